@@ -57,6 +57,16 @@ bool bWriteContextItem(IDatabaseContextFace* context, const char16_t* file, cons
   });
 }
 
+bool bMarkContextItemNull(IDatabaseContextFace* context, const char16_t* file, const char16_t* item) noexcept {
+  // Element 1 stands for the whole item in the property operations.
+  constexpr int32_t kWholeItemProperty = 1;
+  CTypedValue null;
+  null.SetBoolean(1);
+  return bWithItem(context, file, item, [&null](IDatabaseItemFace* binding) {
+    return binding->pOperations->nWriteProperty(binding, &null, kWholeItemProperty, kItemPropertyNull);
+  });
+}
+
 void CopyContextError(IDatabaseContextFace* context, CXError* error) noexcept {
   if (!context || !error || error->bIsError()) return;
   const auto* last = reinterpret_cast<const CXError*>(nCallContext(context, kOpGetLastError));

@@ -20,6 +20,8 @@ bool bReadContextItem(IDatabaseContextFace* context, const char16_t* file, const
                       CTypedValue* value, int32_t element = -1) noexcept;
 bool bWriteContextItem(IDatabaseContextFace* context, const char16_t* file, const char16_t* item,
                        const CTypedValue& value) noexcept;
+// Marks the item of the record buffer null (its property 92).
+bool bMarkContextItemNull(IDatabaseContextFace* context, const char16_t* file, const char16_t* item) noexcept;
 
 // Copies the context's last error into the error (when it holds none yet).
 void CopyContextError(IDatabaseContextFace* context, CXError* error) noexcept;

@@ -242,6 +242,11 @@ bool CContextListSource::bWriteItem(const char16_t* file, const char16_t* item, 
   return bWriteContextItem(context_, Text(file), Text(item), value);
 }
 
+bool CContextListSource::bMarkItemNull(const char16_t* file, const char16_t* item) noexcept {
+  unavailable_ = false;
+  return bMarkContextItemNull(context_, Text(file), Text(item));
+}
+
 bool CContextListSource::bModifyCurrentRecord(const char16_t* file) noexcept {
   unavailable_ = false;
   // Record 0 is the current record.

@@ -98,6 +98,7 @@ class CContextListSource final : public IListSource {
   // Writes an item of the record buffer, then the buffer back to the
   // current record (option 64); false with the context's error kept.
   bool bWriteItem(const char16_t* file, const char16_t* item, const CTypedValue& value) noexcept;
+  bool bMarkItemNull(const char16_t* file, const char16_t* item) noexcept;
   bool bModifyCurrentRecord(const char16_t* file) noexcept;
   // An empty record buffer, and the buffer added as a new record (option
   // 64), which becomes the current record.

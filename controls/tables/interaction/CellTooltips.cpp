@@ -7,6 +7,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/utilities/ValueReaders.h"
+#include "controls/objectmodel/text/SelectedFont.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -43,6 +44,21 @@ bool bShowsFullText(const CTableColumn& column) {
   return column.nCellKind() == CTableColumn::kStaticCell || column.nCellKind() == CTableColumn::kEditCell;
 }
 
+// The extent of a text in the font the cell is drawn with; false when the
+// window gives no context to measure in.
+bool bCellTextExtent(CTable& table, int32_t row, int32_t column, const std::u16string& text, gdi::Size* size) {
+  const std::shared_ptr<CTextStyle> style = table.pGetCellStyle(nullptr, row, column, false);
+  const ui::Hdc dc = ui::ClientDc(table.hWnd());
+  if (!dc) return false;
+  bool measured;
+  {
+    const CSelectedFont font(dc, style ? &style->font : nullptr);
+    measured = gdi::TextExtent(dc, text.data(), int32_t(text.size()), size);
+  }
+  ui::ReleaseDc(table.hWnd(), dc);
+  return measured;
+}
+
 }  // namespace
 
 void CTable::SetTooltip(const std::u16string& text) noexcept {
@@ -76,10 +92,13 @@ void CTable::ClearTooltip(int32_t column) noexcept {
   currentTooltip.clear();
 }
 
-std::u16string CTable::ColumnTooltipText(int32_t column, bool useColumnText) noexcept {
+std::u16string CTable::CellTooltipText(int32_t column, int32_t row, bool useColumnText) noexcept {
+  constexpr uint32_t kTooltipProperty = 4;
   const CTableColumn* own = pGetColumn(column);
-  if (!own || !useColumnText || !own->pCell()) return {};
-  return own->pCell()->pszToolTipDesc;
+  if (!own) return {};
+  if (useColumnText && own->pCell() && !own->pCell()->pszToolTipDesc.empty()) return own->pCell()->pszToolTipDesc;
+  const CTypedValue* given = row >= 0 ? pCellValueOf(kTooltipProperty, row, column) : nullptr;
+  return given ? pszGetValueString(*given, -1) : std::u16string();
 }
 
 void CTable::UpdateCellTooltip(int32_t column, int32_t row, bool useColumnText) noexcept {
@@ -90,7 +109,7 @@ void CTable::UpdateCellTooltip(int32_t column, int32_t row, bool useColumnText) 
     tooltipColumn = -1;
     return;
   }
-  const std::u16string text = ColumnTooltipText(column, useColumnText);
+  const std::u16string text = CellTooltipText(column, row, useColumnText);
   if (column == tooltipColumn && text == currentTooltip) return;
   if (!text.empty()) {
     tooltipColumn = column;
@@ -135,11 +154,8 @@ void CTable::MeasureCellFit(STableCell& cell, int32_t row, int32_t column, const
   if (cell.fitWord != kCellUnmeasured) return;
   ui::Rect rect = GetCellRect(row, nFindInColumnOrder(column));
   rect.left += std::min(nCellTextIndent(row, column), rect.Width());
-  const ui::Hdc dc = ui::ClientDc(hWnd());
   gdi::Size size;
-  const bool measured = dc && gdi::TextExtent(dc, text.data(), int32_t(text.size()), &size);
-  if (dc) ui::ReleaseDc(hWnd(), dc);
-  if (!measured) return;
+  if (!bCellTextExtent(*this, row, column, text, &size)) return;
   const bool cut = size.cx > rect.Width() - kFitMargin || size.cx > nTableWidth() - rect.left;
   cell.fitWord = cut ? kCellCutOff : kCellFits;
 }
@@ -148,15 +164,13 @@ void CTable::GetCellTextRect(ui::Rect* rect, int32_t row, int32_t column) noexce
   *rect = GetCellRect(row, nFindInColumnOrder(column));
   if (row >= 0 && row < nGetRowCount()) {
     rect->left += std::min(nCellTextIndent(row, column), rect->Width());
-    const ui::Hdc dc = ui::ClientDc(hWnd());
     gdi::Size size;
-    if (dc && gdi::TextExtent(dc, u"X", 1, &size)) {
+    if (bCellTextExtent(*this, row, column, u"X", &size)) {
       // The painter centres one line in the cell.
       const int32_t height = std::min(size.cy + kTextRectExtra, rect->Height());
       rect->top += (rect->Height() - height) / 2;
       rect->bottom = rect->top + height;
     }
-    if (dc) ui::ReleaseDc(hWnd(), dc);
   }
   ui::Point corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
   for (ui::Point& corner : corners) ui::ClientToScreen(hWnd(), &corner);

@@ -60,6 +60,8 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
   if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
   if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
     return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values));
+  // The box searches the sort column, which the append forgets.
+  CloseSearchBox();
   if (sortColumn != -1) {
     sortColumn = -1;
     if (hWnd()) InvalidateHeader();

@@ -10,11 +10,13 @@
 #include "common/errors/CXError.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/source/ContextItemAccess.h"
 #include "controls/lists/source/ContextListSource.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
@@ -24,6 +26,14 @@ constexpr uint32_t kFileNameComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
 
 bool bFilledFromFile(const CTable& table) {
   return (table.fillMode == CTable::kFillBrowse || table.fillMode == CTable::kFillMemory) && !table.linkedFile.empty();
+}
+
+// The editor's option that an empty entry stands for a null value.
+bool bNullWhenEmpty(const CTableColumn* column) {
+  CField* cell = column ? column->pCell() : nullptr;
+  if (const auto* edit = dynamic_cast<CEdit*>(cell)) return edit->bNumericEmptyIsNull != 0;
+  if (const auto* combo = dynamic_cast<CComboBox*>(cell)) return combo->bNullWhenNoRow != 0;
+  return false;
 }
 
 }  // namespace
@@ -150,9 +160,12 @@ bool CTable::FillRecordFromRow(CContextListSource* source, const std::u16string&
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     std::u16string item;
     if (!pGetColumnItem(c, source, &item, &file)) continue;
+    const std::u16string piece = PieceOf(&cells, c);
     CTypedValue value;
-    value.SetString(PieceOf(&cells, c).c_str());
+    value.SetString(piece.c_str());
     if (!source->bWriteItem(file.c_str(), item.c_str(), value)) return false;
+    // A file that keeps no null values keeps the empty value written.
+    if (piece.empty() && bNullWhenEmpty(pGetColumn(c))) source->bMarkItemNull(file.c_str(), item.c_str());
   }
   return true;
 }

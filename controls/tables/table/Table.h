@@ -608,7 +608,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Writes the current row to its record; false, with the data file's
   // error pending, when the write failed (the row keeps its edits).
   bool WriteCurrentRow(uint32_t option) noexcept;
-  // The cells (a row's text) into the items of the record buffer.
+  // The cells (a row's text) into the items of the record buffer; an empty
+  // cell whose editor takes an empty entry as null makes its item null.
   bool FillRecordFromRow(CContextListSource* source, const std::u16string& file, const std::u16string& cells) noexcept;
   // The item of the record a column's cell goes to, in *item, answered;
   // null without a source and for a column bound to no item of the
@@ -1303,7 +1304,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   uint32_t nRowStateFlags(int32_t row) noexcept;
   void DisplayTooltip(const std::u16string& text, int32_t column) noexcept;
   void ClearTooltip(int32_t column) noexcept;
-  std::u16string ColumnTooltipText(int32_t column, bool useColumnText) noexcept;
+  // The column's own tooltip when asked for, else the one the program gave
+  // the cell.
+  std::u16string CellTooltipText(int32_t column, int32_t row, bool useColumnText) noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

@@ -2,8 +2,10 @@
 // tooltip, the whole text of a cut-off one-line cell, or nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
@@ -117,6 +119,41 @@ TEST_F(CellTooltip, ACellIsMeasuredOnceAndKeepsItsAnswer) {
   STableCell fits;
   table->MeasureCellFit(fits, 0, 0, u"a");
   EXPECT_EQ(fits.fitWord, CTable::kCellFits);
+}
+
+TEST_F(CellTooltip, ATooltipTheProgramGaveOneCellIsShownOverThatCellOnly) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ILanguageObject* cell = table->pGetColumn(1)->pCellObject(0);
+  ASSERT_NE(cell, nullptr);
+  CTypedValue text;
+  text.SetString(u"Ville de naissance");
+  cell->SetProperty4(&text);
+  cell->nReleaseReference();
+  EXPECT_EQ(Over(table, 0, 1), u"Ville de naissance");
+  EXPECT_EQ(Over(table, 1, 1), u"") << "the other rows of the column have none";
+  EXPECT_EQ(Over(table, 0, 1), u"Ville de naissance");
+  table->pGetColumn(1)->pCell()->pszToolTipDesc = u"Ville";
+  EXPECT_EQ(Over(table, 0, 1), u"Ville") << "the column's own tooltip comes first";
+}
+
+// A column drawn in a large font cuts off a short text that the
+// window's own font would fit: the fit is measured in the cell's font.
+TEST_F(CellTooltip, TheFitIsMeasuredInTheFontTheCellIsDrawnWith) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  STableCell plain;
+  table->MeasureCellFit(plain, 0, 0, u"Court");
+  EXPECT_EQ(plain.fitWord, CTable::kCellFits);
+  LogFontRecord font{};
+  const int32_t height = -40;
+  std::memcpy(font.metrics, &height, sizeof height);
+  std::u16string(u"Courier New").copy(font.faceName, 11);
+  table->pGetColumn(0)->SetFont(&font, kColourOmitted, 0);
+  STableCell large;
+  table->MeasureCellFit(large, 0, 0, u"Court");
+  EXPECT_EQ(large.fitWord, CTable::kCellCutOff);
+  EXPECT_EQ(Over(table, 0, 0), u"Court");
 }
 
 }  // namespace

@@ -140,6 +140,20 @@ TEST_F(TableRowChanges, AppendingIgnoresTheSortWhenAskedAndForgetsAnUnkeptSort) 
   EXPECT_EQ(*table->pszGetRowText(4), u"\t");
 }
 
+// The search box searches the sort column: a row kept in the sort leaves
+// it open, an append that forgets the sort column closes it.
+TEST_F(TableRowChanges, AnAppendClosesTheSearchBox) {
+  CTable* table = Open({u"5\ta", u"1\tb"});
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bOpenSearchBox(0));
+  ASSERT_TRUE(table->searchBoxShown);
+  EXPECT_EQ(table->nAddRowFromText(u"3\tc"), 1);
+  EXPECT_TRUE(table->searchBoxShown);
+  EXPECT_EQ(table->nAddRowFromText(u"0\td", CTable::kAddIgnoresSort), 3);
+  EXPECT_FALSE(table->searchBoxShown);
+  EXPECT_EQ(table->sortColumn, -1);
+}
+
 TEST_F(TableRowChanges, AnEmptyRowAnswersTheRowItWentTo) {
   CTable* table = Open({u"5\ta", u"1\tb"});
   ASSERT_NE(table, nullptr);

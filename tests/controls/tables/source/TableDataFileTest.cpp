@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/component/DatabaseContextFace.h"
+#include "common/component/DatabaseItemFace.h"
 #include "common/component/ValueOperationBinding.h"
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
@@ -645,6 +646,9 @@ TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
   EXPECT_EQ(table->rowBeingAdded, kRecords);
   EXPECT_EQ(TextOf(table, kRecords), u"Last\t80");
   EXPECT_EQ(table->nInsertRowFromText(u"Again\t90", kRecords + 1), -1) << "one row is added at a time";
+  EXPECT_EQ(table->nModifyRowText(u"Changed\t81", kRecords), kRecords) << "the row being added takes the change";
+  EXPECT_EQ(TextOf(table, kRecords), u"Changed\t81");
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
@@ -1248,6 +1252,58 @@ TEST_P(TableDataFile, ASearchAfterTheTableIsFilledAgainFindsTheRowsAtTheirNewPla
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info) {
+                           return std::u16string(info.param).empty() ? std::string("RecordOrder")
+                                                                     : std::string("SizeKey");
+                         });
+
+// The same file keeping null values: an empty cell whose editor takes an
+// empty entry as null writes a null item, any other empty cell an empty one.
+class TableDataFileWithNulls : public TableDataFile {
+ protected:
+  void SetUp() override {
+    file_.nulls = true;
+    TableDataFile::SetUp();
+  }
+  bool bTitleNullIn(int64_t record) {
+    Record(record);
+    IDatabaseItemFace* item = nullptr;
+    EXPECT_EQ(file_.nCall(kOpGetItem, Word(u"Note"), Word(u"Title"), Word(&item)), 0u);
+    if (!item) return false;
+    CTypedValue state;
+    EXPECT_EQ(item->pOperations->nReadProperty(item, &state, 1, kItemPropertyNull), 1u);
+    item->pOperations->Release(item);
+    int32_t truth = 0;
+    state.nGetInt32(&truth);
+    return truth != 0;
+  }
+};
+
+TEST_P(TableDataFileWithNulls, AnEmptyCellWhoseEditorTakesEmptyAsNullWritesANullItem) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  auto* editor = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(editor, nullptr);
+  const struct {
+    bool nullWhenEmpty;
+    std::u16string title;
+    bool null;
+  } cases[] = {{true, u"", true}, {true, u"Named", false}, {false, u"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nullWhenEmpty << " '" << std::string(c.title.begin(), c.title.end()) << "'");
+    CTypedValue option;
+    option.SetBoolean(c.nullWhenEmpty);
+    editor->SetProperty266(&option);
+    table->SetCurrentAndSelect(0);
+    ASSERT_EQ(table->nModifyRowText(c.title + u"\t10", 0), 0);
+    ASSERT_TRUE(table->WriteCurrentRow(0));
+    EXPECT_FALSE(bHasPendingError());
+    EXPECT_EQ(bTitleNullIn(1), c.null);
+    EXPECT_EQ(Record(1), c.title + u"\t10");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TableDataFileWithNulls, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
                                                                      : std::string("SizeKey");
