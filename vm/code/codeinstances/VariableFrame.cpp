@@ -114,6 +114,13 @@ bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgumen
   if (!pArgument || !pDesignatedVariable(*pArgument)) return false;
   return pArgument->nKind() == kSlotValueObject || !(declaration.nDeclarationFlags & 3);
 }
+// A Null argument given to a parameter of a simple type other than the
+// variant: the parameter starts at its type's default value, as an omitted
+// one does, rather than taking the Null converted.
+bool bNullLeavesDefault(const SCodeVariable& declaration, const CStackEntry& argument) noexcept {
+  const uint16_t nCode = declaration.type.nCode() & 0xfeff;
+  return argument.bIsNull() && bIsSimpleCode(nCode) && nCode != kTypeVariant;
+}
 }  // namespace
 
 void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept {
@@ -217,6 +224,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
   if (bReadsThrough(declaration, pArgument))
     return bWithValueOf(*pArgument, pContext, pError,
                         [&](const CStackEntry& value) { return bBind(declaration, &value, pContext, pError); });
+  if (pArgument && bNullLeavesDefault(declaration, *pArgument)) return bBindDefinedDefault(declaration, pContext, pError);
   if (bRebindKept(declaration, pArgument)) return true;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
@@ -231,6 +239,13 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
   if (!bAdded) return false;
   SSlot& slot = m_slots[m_nBound - 1];
   if (declaration.nDeclarationFlags & 3) slot.pReferenced = pArgument ? pArgument->pValue() : slot.storage.get();
+  return true;
+}
+
+bool CVariableFrame::bBindDefinedDefault(const SCodeVariable& declaration, CExecContext* pContext,
+                                         CXError* pError) noexcept {
+  if (!bBind(declaration, nullptr, pContext, pError)) return false;
+  m_slots[m_nBound - 1].pVariable->m_nFlags |= kVarDefined;
   return true;
 }
 
@@ -278,6 +293,7 @@ void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
     it->pVariable->m_name.Release();
     it->pVariable->m_nFlags &= ~kVarMarked;
     it->folded.clear();
+    it->pStandsFor = nullptr;
   }
 }
 
@@ -353,7 +369,7 @@ CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   // releasing the frame's variables).
   const std::lock_guard<std::mutex> lock(m_foldLock);
   for (auto it = m_slots.begin(); it != m_slots.begin() + m_nBound; ++it)
-    if (bFoldedName(*it) && it->folded == folded.psz()) return it->pVariable;
+    if (bFoldedName(*it) && it->folded == folded.psz()) return pNamed(uint32_t(it - m_slots.begin()));
   return nullptr;
 }
 

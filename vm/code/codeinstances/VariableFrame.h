@@ -88,6 +88,15 @@ class CVariableFrame {
   // The variable of that name (case and accents ignored), or null.
   CVariable* pFind(const std::u16string& name) const noexcept;
   CVariable* pAt(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pVariable : nullptr; }
+  // The variable the running code uses for variable i, which its name
+  // finds: the caller's own for a parameter passed by reference (set by the
+  // call while it runs), else the frame's.
+  CVariable* pNamed(uint32_t i) const noexcept {
+    return i < m_nBound ? (m_slots[i].pStandsFor ? m_slots[i].pStandsFor : m_slots[i].pVariable) : nullptr;
+  }
+  void StandFor(uint32_t i, CVariable* pVariable) noexcept {
+    if (i < m_nBound) m_slots[i].pStandsFor = pVariable;
+  }
   uint32_t nCount() const noexcept { return m_nBound; }
 
  private:
@@ -104,6 +113,9 @@ class CVariableFrame {
     // What a by-reference variable refers to: the argument's value, else its
     // own storage; null for a variable passed by value.
     const void* pReferenced = nullptr;
+    // The variable the code uses instead of this one, when another (not
+    // referenced by the frame).
+    CVariable* pStandsFor = nullptr;
   };
   // A variable's name: the declaration's shared text when made, else a copy
   // of psz.
@@ -128,6 +140,9 @@ class CVariableFrame {
   // The variable just bound from what the indirection designates; a
   // by-reference one refers to the designated slot's value.
   CVariable* pDesignating(const CStackEntry& indirection) noexcept;
+  // Binds the declaration as if no argument were given, its variable
+  // marked defined (the call gave a Null).
+  bool bBindDefinedDefault(const SCodeVariable& declaration, CExecContext* pContext, CXError* pError) noexcept;
   bool bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 
