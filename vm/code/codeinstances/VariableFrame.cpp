@@ -368,8 +368,13 @@ CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   // names are made under the lock (the lock does not cover binding or
   // releasing the frame's variables).
   const std::lock_guard<std::mutex> lock(m_foldLock);
-  for (auto it = m_slots.begin(); it != m_slots.begin() + m_nBound; ++it)
-    if (bFoldedName(*it) && it->folded == folded.psz()) return pNamed(uint32_t(it - m_slots.begin()));
+  // A variable whose storage is already freed is no longer defined: it is
+  // passed over.
+  for (auto it = m_slots.begin(); it != m_slots.begin() + m_nBound; ++it) {
+    if (!bFoldedName(*it) || it->folded != folded.psz()) continue;
+    CVariable* pVariable = pNamed(uint32_t(it - m_slots.begin()));
+    if (!pVariable->bRefuseChange(nullptr)) return pVariable;
+  }
   return nullptr;
 }
 

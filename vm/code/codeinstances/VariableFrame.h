@@ -85,7 +85,8 @@ class CVariableFrame {
   // written (its error copied into pError when given).
   uint32_t nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept;
 
-  // The variable of that name (case and accents ignored), or null.
+  // The variable of that name (case and accents ignored) that is still
+  // defined, or null.
   CVariable* pFind(const std::u16string& name) const noexcept;
   CVariable* pAt(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pVariable : nullptr; }
   // The variable the running code uses for variable i, which its name
