@@ -220,7 +220,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
                                      return bBind(declaration, pValue, pContext, pError) ? pDesignating(*pArgument)
                                                                                          : nullptr;
                                    });
-  if (pArgument && !bReferenceAccepted(declaration, *pArgument, pContext, pError)) return false;
+  if (pArgument && nReferenceBinding(declaration, *pArgument, pContext, pError) == 1) return false;
   if (bReadsThrough(declaration, pArgument))
     return bWithValueOf(*pArgument, pContext, pError,
                         [&](const CStackEntry& value) { return bBind(declaration, &value, pContext, pError); });
@@ -249,16 +249,16 @@ bool CVariableFrame::bBindDefinedDefault(const SCodeVariable& declaration, CExec
   return true;
 }
 
-bool CVariableFrame::bReferenceAccepted(const SCodeVariable& declaration, const CStackEntry& argument,
-                                       CExecContext* pContext, CXError* pError) noexcept {
-  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return true;
+int CVariableFrame::nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
+                                      CExecContext* pContext, CXError* pError) noexcept {
+  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return 0;
   IVariable* pCaller = pDesignatedVariable(argument);
-  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return true;
+  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return 0;
   auto& variable = *static_cast<CVariable*>(pCaller);
   // A local standing for an object passed on by reference is the object's
   // own: its value, not the local, meets the parameter's type.
-  if (variable.m_type.nCode() == kSlotVariableRef) return true;
-  return nCheckReferenceBinding(declaration.type, variable, pContext, pError) != 1;
+  if (variable.m_type.nCode() == kSlotVariableRef) return 0;
+  return nCheckReferenceBinding(declaration.type, variable, pContext, pError);
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {

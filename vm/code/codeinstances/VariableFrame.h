@@ -47,12 +47,12 @@ class CVariableFrame {
   // default); false with the error filled.
   bool bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
              CXError* pError) noexcept;
-  // Whether the caller's variable an argument designates may be bound to
-  // a typed parameter passed by reference: one of another type is refused
-  // (false, the error set) rather than converted. True for any other
-  // argument or parameter.
-  static bool bReferenceAccepted(const SCodeVariable& declaration, const CStackEntry& argument,
-                                 CExecContext* pContext, CXError* pError) noexcept;
+  // How the caller's variable an argument designates is bound to a typed
+  // parameter passed by reference: 0 it is the parameter, 1 refused (the
+  // error set) rather than converted, 2 the parameter takes a copy of its
+  // value. 0 for any other argument or parameter.
+  static int nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
+                               CExecContext* pContext, CXError* pError) noexcept;
   // An unnamed variable of the generic type holding an extra argument.
   bool bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept;
   // Releases every variable's value. Each variable goes too, unless bKeep

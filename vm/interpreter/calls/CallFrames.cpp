@@ -56,7 +56,7 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
     for (const SCodeVariable& local : locals) {
       CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
       if (!pArgument) continue;
-      if (!CVariableFrame::bReferenceAccepted(local, *pArgument, p, &p->m_clError)) {
+      if (CVariableFrame::nReferenceBinding(local, *pArgument, p, &p->m_clError) == 1) {
         pRefused = &local;
         break;
       }
@@ -118,8 +118,9 @@ bool bAdoptObjectLocal(CRunningCode& code, uint32_t i, IVariable* pObject) noexc
 }
 
 // Makes the caller's variables the locals of the parameters they are
-// passed by reference to (their names find them too); the copies bound for
-// them only stand in. A variable object of another kind than the plain
+// passed by reference to (their names find them too), unless the
+// parameter's type takes a copy of their value; the copies bound for them
+// only stand in. A variable object of another kind than the plain
 // variable is designated by a local of its own. False with the error in the
 // context when no memory is left for one.
 bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, CCodeInstance& instance, uint32_t n,
@@ -127,7 +128,8 @@ bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, CCodeInstance
   const std::vector<SCodeVariable>& locals = instance.pModule()->Locals();
   for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i) {
     CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot);
-    if (!pArgument) continue;
+    // A variable the parameter's type takes a copy of keeps the copy.
+    if (!pArgument || CVariableFrame::nReferenceBinding(locals[i], *pArgument, p, nullptr) == 2) continue;
     if (CVariable* pCopy = code.pLocal(i)) MarkStandIn(*pCopy);
     auto* pObject = static_cast<IVariable*>(pArgument->pPointer());
     if (auto* pVariable = dynamic_cast<CVariable*>(pObject)) {
