@@ -173,6 +173,8 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   uint32_t nArgCount() const noexcept { return m_nArgCount; }
   ICodeInstanceHost* pHost() const noexcept { return m_pHost; }
   const CVariableFrame& Frame() const noexcept { return m_frame; }
+  // Local i is known by name as pVariable while the call runs.
+  void StandFor(uint32_t i, CVariable* pVariable) noexcept { m_frame.StandFor(i, pVariable); }
   uint32_t nState() const noexcept { return m_nState; }
   // One word per optional parameter: non-zero until the call gives it.
   const std::vector<uint32_t>& OptionalMarkers() const noexcept { return m_optionalMarkers; }

@@ -46,7 +46,7 @@ bool bLookupInScope(const SNameScope& scope, const std::u16string& name, CCodeIn
   CXError* pError = pInstance ? pInstance->pHost()->pError() : nullptr;
   if (pInstance && bSameName(scope.thirdName, name)) {
     if (scope.nParameterIndex != 0xFFFF) {
-      CVariable* pItem = pInstance->Frame().pAt(scope.nParameterIndex);
+      CVariable* pItem = pInstance->Frame().pNamed(scope.nParameterIndex);
       return pItem && pItem->bGetPropriete(pResult, pContext, pError, 0);
     }
     return scope.pGetter && scope.pGetter->bRead(pResult, pContext, pError);
@@ -56,7 +56,7 @@ bool bLookupInScope(const SNameScope& scope, const std::u16string& name, CCodeIn
 
 CVariable* pScopeVariable(const SNameScope& scope, const std::u16string& name, CCodeInstance* pInstance) noexcept {
   if (bSameName(scope.thirdName, name)) {
-    if (scope.nParameterIndex != 0xFFFF) return pInstance->Frame().pAt(scope.nParameterIndex);
+    if (scope.nParameterIndex != 0xFFFF) return pInstance->Frame().pNamed(scope.nParameterIndex);
     return scope.pGetter ? scope.pGetter->pVariable() : nullptr;
   }
   if (bSameName(scope.firstName, name)) return scope.pGlobal;

@@ -114,6 +114,13 @@ bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgumen
   if (!pArgument || !pDesignatedVariable(*pArgument)) return false;
   return pArgument->nKind() == kSlotValueObject || !(declaration.nDeclarationFlags & 3);
 }
+// A Null argument given to a parameter of a simple type other than the
+// variant: the parameter starts at its type's default value, as an omitted
+// one does, rather than taking the Null converted.
+bool bNullLeavesDefault(const SCodeVariable& declaration, const CStackEntry& argument) noexcept {
+  const uint16_t nCode = declaration.type.nCode() & 0xfeff;
+  return argument.bIsNull() && bIsSimpleCode(nCode) && nCode != kTypeVariant;
+}
 }  // namespace
 
 void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept {
@@ -213,10 +220,11 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
                                      return bBind(declaration, pValue, pContext, pError) ? pDesignating(*pArgument)
                                                                                          : nullptr;
                                    });
-  if (pArgument && !bReferenceAccepted(declaration, *pArgument, pContext, pError)) return false;
+  if (pArgument && nReferenceBinding(declaration, *pArgument, pContext, pError) == 1) return false;
   if (bReadsThrough(declaration, pArgument))
     return bWithValueOf(*pArgument, pContext, pError,
                         [&](const CStackEntry& value) { return bBind(declaration, &value, pContext, pError); });
+  if (pArgument && bNullLeavesDefault(declaration, *pArgument)) return bBindDefinedDefault(declaration, pContext, pError);
   if (bRebindKept(declaration, pArgument)) return true;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
@@ -234,16 +242,23 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
   return true;
 }
 
-bool CVariableFrame::bReferenceAccepted(const SCodeVariable& declaration, const CStackEntry& argument,
-                                       CExecContext* pContext, CXError* pError) noexcept {
-  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return true;
+bool CVariableFrame::bBindDefinedDefault(const SCodeVariable& declaration, CExecContext* pContext,
+                                         CXError* pError) noexcept {
+  if (!bBind(declaration, nullptr, pContext, pError)) return false;
+  m_slots[m_nBound - 1].pVariable->m_nFlags |= kVarDefined;
+  return true;
+}
+
+int CVariableFrame::nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
+                                      CExecContext* pContext, CXError* pError) noexcept {
+  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return 0;
   IVariable* pCaller = pDesignatedVariable(argument);
-  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return true;
+  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return 0;
   auto& variable = *static_cast<CVariable*>(pCaller);
   // A local standing for an object passed on by reference is the object's
   // own: its value, not the local, meets the parameter's type.
-  if (variable.m_type.nCode() == kSlotVariableRef) return true;
-  return nCheckReferenceBinding(declaration.type, variable, pContext, pError) != 1;
+  if (variable.m_type.nCode() == kSlotVariableRef) return 0;
+  return nCheckReferenceBinding(declaration.type, variable, pContext, pError);
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
@@ -278,6 +293,7 @@ void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
     it->pVariable->m_name.Release();
     it->pVariable->m_nFlags &= ~kVarMarked;
     it->folded.clear();
+    it->pStandsFor = nullptr;
   }
 }
 
@@ -352,8 +368,13 @@ CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   // names are made under the lock (the lock does not cover binding or
   // releasing the frame's variables).
   const std::lock_guard<std::mutex> lock(m_foldLock);
-  for (auto it = m_slots.begin(); it != m_slots.begin() + m_nBound; ++it)
-    if (bFoldedName(*it) && it->folded == folded.psz()) return it->pVariable;
+  // A variable whose storage is already freed is no longer defined: it is
+  // passed over.
+  for (auto it = m_slots.begin(); it != m_slots.begin() + m_nBound; ++it) {
+    if (!bFoldedName(*it) || it->folded != folded.psz()) continue;
+    CVariable* pVariable = pNamed(uint32_t(it - m_slots.begin()));
+    if (!pVariable->bRefuseChange(nullptr)) return pVariable;
+  }
   return nullptr;
 }
 

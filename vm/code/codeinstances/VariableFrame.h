@@ -47,12 +47,12 @@ class CVariableFrame {
   // default); false with the error filled.
   bool bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
              CXError* pError) noexcept;
-  // Whether the caller's variable an argument designates may be bound to
-  // a typed parameter passed by reference: one of another type is refused
-  // (false, the error set) rather than converted. True for any other
-  // argument or parameter.
-  static bool bReferenceAccepted(const SCodeVariable& declaration, const CStackEntry& argument,
-                                 CExecContext* pContext, CXError* pError) noexcept;
+  // How the caller's variable an argument designates is bound to a typed
+  // parameter passed by reference: 0 it is the parameter, 1 refused (the
+  // error set) rather than converted, 2 the parameter takes a copy of its
+  // value. 0 for any other argument or parameter.
+  static int nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
+                               CExecContext* pContext, CXError* pError) noexcept;
   // An unnamed variable of the generic type holding an extra argument.
   bool bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept;
   // Releases every variable's value. Each variable goes too, unless bKeep
@@ -85,9 +85,19 @@ class CVariableFrame {
   // written (its error copied into pError when given).
   uint32_t nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept;
 
-  // The variable of that name (case and accents ignored), or null.
+  // The variable of that name (case and accents ignored) that is still
+  // defined, or null.
   CVariable* pFind(const std::u16string& name) const noexcept;
   CVariable* pAt(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pVariable : nullptr; }
+  // The variable the running code uses for variable i, which its name
+  // finds: the caller's own for a parameter passed by reference (set by the
+  // call while it runs), else the frame's.
+  CVariable* pNamed(uint32_t i) const noexcept {
+    return i < m_nBound ? (m_slots[i].pStandsFor ? m_slots[i].pStandsFor : m_slots[i].pVariable) : nullptr;
+  }
+  void StandFor(uint32_t i, CVariable* pVariable) noexcept {
+    if (i < m_nBound) m_slots[i].pStandsFor = pVariable;
+  }
   uint32_t nCount() const noexcept { return m_nBound; }
 
  private:
@@ -104,6 +114,9 @@ class CVariableFrame {
     // What a by-reference variable refers to: the argument's value, else its
     // own storage; null for a variable passed by value.
     const void* pReferenced = nullptr;
+    // The variable the code uses instead of this one, when another (not
+    // referenced by the frame).
+    CVariable* pStandsFor = nullptr;
   };
   // A variable's name: the declaration's shared text when made, else a copy
   // of psz.
@@ -128,6 +141,9 @@ class CVariableFrame {
   // The variable just bound from what the indirection designates; a
   // by-reference one refers to the designated slot's value.
   CVariable* pDesignating(const CStackEntry& indirection) noexcept;
+  // Binds the declaration as if no argument were given, its variable
+  // marked defined (the call gave a Null).
+  bool bBindDefinedDefault(const SCodeVariable& declaration, CExecContext* pContext, CXError* pError) noexcept;
   bool bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 

@@ -56,7 +56,7 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
     for (const SCodeVariable& local : locals) {
       CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
       if (!pArgument) continue;
-      if (!CVariableFrame::bReferenceAccepted(local, *pArgument, p, &p->m_clError)) {
+      if (CVariableFrame::nReferenceBinding(local, *pArgument, p, &p->m_clError) == 1) {
         pRefused = &local;
         break;
       }
@@ -118,16 +118,18 @@ bool bAdoptObjectLocal(CRunningCode& code, uint32_t i, IVariable* pObject) noexc
 }
 
 // Makes the caller's variables the locals of the parameters they are
-// passed by reference to; the copies bound for them only stand in. A
-// variable object of another kind than the plain variable is designated by
-// a local of its own. False with the error in the context when no memory is
-// left for one.
-bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, const CCodeModule& module, uint32_t n,
+// passed by reference to (their names find them too), unless the
+// parameter's type takes a copy of their value; the copies bound for them
+// only stand in. A variable object of another kind than the plain
+// variable is designated by a local of its own. False with the error in the
+// context when no memory is left for one.
+bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, CCodeInstance& instance, uint32_t n,
                               CStackEntry* pCountSlot) noexcept {
-  const std::vector<SCodeVariable>& locals = module.Locals();
+  const std::vector<SCodeVariable>& locals = instance.pModule()->Locals();
   for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i) {
     CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot);
-    if (!pArgument) continue;
+    // A variable the parameter's type takes a copy of keeps the copy.
+    if (!pArgument || CVariableFrame::nReferenceBinding(locals[i], *pArgument, p, nullptr) == 2) continue;
     if (CVariable* pCopy = code.pLocal(i)) MarkStandIn(*pCopy);
     auto* pObject = static_cast<IVariable*>(pArgument->pPointer());
     if (auto* pVariable = dynamic_cast<CVariable*>(pObject)) {
@@ -136,6 +138,7 @@ bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, const CCodeMo
       SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CVariable)));
       return false;
     }
+    instance.StandFor(i, code.pLocal(i));
   }
   return true;
 }
@@ -203,7 +206,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     const CVariableFrame& frame = pInstance->Frame();
     code.Reuse(&run.block, frame.nCount());
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
-    if (pModule->bHasByReference() && !bBindReferenceParameters(this, code, *pModule, n, pCountSlot)) return false;
+    if (pModule->bHasByReference() && !bBindReferenceParameters(this, code, *pInstance, n, pCountSlot)) return false;
     // The default value block of each optional parameter is skipped when
     // the call passed its argument.
     try {

@@ -24,11 +24,6 @@ constexpr uint32_t kCheckTextNamesValue = 0x4;
 // Option: arrays of other element types are taken by value.
 constexpr uint32_t kCheckByValueOnElementType = 0x100;
 
-// Codes of the simple values that convert into one another (by low byte).
-bool bIsSimpleCode(uint16_t nCode) {
-  const uint16_t n = nCode & 0xff;
-  return (n >= 1 && n <= 31) || n == 73 || n == 81 || n == 110 || n == 128 || n == 129 || n == 134;
-}
 bool bIsTextCode(uint16_t n) { return (n >= 16 && n <= 23) || n == 81 || n == 110 || n == 134; }
 bool bIsNarrowTextCode(uint16_t n) { return (n >= 17 && n <= 19) || (n >= 21 && n <= 23) || n == 134; }
 bool bIsWideTextCode(uint16_t n) { return n == 16 || n == 20 || n == 81 || n == 110; }
@@ -161,6 +156,12 @@ ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nO
 }
 
 }  // namespace
+
+// By the code's low byte.
+bool bIsSimpleCode(uint16_t nCode) noexcept {
+  const uint16_t n = nCode & 0xff;
+  return (n >= 1 && n <= 31) || n == 73 || n == 81 || n == 110 || n == 128 || n == 129 || n == 134;
+}
 
 void SetArgumentInspection(const SArgumentInspection* pInspection) noexcept {
   gpInspection.store(pInspection, std::memory_order_release);

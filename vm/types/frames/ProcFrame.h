@@ -193,6 +193,9 @@ class CProcFrame {
 // conversion failure otherwise).
 bool bCheckArgumentType(const CValueType& type, CStackEntry* pArgument, uint32_t nOptions, bool* pbByValue,
                         CXError* pError) noexcept;
+// Whether a code is of a simple value (a number, a text, a date or time, a
+// boolean, a variant...), which converts into the others.
+bool bIsSimpleCode(uint16_t nCode) noexcept;
 // The value type the local of an untyped parameter takes from the value
 // given (a code-71 automation value of an unsupported type: error 2209).
 bool bValueCopyType(const CStackEntry& argument, bool bByValue, CValueType* pType, CXError* pError) noexcept;

@@ -63,11 +63,12 @@ bool bFillDimension(const CArrayDescription& array, uint8_t* pData, uint64_t nFi
 
 CArray* pHeldArray(const CVariable& v) noexcept { return LoadStorage<CArray*>(v.m_pStorage); }
 
-// The variable's own array, made from its description when it has none.
+// The variable's own array, made from its description when it has none;
+// one declared of any size (a parameter's) takes its size from what fills it.
 CArray* pOwnArray(CVariable& v, CExecContext* pContext, CXError* pError) noexcept {
   if (CArray* pArray = pHeldArray(v)) return pArray;
   auto* pDescription = static_cast<CArrayDescription*>(v.m_type.pDescription());
-  CArray* pArray = pDescription && pDescription->nDimensions()
+  CArray* pArray = pDescription && pDescription->nDimensions() && !pDescription->bHasOpenSize()
                        ? pDescription->pInstantiate(pContext, pError)
                        : pNewArray(kArrayInstantiated, pDescription ? pDescription->ElementType() : CValueType());
   if (!pArray && pError && !pError->bIsError()) SetVmError(pError, kErrArrayNoMemory);

@@ -139,6 +139,29 @@ TEST(VariableFrameBinding, VariablesShareTheDeclaredNameAndGiveItBack) {
   copied.type.Release();
 }
 
+// A name finds the variable the running code uses in the variable's
+// place (a caller's variable passed by reference), and passes over one
+// whose storage is freed.
+TEST(VariableFrameBinding, ANameFindsTheVariableStoodForAndNoFreedOne) {
+  SCodeVariable first = Declared(kTypeInt32, u"n");
+  SCodeVariable second = Declared(kTypeInt32, u"m");
+  CVariableFrame frame;
+  CXError error;
+  ASSERT_TRUE(frame.bBind(first, nullptr, nullptr, &error));
+  ASSERT_TRUE(frame.bBind(second, nullptr, nullptr, &error));
+  CVariableFrame callers;
+  ASSERT_TRUE(callers.bBind(Declared(kTypeInt32, u"i"), nullptr, nullptr, &error));
+  frame.StandFor(0, callers.pAt(0));
+  EXPECT_EQ(frame.pFind(u"N"), callers.pAt(0));
+  EXPECT_EQ(frame.pAt(0)->m_name.pszGet(), std::u16string(u"n")) << "the frame's own variable stays";
+  frame.pAt(1)->FreeVariableStorage();
+  EXPECT_EQ(frame.pFind(u"m"), nullptr);
+  frame.Release(nullptr);
+  callers.Release(nullptr);
+  first.type.Release();
+  second.type.Release();
+}
+
 // Declarations of the type with shared names.
 SCodeVariable Named(uint16_t nCode, const char16_t* pszName) {
   SCodeVariable declaration = Declared(nCode, pszName);
