@@ -72,13 +72,18 @@ void CComboBox::FillListPartOnce() noexcept {
   if (!bListNotFilled || !pList) return;
   bListNotFilled = 0;
   if (pList->bKeepsCachedValue()) {
-    pList->ApplyCachedValue();
-    DisplaySelectedRow();
+    ApplyKeptValue();
   } else if (pList->fillMode != CListBox::kFillByProgram && !pList->Content().bBound()) {
     pList->nBoundOperation(kFillOnFirstDrop, pList->pDataFileSource(), nullptr);
   }
   pList->RecomputeExtent();
   pList->nRecomputeVisibleRows();
+}
+
+void CComboBox::ApplyKeptValue() noexcept {
+  if (!pList || !pList->bKeepsCachedValue()) return;
+  pList->ApplyCachedValue();
+  DisplaySelectedRow();
 }
 
 void CComboBox::ShowDropDown(bool open) noexcept {

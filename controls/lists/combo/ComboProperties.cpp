@@ -27,7 +27,9 @@ ILanguageObject* CComboBox::GetProperty2(CTypedValue* out) noexcept {
   return this;
 }
 
+// A value kept for rows not read yet reads them first.
 ILanguageObject* CComboBox::GetProperty27(CTypedValue* out) noexcept {
+  ApplyKeptValue();
   if (pList) return pList->GetProperty27(out), this;
   out->SetInt32(0);
   return this;

@@ -360,3 +360,38 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Emptiness is read once the kept value has its rows.
+TEST_F(ComboDataFile, AComboKeepingAValueForRowsNotReadIsNotEmpty) {
+  ListOptions options;
+  options.programmedBrowse = 1;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  CTypedValue five;
+  five.SetInt32(50);
+  combo->SetProperty1(&five);
+  ASSERT_FALSE(list->Content().bBound());
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  CTypedValue empty;
+  combo->GetProperty27(&empty);
+  list->pEventObserver = nullptr;
+  int32_t flag = -1;
+  ASSERT_EQ(empty.nGetInt32(&flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(list->nGetRowCount(), 3);
+  EXPECT_EQ(combo->nSelectedRow, 1) << "the kept value's row";
+  CTypedValue value;
+  combo->GetProperty1(&value);
+  int32_t number = 0;
+  ASSERT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 50) << "the value is not lost";
+}
+
+}  // namespace
