@@ -50,6 +50,14 @@ void FocusOption(CCheckBox* field, int32_t index) {
   field->SetHotOption(index, false, false);
 }
 
+// Up before the first option gives the focus to the field before, down
+// after the last one to the field after.
+void LeaveByArrow(CCheckBox* field, bool up) {
+  CWindowFieldList* chain = field->pContainer;
+  CField* next = !chain ? nullptr : up ? chain->pFocusBefore(field) : chain->pFocusAfter(field);
+  if (next && next != field) next->bTakeFocus(CField::kReasonUser, nullptr);
+}
+
 // The check box's keys: space changes the focused option, the arrows and
 // tab move between options.
 int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
@@ -62,8 +70,11 @@ int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
       field->CycleOptionValue(field->focusIndex);
       field->NotifyValueChanged();
       return 0;
-    case ui::VK_UP: target = field->PreviousActiveOption(at); break;
-    case ui::VK_DOWN: target = field->NextActiveOption(at); break;
+    case ui::VK_UP:
+    case ui::VK_DOWN:
+      target = key == ui::VK_UP ? field->PreviousActiveOption(at) : field->NextActiveOption(at);
+      if (target == CCheckBox::kNoOption) return LeaveByArrow(field, key == ui::VK_UP), 0;
+      break;
     case ui::VK_LEFT:
       target = field->columnCount > 1 ? field->OptionOneColumnLeft(at) : field->PreviousActiveOption(at);
       break;
