@@ -247,6 +247,26 @@ TEST_F(CheckBox, TheSpaceBarAndTheArrowsWorkOnTheFocusedOption) {
   EXPECT_EQ(counter_.changes, 3);
 }
 
+// Entering the field marks its first selectable option; leaving it while
+// an option is pressed leaves none pressed.
+TEST_F(CheckBox, TheFocusMarksTheFirstSelectableOptionAndLeavingReleasesAPressedOne) {
+  Open(Three());
+  box_->pOption(0)->state = COption::kGreyed;
+  ASSERT_EQ(box_->focusIndex, CCheckBox::kNoOption);
+  ui::SetFocus(box_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(box_->focusIndex, 1) << "the greyed first option is passed";
+  const ui::Point point = Centre(box_->pOption(2)->optionRect);
+  Send(kLeftButtonDown, 0, At(point));
+  ASSERT_EQ(box_->pOption(2)->pressed, 1);
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(box_->pOption(2)->pressed, 0);
+  ui::SetFocus(box_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(box_->focusIndex, 1) << "a selectable current option stays current";
+}
+
 // Up on the first option and down on the last give the focus to the
 // fields before and after; left and right at the ends do nothing.
 TEST_F(CheckBox, UpOnTheFirstOptionAndDownOnTheLastLeaveTheField) {
