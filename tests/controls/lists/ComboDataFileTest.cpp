@@ -394,4 +394,28 @@ TEST_F(ComboDataFile, AComboKeepingAValueForRowsNotReadIsNotEmpty) {
   EXPECT_EQ(number, 50) << "the value is not lost";
 }
 
+// A key moves from the kept value's row once its rows are read.
+TEST_F(ComboDataFile, AnArrowOnAComboKeepingAValueMovesFromTheValuesRow) {
+  ListOptions options;
+  options.programmedBrowse = 1;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  CTypedValue five;
+  five.SetInt32(50);
+  combo->SetProperty1(&five);
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  list->pEventObserver = nullptr;
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  EXPECT_EQ(combo->nSelectedRow, 2) << "the row after record 5's";
+  EXPECT_EQ(RowText(combo, 2), enginefile::Title(6));
+}
+
 }  // namespace
