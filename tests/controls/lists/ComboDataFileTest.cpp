@@ -363,19 +363,30 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
 
 namespace {
 
+// A combo whose program fills the rows, keeping the value 50 (record 5,
+// the second of the three rows the program gives) before any row is read.
+class KeptValueCombo : public ComboDataFile {
+ protected:
+  CComboBox* LoadKeepingFifty() {
+    ListOptions options;
+    options.programmedBrowse = 1;
+    options.displayedItem = u"Title";
+    options.storedItem = u"Size";
+    options.browseItem = u"Size";
+    CComboBox* combo = Load(12, options);
+    if (!combo) return nullptr;
+    CTypedValue five;
+    five.SetInt32(50);
+    combo->SetProperty1(&five);
+    return combo;
+  }
+};
+
 // Emptiness is read once the kept value has its rows.
-TEST_F(ComboDataFile, AComboKeepingAValueForRowsNotReadIsNotEmpty) {
-  ListOptions options;
-  options.programmedBrowse = 1;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+TEST_F(KeptValueCombo, ItIsNotEmpty) {
+  CComboBox* combo = LoadKeepingFifty();
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
-  CTypedValue five;
-  five.SetInt32(50);
-  combo->SetProperty1(&five);
   ASSERT_FALSE(list->Content().bBound());
   CThreeRecords program(file_, *list);
   list->pEventObserver = &program;
@@ -395,18 +406,10 @@ TEST_F(ComboDataFile, AComboKeepingAValueForRowsNotReadIsNotEmpty) {
 }
 
 // A key moves from the kept value's row once its rows are read.
-TEST_F(ComboDataFile, AnArrowOnAComboKeepingAValueMovesFromTheValuesRow) {
-  ListOptions options;
-  options.programmedBrowse = 1;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+TEST_F(KeptValueCombo, AnArrowMovesFromTheValuesRow) {
+  CComboBox* combo = LoadKeepingFifty();
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
-  CTypedValue five;
-  five.SetInt32(50);
-  combo->SetProperty1(&five);
   CThreeRecords program(file_, *list);
   list->pEventObserver = &program;
   ui::SetFocus(combo->hWnd());
