@@ -78,7 +78,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The drop-down.
   bool bOpenDropDown(int32_t reason) noexcept;
   void FillListPartOnce() noexcept;
-  // A value kept for rows not read yet: the rows are read and its row shown.
+  // Rows not read yet for a kept value: they are read and its row shown.
   void ApplyKeptValue() noexcept;
   bool bCloseDropDown(int32_t reason) noexcept;
   int32_t nCloseIfOpen(int32_t reason) noexcept;

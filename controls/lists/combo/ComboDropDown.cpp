@@ -80,10 +80,13 @@ void CComboBox::FillListPartOnce() noexcept {
   pList->nRecomputeVisibleRows();
 }
 
+// Rows not read yet are read; a kept value's row is then shown (a typed
+// text without a kept value stays as it is).
 void CComboBox::ApplyKeptValue() noexcept {
-  if (!pList || !pList->bKeepsCachedValue()) return;
+  if (!pList || !pList->bValueNotInList()) return;
+  const bool kept = pList->bKeepsCachedValue();
   pList->ApplyCachedValue();
-  DisplaySelectedRow();
+  if (kept) DisplaySelectedRow();
 }
 
 void CComboBox::ShowDropDown(bool open) noexcept {

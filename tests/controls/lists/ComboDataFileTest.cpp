@@ -367,13 +367,16 @@ namespace {
 // the second of the three rows the program gives) before any row is read.
 class KeptValueCombo : public ComboDataFile {
  protected:
-  CComboBox* LoadKeepingFifty() {
+  CComboBox* LoadUnread() {
     ListOptions options;
     options.programmedBrowse = 1;
     options.displayedItem = u"Title";
     options.storedItem = u"Size";
     options.browseItem = u"Size";
-    CComboBox* combo = Load(12, options);
+    return Load(12, options);
+  }
+  CComboBox* LoadKeepingFifty() {
+    CComboBox* combo = LoadUnread();
     if (!combo) return nullptr;
     CTypedValue five;
     five.SetInt32(50);
@@ -403,6 +406,23 @@ TEST_F(KeptValueCombo, ItIsNotEmpty) {
   int32_t number = 0;
   ASSERT_EQ(value.nGetInt32(&number), 0);
   EXPECT_EQ(number, 50) << "the value is not lost";
+}
+
+// Without a kept value the rows are read too, and no row is chosen.
+TEST_F(KeptValueCombo, WithoutAValueItReadsItsRowsBeforeTellingItsEmptiness) {
+  CComboBox* combo = LoadUnread();
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  CTypedValue empty;
+  combo->GetProperty27(&empty);
+  list->pEventObserver = nullptr;
+  int32_t flag = -1;
+  ASSERT_EQ(empty.nGetInt32(&flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_GT(list->nGetRowCount(), 0);
+  EXPECT_EQ(combo->nSelectedRow, -1);
 }
 
 // A key moves from the kept value's row once its rows are read.
