@@ -375,6 +375,17 @@ class KeptValueCombo : public ComboDataFile {
     options.browseItem = u"Size";
     return Load(12, options);
   }
+  // Property 27 read while the program gives the rows (-1: no number).
+  int32_t nEmptiness(CComboBox* combo) {
+    CListBox* list = combo->pListPart();
+    CThreeRecords program(file_, *list);
+    list->pEventObserver = &program;
+    CTypedValue empty;
+    combo->GetProperty27(&empty);
+    list->pEventObserver = nullptr;
+    int32_t flag = -1;
+    return empty.nGetInt32(&flag) == 0 ? flag : -1;
+  }
   CComboBox* LoadKeepingFifty() {
     CComboBox* combo = LoadUnread();
     if (!combo) return nullptr;
@@ -391,14 +402,7 @@ TEST_F(KeptValueCombo, ItIsNotEmpty) {
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
   ASSERT_FALSE(list->Content().bBound());
-  CThreeRecords program(file_, *list);
-  list->pEventObserver = &program;
-  CTypedValue empty;
-  combo->GetProperty27(&empty);
-  list->pEventObserver = nullptr;
-  int32_t flag = -1;
-  ASSERT_EQ(empty.nGetInt32(&flag), 0);
-  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(nEmptiness(combo), 0);
   EXPECT_EQ(list->nGetRowCount(), 3);
   EXPECT_EQ(combo->nSelectedRow, 1) << "the kept value's row";
   CTypedValue value;
@@ -413,14 +417,7 @@ TEST_F(KeptValueCombo, WithoutAValueItReadsItsRowsBeforeTellingItsEmptiness) {
   CComboBox* combo = LoadUnread();
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
-  CThreeRecords program(file_, *list);
-  list->pEventObserver = &program;
-  CTypedValue empty;
-  combo->GetProperty27(&empty);
-  list->pEventObserver = nullptr;
-  int32_t flag = -1;
-  ASSERT_EQ(empty.nGetInt32(&flag), 0);
-  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(nEmptiness(combo), 0);
   EXPECT_GT(list->nGetRowCount(), 0);
   EXPECT_EQ(combo->nSelectedRow, -1);
 }
