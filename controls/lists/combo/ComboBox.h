@@ -59,6 +59,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // COMBO[n]: the object of the list part's row n, as for a list box.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   CEdit* pGetEditPart() noexcept;
+  // The edit part of an editable combo (made when missing), else none.
+  CEdit* pEditablePart() noexcept;
   // The list part is an image list box when the combo shows images.
   virtual CListBox* CreateListPart() noexcept;
   virtual void InitListPart() noexcept;
@@ -76,6 +78,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The drop-down.
   bool bOpenDropDown(int32_t reason) noexcept;
   void FillListPartOnce() noexcept;
+  // Rows not read yet for a kept value: they are read and its row shown.
+  void ApplyKeptValue() noexcept;
   bool bCloseDropDown(int32_t reason) noexcept;
   int32_t nCloseIfOpen(int32_t reason) noexcept;
   bool bIsDroppedDown() noexcept;
@@ -163,6 +167,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SetEditText(const std::u16string& text) noexcept;
   void SetEditSelection(int32_t start, int32_t end) noexcept;
   void GetEditSelection(int32_t* start, int32_t* end) noexcept;
+  // The start or the end of the native edit's selection.
+  int32_t nEditSelectionEdge(bool end) noexcept;
   // While the combo itself puts a text into the edit.
   bool bSettingText() const noexcept;
   // The messages of the combo's window and of its native edit seen before
@@ -239,6 +245,29 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
+  // The edit part's properties: the context menu (6, also the combo's),
+  // mask (16), largest length (17), selection end (23) and start (28),
+  // input mode (139), hint (153), selected text (160); the list part's
+  // image properties (107, 109) when it shows images.
+  ILanguageObject* SetProperty6(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty16(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty16(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty23(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty23(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty28(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty28(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty107(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty107(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty109(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty109(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty139(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty139(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty153(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty160(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty160(CTypedValue* out) noexcept override;
   // The list part's own properties, read and written on it: the source
   // (48), the browse item (49 written), the displayed (50 read) and stored
   // (51) items, memory list (58), the search value (62) and option (63),

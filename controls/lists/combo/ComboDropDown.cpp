@@ -72,13 +72,21 @@ void CComboBox::FillListPartOnce() noexcept {
   if (!bListNotFilled || !pList) return;
   bListNotFilled = 0;
   if (pList->bKeepsCachedValue()) {
-    pList->ApplyCachedValue();
-    DisplaySelectedRow();
+    ApplyKeptValue();
   } else if (pList->fillMode != CListBox::kFillByProgram && !pList->Content().bBound()) {
     pList->nBoundOperation(kFillOnFirstDrop, pList->pDataFileSource(), nullptr);
   }
   pList->RecomputeExtent();
   pList->nRecomputeVisibleRows();
+}
+
+// Rows not read yet are read; a kept value's row is then shown (a typed
+// text without a kept value stays as it is).
+void CComboBox::ApplyKeptValue() noexcept {
+  if (!pList || !pList->bValueNotInList()) return;
+  const bool kept = pList->bKeepsCachedValue();
+  pList->ApplyCachedValue();
+  if (kept) DisplaySelectedRow();
 }
 
 void CComboBox::ShowDropDown(bool open) noexcept {

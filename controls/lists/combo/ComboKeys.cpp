@@ -43,6 +43,8 @@ int32_t CComboBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
     if (key == ui::VK_LEFT) key = ui::VK_UP;
     if (alt) key = ui::VK_DOWN;
   }
+  // A value kept for rows not read yet has its rows before a key moves.
+  ApplyKeptValue();
   switch (key) {
     case ui::VK_RETURN:
       if (bIsDroppedDown()) {
@@ -63,7 +65,13 @@ int32_t CComboBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
     case ui::VK_HOME:
     case ui::VK_END:
       if (shift || bEditable) return 1;
-      MoveInRows(key == ui::VK_HOME ? ui::VK_PRIOR : ui::VK_NEXT, keyData);
+      SaveTypedText();
+      MoveInRows(key, keyData);
+      return 0;
+    case ui::VK_LEFT:
+    case ui::VK_RIGHT:
+      if (!bImageList) return 1;
+      MoveInRows(key, keyData);
       return 0;
     case ui::VK_DOWN:
       if (alt) {

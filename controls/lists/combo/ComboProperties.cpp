@@ -27,7 +27,9 @@ ILanguageObject* CComboBox::GetProperty2(CTypedValue* out) noexcept {
   return this;
 }
 
+// A value kept for rows not read yet reads them first.
 ILanguageObject* CComboBox::GetProperty27(CTypedValue* out) noexcept {
+  ApplyKeptValue();
   if (pList) return pList->GetProperty27(out), this;
   out->SetInt32(0);
   return this;
@@ -74,7 +76,6 @@ KP_COMBO_LIST_PROPERTY(SetProperty51)
 KP_COMBO_LIST_PROPERTY(GetProperty51)
 KP_COMBO_LIST_PROPERTY(SetProperty58)
 KP_COMBO_LIST_PROPERTY(GetProperty58)
-KP_COMBO_LIST_PROPERTY(GetProperty62)
 KP_COMBO_LIST_PROPERTY(SetProperty63)
 KP_COMBO_LIST_PROPERTY(GetProperty63)
 KP_COMBO_LIST_PROPERTY(SetProperty66)
@@ -88,6 +89,12 @@ KP_COMBO_LIST_PROPERTY(GetProperty154)
 KP_COMBO_LIST_PROPERTY(GetProperty164)
 KP_COMBO_LIST_PROPERTY(GetProperty174)
 #undef KP_COMBO_LIST_PROPERTY
+
+ILanguageObject* CComboBox::GetProperty62(CTypedValue* out) noexcept {
+  if (pList) return pList->GetProperty62(out), this;
+  out->SetString(u"");
+  return this;
+}
 
 // A new search value or content shows the selected row again; a new fill
 // mode too outside the edit-only mode.

@@ -20,7 +20,22 @@ namespace {
 // Dialog codes: the arrow keys and the characters go to the field.
 constexpr int32_t kWantsArrowsAndChars = 0x0001 | 0x0080;
 
+// A focus change is seen first by the handler, then by the field's base.
+template <void (*kSee)(CCheckBox*), uint32_t kMessage>
+int32_t FocusChange(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* field = dynamic_cast<CCheckBox*>(object->pOwningField());
+  if (!field) return 0;
+  field->nAddReference();
+  if (!(field->byFlags & CField::kFlagFrozen)) kSee(field);
+  WindowHandler base = field->CInteractiveField::pGetWindowHandlerFor(kMessage);
+  const int32_t result = base ? base(object, wParam, lParam) : field->CallDefaultProc(kMessage, wParam, lParam);
+  field->nReleaseReference();
+  return result;
+}
+
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
+    {ui::WM_SETFOCUS, FocusChange<&CItemFieldHandler::OnFocusGained, ui::WM_SETFOCUS>},
+    {ui::WM_KILLFOCUS, FocusChange<&CItemFieldHandler::OnFocusLost, ui::WM_KILLFOCUS>},
     {ui::WM_LBUTTONDOWN, Route<&CItemFieldHandler::OnButtonDown>},
     {ui::WM_MOUSEMOVE, Route<&CItemFieldHandler::OnMouseMove>},
     {ui::WM_LBUTTONUP, Route<&CItemFieldHandler::OnButtonUp>},
@@ -50,6 +65,14 @@ void FocusOption(CCheckBox* field, int32_t index) {
   field->SetHotOption(index, false, false);
 }
 
+// Up before the first option gives the focus to the field before, down
+// after the last one to the field after.
+void LeaveByArrow(CCheckBox* field, bool up) {
+  CWindowFieldList* chain = field->pContainer;
+  CField* next = !chain ? nullptr : up ? chain->pFocusBefore(field) : chain->pFocusAfter(field);
+  if (next && next != field) next->bTakeFocus(CField::kReasonUser, nullptr);
+}
+
 // The check box's keys: space changes the focused option, the arrows and
 // tab move between options.
 int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
@@ -62,8 +85,11 @@ int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
       field->CycleOptionValue(field->focusIndex);
       field->NotifyValueChanged();
       return 0;
-    case ui::VK_UP: target = field->PreviousActiveOption(at); break;
-    case ui::VK_DOWN: target = field->NextActiveOption(at); break;
+    case ui::VK_UP:
+    case ui::VK_DOWN:
+      target = key == ui::VK_UP ? field->PreviousActiveOption(at) : field->NextActiveOption(at);
+      if (target == CCheckBox::kNoOption) return LeaveByArrow(field, key == ui::VK_UP), 0;
+      break;
     case ui::VK_LEFT:
       target = field->columnCount > 1 ? field->OptionOneColumnLeft(at) : field->PreviousActiveOption(at);
       break;
@@ -140,6 +166,22 @@ int32_t CItemFieldHandler::OnKeyDown(CCheckBox* field, uint32_t key, int32_t lPa
     return field->nOnKey(key, lParam, ui::WM_KEYDOWN);
   }
   return OnCheckBoxKey(field, key, lParam);
+}
+
+// The field entered shows the focus on its first selectable option unless
+// its current one is selectable.
+void CItemFieldHandler::OnFocusGained(CCheckBox* field) noexcept {
+  const COption* current = field->pOption(field->focusIndex);
+  if (!current || !current->bIsActiveAndVisible()) FocusOption(field, field->NextActiveOption(CCheckBox::kNoOption));
+}
+
+// No option stays pressed once the field is left.
+void CItemFieldHandler::OnFocusLost(CCheckBox* field) noexcept {
+  for (int32_t index = 0; index < field->nOptionCount(); ++index)
+    if (COption* option = field->pOption(index); option->pressed) {
+      option->UpdateLook(index == field->hotIndex, false, false);
+      field->InvalidateOption(index);
+    }
 }
 
 int32_t CItemFieldHandler::OnGetDialogCode(CCheckBox*, uint32_t, int32_t) noexcept { return kWantsArrowsAndChars; }

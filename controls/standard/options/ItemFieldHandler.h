@@ -27,5 +27,9 @@ class CItemFieldHandler {
   static int32_t OnMouseMove(CCheckBox* field, uint32_t wParam, int32_t lParam) noexcept;
   static int32_t OnButtonUp(CCheckBox* field, uint32_t wParam, int32_t lParam) noexcept;
   static int32_t OnKeyDown(CCheckBox* field, uint32_t key, int32_t lParam) noexcept;
+  // Entered: the focus mark on the first selectable option unless the
+  // current one is; left: no option stays pressed.
+  static void OnFocusGained(CCheckBox* field) noexcept;
+  static void OnFocusLost(CCheckBox* field) noexcept;
   static int32_t OnGetDialogCode(CCheckBox* field, uint32_t wParam, int32_t lParam) noexcept;
 };

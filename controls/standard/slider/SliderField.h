@@ -75,9 +75,18 @@ class CSliderField : public CField {
   void SetMinimum(int32_t number) noexcept;
   void SetMaximum(int32_t number) noexcept;
 
+  // The pointer: a press on the thumb drags it, one beside it steps
+  // towards the point on the repeat timer; a release ends both.
+  static constexpr uint32_t kRepeatTimer = 1777;
   int32_t OnButtonDown(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnRepeatTimer(uint32_t id, int32_t lParam) noexcept;
+  // The arrow keys of the slider's direction step, home and end give the
+  // ends, the page keys move by the page step; then default processing.
+  int32_t nOnKey(uint32_t key, int32_t lParam, uint32_t message) noexcept override;
+  bool bDragging() const noexcept { return dragging_; }
+  bool bRepeating() const noexcept { return repeating_; }
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
@@ -114,6 +123,10 @@ class CSliderField : public CField {
  private:
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   int32_t nPointerPixel(int32_t lParam) const noexcept;
+  int32_t nValueAt(int32_t pixel) const noexcept;
+  bool bAcceptsPointer() noexcept;
+  void MoveBy(int64_t delta) noexcept;
+  void StopRepeating() noexcept;
   int32_t Clamped(int32_t number) const noexcept;
   void LoadPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
   void RefreshPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
@@ -124,6 +137,11 @@ class CSliderField : public CField {
   void PaintPictures(platform::ui::Hdc dc) noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
   CFieldImageRef track_{this}, thumb_{this};
+  // The pointer's state: dragging the thumb (grabbed that far from its
+  // pixel), or stepping in a direction towards a target value.
+  static constexpr uint32_t kInvalidateFlags = 65;
+  bool dragging_ = false, repeating_ = false;
+  int32_t grabOffset_ = 0, direction_ = 1, target_ = 0;
 };
 
 // Installs the creator of type 12 in the control factory.

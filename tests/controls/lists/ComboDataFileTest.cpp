@@ -396,3 +396,82 @@ TEST_F(ComboDataFile, TheNamesFoundForValuesAreKeptUntilTheListIsFilledAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A combo whose program fills the rows, keeping the value 50 (record 5,
+// the second of the three rows the program gives) before any row is read.
+class KeptValueCombo : public ComboDataFile {
+ protected:
+  CComboBox* LoadUnread() {
+    ListOptions options;
+    options.programmedBrowse = 1;
+    options.displayedItem = u"Title";
+    options.storedItem = u"Size";
+    options.browseItem = u"Size";
+    return Load(12, options);
+  }
+  // Property 27 read while the program gives the rows (-1: no number).
+  int32_t nEmptiness(CComboBox* combo) {
+    CListBox* list = combo->pListPart();
+    CThreeRecords program(file_, *list);
+    list->pEventObserver = &program;
+    CTypedValue empty;
+    combo->GetProperty27(&empty);
+    list->pEventObserver = nullptr;
+    int32_t flag = -1;
+    return empty.nGetInt32(&flag) == 0 ? flag : -1;
+  }
+  CComboBox* LoadKeepingFifty() {
+    CComboBox* combo = LoadUnread();
+    if (!combo) return nullptr;
+    CTypedValue five;
+    five.SetInt32(50);
+    combo->SetProperty1(&five);
+    return combo;
+  }
+};
+
+// Emptiness is read once the kept value has its rows.
+TEST_F(KeptValueCombo, ItIsNotEmpty) {
+  CComboBox* combo = LoadKeepingFifty();
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  ASSERT_FALSE(list->Content().bBound());
+  EXPECT_EQ(nEmptiness(combo), 0);
+  EXPECT_EQ(list->nGetRowCount(), 3);
+  EXPECT_EQ(combo->nSelectedRow, 1) << "the kept value's row";
+  CTypedValue value;
+  combo->GetProperty1(&value);
+  int32_t number = 0;
+  ASSERT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 50) << "the value is not lost";
+}
+
+// Without a kept value the rows are read too, and no row is chosen.
+TEST_F(KeptValueCombo, WithoutAValueItReadsItsRowsBeforeTellingItsEmptiness) {
+  CComboBox* combo = LoadUnread();
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  EXPECT_EQ(nEmptiness(combo), 0);
+  EXPECT_GT(list->nGetRowCount(), 0);
+  EXPECT_EQ(combo->nSelectedRow, -1);
+}
+
+// A key moves from the kept value's row once its rows are read.
+TEST_F(KeptValueCombo, AnArrowMovesFromTheValuesRow) {
+  CComboBox* combo = LoadKeepingFifty();
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  list->pEventObserver = nullptr;
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  EXPECT_EQ(combo->nSelectedRow, 2) << "the row after record 5's";
+  EXPECT_EQ(RowText(combo, 2), enginefile::Title(6));
+}
+
+}  // namespace

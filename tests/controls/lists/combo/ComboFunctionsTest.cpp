@@ -10,6 +10,7 @@
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -719,6 +720,96 @@ TEST_F(ComboFunctions, TheClosingWindowSavesTheDropDownSizeOnlyOnceItChanged) {
   combo->bKeepDropSize = 1;
   window->AnnounceClosing();
   EXPECT_EQ(store.values[key], u"140,70");
+}
+
+}  // namespace
+
+namespace {
+
+int32_t IntRead(CComboBox* box, ILanguageObject* (CComboBox::*read)(CTypedValue*) noexcept) {
+  CTypedValue value;
+  (box->*read)(&value);
+  int32_t number = -99;
+  value.nGetInt32(&number);
+  return number;
+}
+
+template <class Field>
+std::u16string TextRead(Field* box, ILanguageObject* (Field::*read)(CTypedValue*) noexcept) {
+  CTypedValue value;
+  value.SetInt32(-99);
+  (box->*read)(&value);
+  const char16_t* text = nullptr;
+  return value.nGetTextW(&text) == 0 && text ? text : u"<no text>";
+}
+
+TEST_F(ComboFunctions, TheEditPartsPropertiesGoToTheEditPartOfAnEditableComboOnly) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  ASSERT_NE(typed->pEdit, nullptr);
+  CTypedValue hint, mode, length, menu;
+  hint.SetString(u"A city");
+  mode.SetInt32(3);
+  length.SetInt32(12);
+  menu.SetString(u"<NO CONTEXT MENU>");
+  for (CComboBox* box : {typed, combo}) {
+    box->SetProperty153(&hint);
+    box->SetProperty139(&mode);
+    box->SetProperty17(&length);
+    box->SetProperty6(&menu);
+  }
+  EXPECT_EQ(TextRead(typed, &CComboBox::GetProperty153), u"A city");
+  EXPECT_EQ(TextRead<CEdit>(typed->pEdit, &CEdit::GetProperty153), u"A city") << "kept by the edit part";
+  EXPECT_EQ(IntRead(typed, &CComboBox::GetProperty139), 3);
+  EXPECT_EQ(IntRead(typed, &CComboBox::GetProperty17), 12);
+  EXPECT_EQ(TextRead<CField>(typed->pEdit, &CField::GetProperty6), u"<NO CONTEXT MENU>");
+  EXPECT_EQ(TextRead<CField>(typed, &CField::GetProperty6), u"<NO CONTEXT MENU>");
+
+  EXPECT_EQ(combo->pEdit, nullptr) << "a fixed combo in a window makes no edit part for them";
+  EXPECT_EQ(TextRead<CField>(combo, &CField::GetProperty6), u"<NO CONTEXT MENU>") << "the combo's own";
+  const struct {
+    const char* what;
+    ILanguageObject* (CComboBox::*read)(CTypedValue*) noexcept;
+    int32_t number;
+  } numbers[] = {{"length", &CComboBox::GetProperty17, 0}, {"selection end", &CComboBox::GetProperty23, 0},
+                 {"selection start", &CComboBox::GetProperty28, 0}, {"input mode", &CComboBox::GetProperty139, -1}};
+  for (const auto& row : numbers) EXPECT_EQ(IntRead(combo, row.read), row.number) << row.what;
+  for (auto read : {&CComboBox::GetProperty16, &CComboBox::GetProperty153, &CComboBox::GetProperty160,
+                    &CComboBox::GetProperty107})
+    EXPECT_EQ(TextRead<CComboBox>(combo, read), u"");
+  EXPECT_EQ(IntRead(combo, &CComboBox::GetProperty109), 0) << "no images";
+}
+
+TEST_F(ComboFunctions, TheSelectionPropertiesWorkOnTheTypedText) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  typed->SetEditText(u"Paris");
+  CTypedValue start, end, replaced;
+  start.SetInt32(2);
+  end.SetInt32(4);
+  typed->SetProperty28(&start);
+  typed->SetProperty23(&end);
+  EXPECT_EQ(IntRead(typed, &CComboBox::GetProperty28), 2);
+  EXPECT_EQ(IntRead(typed, &CComboBox::GetProperty23), 4);
+  EXPECT_EQ(TextRead(typed, &CComboBox::GetProperty160), u"ar");
+  replaced.SetString(u"XY");
+  typed->SetProperty160(&replaced);
+  EXPECT_EQ(typed->EditText(), u"PXYis");
+  typed->SetProperty160(&replaced);
+  EXPECT_EQ(TextRead(typed, &CComboBox::GetProperty160), u"") << "the caret after the text put in";
+}
+
+TEST_F(ComboFunctions, AFixedComboInNoWindowKeepsItsLengthOnAnEditPartMadeForIt) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(CComboBox::CreateComboBox(&part), 0);
+  auto* fixed = static_cast<CComboBox*>(part);
+  fixed->bEditable = 0;
+  CTypedValue length;
+  length.SetInt32(8);
+  fixed->SetProperty17(&length);
+  ASSERT_NE(fixed->pEdit, nullptr);
+  EXPECT_EQ(IntRead(fixed, &CComboBox::GetProperty17), 8);
+  fixed->nReleaseReference();
 }
 
 }  // namespace

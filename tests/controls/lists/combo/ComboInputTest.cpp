@@ -4,6 +4,8 @@
 // an editable combo completes the text from the rows.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -250,3 +252,35 @@ TEST_F(ComboTest, ARowSortedInBeforeTheChosenRowKeepsItChosen) {
 
 }  // namespace
 }  // namespace combotest
+
+namespace {
+
+// Home and End of a fixed combo go to its first and last rows, however
+// many pages lie between.
+TEST_F(ComboTest, HomeAndEndGoToTheFirstAndLastRows) {
+  std::vector<std::u16string> rows;
+  for (int32_t row = 0; row < 40; ++row) rows.push_back(u"Row " + std::u16string(1, char16_t(u'A' + row % 26)));
+  combo_->bEditable = 0;
+  for (const std::u16string& row : rows) combo_->pListPart()->nAddRowText(row, 0);
+  ASSERT_TRUE(combo_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  platform::ui::RunUntilIdle();
+  ui::SetFocus(combo_->hWnd());
+  ui::RunUntilIdle();
+  combo_->SelectRow(30);
+  Press(ui::VK_HOME);
+  EXPECT_EQ(combo_->nSelectedRow, 0);
+  Press(ui::VK_END);
+  EXPECT_EQ(combo_->nSelectedRow, 39);
+  Press(ui::VK_LEFT);
+  EXPECT_EQ(combo_->nSelectedRow, 39) << "left moves in no rows without images";
+}
+
+TEST_F(ComboTest, LeftAndRightGoToTheRowsOfACombosImagesAndElseToTheEdit) {
+  Open(true, {u"Red", u"Green", u"Blue"});
+  EXPECT_EQ(combo_->OnKeyDown(ui::VK_RIGHT, 0), 1) << "default processing: the caret moves";
+  combo_->SetImageList(true);
+  EXPECT_EQ(combo_->OnKeyDown(ui::VK_RIGHT, 0), 0) << "taken by the rows";
+  EXPECT_EQ(combo_->OnKeyDown(ui::VK_LEFT, 0), 0);
+}
+
+}  // namespace

@@ -247,6 +247,59 @@ TEST_F(CheckBox, TheSpaceBarAndTheArrowsWorkOnTheFocusedOption) {
   EXPECT_EQ(counter_.changes, 3);
 }
 
+// Entering the field marks its first selectable option; leaving it while
+// an option is pressed leaves none pressed.
+TEST_F(CheckBox, TheFocusMarksTheFirstSelectableOptionAndLeavingReleasesAPressedOne) {
+  Open(Three());
+  box_->pOption(0)->state = COption::kGreyed;
+  ASSERT_EQ(box_->focusIndex, CCheckBox::kNoOption);
+  ui::SetFocus(box_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(box_->focusIndex, 1) << "the greyed first option is passed";
+  const ui::Point point = Centre(box_->pOption(2)->optionRect);
+  Send(kLeftButtonDown, 0, At(point));
+  ASSERT_EQ(box_->pOption(2)->pressed, 1);
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(box_->pOption(2)->pressed, 0);
+  ui::SetFocus(box_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(box_->focusIndex, 1) << "a selectable current option stays current";
+}
+
+// Up on the first option and down on the last give the focus to the
+// fields before and after; left and right at the ends do nothing.
+TEST_F(CheckBox, UpOnTheFirstOptionAndDownOnTheLastLeaveTheField) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 260, 200}));
+  Load({SizedRecord(CCheckBox::kControlType, CheckBoxPart(Three()), 200, 100, 0),
+        SizedRecord(CCheckBox::kControlType, CheckBoxPart(Three()), 200, 60, 1)});
+  auto* first = dynamic_cast<CCheckBox*>(window_->pFieldAt(0));
+  auto* second = dynamic_cast<CCheckBox*>(window_->pFieldAt(1));
+  ASSERT_TRUE(first && second);
+  for (CCheckBox* box : {first, second}) {
+    ASSERT_TRUE(box->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    box->Relayout();
+  }
+  const auto key = [](CCheckBox* box, uint32_t code) { ui::SendMessage(box->hWnd(), kKeyDown, code, 0); };
+  ASSERT_TRUE(first->bTakeFocus(CField::kReasonUser, nullptr));
+  key(first, ui::VK_SPACE);
+  key(first, ui::VK_RIGHT);
+  key(first, ui::VK_RIGHT);
+  ASSERT_EQ(first->focusIndex, 2);
+  key(first, ui::VK_RIGHT);
+  EXPECT_EQ(first->focusIndex, 2) << "right on the last option";
+  EXPECT_EQ(ui::GetFocus(), first->hWnd());
+  key(first, ui::VK_DOWN);
+  EXPECT_EQ(ui::GetFocus(), second->hWnd()) << "down on the last option";
+  key(second, ui::VK_SPACE);
+  ASSERT_EQ(second->focusIndex, 0);
+  key(second, ui::VK_LEFT);
+  EXPECT_EQ(ui::GetFocus(), second->hWnd()) << "left on the first option";
+  key(second, ui::VK_UP);
+  EXPECT_EQ(ui::GetFocus(), first->hWnd()) << "up on the first option";
+}
+
 // Storing the remembered value is followed by event 17; a check box that
 // remembers nothing stores nothing and runs nothing.
 TEST_F(CheckBox, StoringItsRememberedValueRunsEvent17) {

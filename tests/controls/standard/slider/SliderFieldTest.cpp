@@ -217,25 +217,110 @@ TEST_F(Slider, AMinimumAboveTheMaximumRaisesItAndClampsTheValue) {
       << "a range of one value puts the thumb at the start of the travel";
 }
 
-TEST_F(Slider, APressAndADragOnTheTrackSetTheValueAsTheUsers) {
+// The thumb is dragged by the point it was grabbed at.
+TEST_F(Slider, ADragOfTheThumbSetsTheValueAsTheUsers) {
   Open();
-  const int32_t start = slider_->travelStart, end = slider_->travelEnd, middle = slider_->nClientHeight / 2;
-  ASSERT_GT(end, start);
-  Send(kLeftButtonDown, 0, At((start + end) / 2, middle));
-  EXPECT_EQ(slider_->value, CSliderField::PixelToValue((start + end) / 2, 0, 100, start, end));
+  const int32_t start = slider_->travelStart, end = slider_->travelEnd;
+  const ui::Rect thumb = slider_->thumbRect;
+  const int32_t x = thumb.left + 1, y = (thumb.top + thumb.bottom) / 2, grab = x - start;
+  ASSERT_GT(end, start + 20);
+  Send(kLeftButtonDown, 0, At(x, y));
+  EXPECT_TRUE(slider_->bDragging());
+  EXPECT_EQ(users_.count, 0) << "a press on the thumb leaves the value";
+  Send(kMouseMove, 1, At(start + 20 + grab, y));
+  EXPECT_EQ(slider_->value, CSliderField::PixelToValue(start + 20, 0, 100, start, end));
   EXPECT_EQ(users_.count, 1);
-  Send(kMouseMove, 1, At(end + 30, middle));
-  EXPECT_EQ(slider_->value, 100) << "beyond the travel the value stops at the maximum";
-  Send(kMouseMove, 1, At(end + 40, middle));
-  EXPECT_EQ(users_.count, 2) << "an unchanged value runs no event";
-  Send(kLeftButtonUp, 0, At(end + 40, middle));
-  Send(kMouseMove, 0, At(start, middle));
-  EXPECT_EQ(slider_->value, 100) << "no drag after the release";
-  CTypedValue read;
-  slider_->GetProperty1(&read);
-  int32_t number = 0;
-  read.nGetInt32(&number);
-  EXPECT_EQ(number, 100);
+  const struct {
+    int32_t place, value;
+  } rows[] = {{end, 100}, {end + 40, 100}, {end - 1, CSliderField::PixelToValue(end - 1, 0, 100, start, end)},
+              {start, 0}, {start - 30, 0}, {start + 1, CSliderField::PixelToValue(start + 1, 0, 100, start, end)}};
+  for (const auto& row : rows) {
+    Send(kMouseMove, 1, At(row.place + grab, y));
+    EXPECT_EQ(slider_->value, row.value) << row.place;
+  }
+  const int32_t runs = users_.count;
+  Send(kMouseMove, 1, At(start + 1 + grab, y));
+  EXPECT_EQ(users_.count, runs) << "an unchanged value runs no event";
+  Send(kLeftButtonUp, 0, At(end, y));
+  EXPECT_FALSE(slider_->bDragging());
+  Send(kMouseMove, 0, At(end, y));
+  EXPECT_EQ(slider_->value, rows[5].value) << "no drag after the release";
+}
+
+// A press beside the thumb steps once at once; each tick of the repeat
+// steps again until the value under the pointer, which the last tick
+// takes; a pointer moved back past the thumb turns the steps round.
+TEST_F(Slider, APressBesideTheThumbStepsTowardsItOnTheRepeatTimer) {
+  Open();
+  CTypedValue number;
+  number.SetInt32(50);
+  slider_->SetProperty1(&number);
+  const int32_t start = slider_->travelStart, end = slider_->travelEnd;
+  const int32_t y = (slider_->thumbRect.top + slider_->thumbRect.bottom) / 2;
+  const int32_t at53 = CSliderField::ValueToPixel(53, 0, 100, start, end) + 1;
+  const int32_t target = CSliderField::PixelToValue(at53, 0, 100, start, end);
+  ASSERT_GE(target, 53);
+  ui::Point screen{at53, y};
+  ui::ClientToScreen(slider_->hWnd(), &screen);
+  ui::InjectPointer(ui::PointerAction::kDown, screen);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(slider_->bRepeating());
+  EXPECT_EQ(slider_->value, 51) << "one step at the press";
+  for (int32_t expected = 52; expected <= target; ++expected) {
+    Send(ui::WM_TIMER, CSliderField::kRepeatTimer, 0);
+    EXPECT_EQ(slider_->value, expected);
+  }
+  Send(ui::WM_TIMER, CSliderField::kRepeatTimer, 0);
+  EXPECT_EQ(slider_->value, target) << "the target reached stays";
+  const int32_t at45 = CSliderField::ValueToPixel(45, 0, 100, start, end);
+  ui::Point back{at45, y};
+  ui::ClientToScreen(slider_->hWnd(), &back);
+  ui::InjectPointer(ui::PointerAction::kMove, back);
+  ui::RunUntilIdle();
+  Send(ui::WM_TIMER, CSliderField::kRepeatTimer, 0);
+  EXPECT_EQ(slider_->value, target - 1) << "the direction turned";
+  ui::InjectPointer(ui::PointerAction::kUp, back);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(slider_->bRepeating());
+  Send(ui::WM_TIMER, CSliderField::kRepeatTimer, 0);
+  EXPECT_EQ(slider_->value, target - 1) << "no step after the release";
+}
+
+TEST_F(Slider, ATickWithTheButtonUpEndsTheRepeat) {
+  Open();
+  const int32_t y = (slider_->thumbRect.top + slider_->thumbRect.bottom) / 2;
+  Send(kLeftButtonDown, 0, At(slider_->travelEnd, y));
+  EXPECT_EQ(slider_->value, 1);
+  ASSERT_TRUE(slider_->bRepeating());
+  Send(ui::WM_TIMER, CSliderField::kRepeatTimer, 0);
+  EXPECT_FALSE(slider_->bRepeating()) << "the left button is not down";
+  EXPECT_EQ(slider_->value, 1);
+  EXPECT_NE(ui::GetCapture(), slider_->hWnd());
+}
+
+TEST_F(Slider, TheKeysOfItsDirectionMoveTheValue) {
+  Open();
+  const struct {
+    bool vertical;
+    uint32_t key;
+    int32_t value;
+  } rows[] = {{false, 0x27, 51}, {false, 0x25, 49}, {false, 0x26, 50}, {false, 0x28, 50}, {false, 0x24, 0},
+              {false, 0x23, 100}, {false, 0x21, 40}, {false, 0x22, 60}, {false, 0x41, 50}, {true, 0x26, 49},
+              {true, 0x28, 51}, {true, 0x25, 50}, {true, 0x27, 50}, {true, 0x24, 0}};
+  for (const auto& row : rows) {
+    CTypedValue number;
+    number.SetInt32(row.vertical);
+    slider_->SetProperty57(&number);
+    number.SetInt32(50);
+    slider_->SetProperty1(&number);
+    Send(ui::WM_KEYDOWN, row.key, 0);
+    EXPECT_EQ(slider_->value, row.value) << row.vertical << " " << row.key;
+  }
+  CTypedValue number;
+  number.SetInt32(100);
+  slider_->SetProperty1(&number);
+  Send(ui::WM_KEYDOWN, 0x22, 0);
+  EXPECT_EQ(slider_->value, 100) << "the page step stops at the maximum";
 }
 
 TEST_F(Slider, ItPaintsItsTrackAndItsThumb) {
