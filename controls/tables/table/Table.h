@@ -699,7 +699,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A row the program added waits for its display event (21) until it is
   // first painted or sorted; the event may close the window (false).
   bool bRowDisplayPending(int32_t row) noexcept;
+  // Flag 0x1 keeps a table's file where it is; without it the file of a
+  // table holding it in memory stands on the row's record during the event.
+  static constexpr uint32_t kDisplayKeepsFile = 0x1;
   virtual bool bRunRowDisplayEvent(int32_t row, uint32_t flags) noexcept;
+  int32_t nMoveFileToRowRecord(int32_t row, uint32_t flags) noexcept;
+  // Frees a position taken by the move, the file first put back on it.
+  void ReturnFileTo(int32_t position, bool restore) noexcept;
   // Every waiting row's display event, when the field has code for it.
   bool bRunPendingDisplayEvents() noexcept;
   // The row the columns' values read and write: the row whose display

@@ -357,6 +357,35 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord)
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
+// Records the title item of the file's current record each time a row's
+// display event runs.
+struct SDisplayedTitles final : IEventObserver {
+  explicit SDisplayedTitles(enginefile::EngineDataFile& file) : file(file) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == 21) titles.push_back(enginefile::TextOf(file.Item(enginefile::kTitleItem)));
+  }
+  enginefile::EngineDataFile& file;
+  std::vector<std::u16string> titles;
+};
+
+TEST_P(TableDataFile, ARowsDisplayEventInATableHoldingTheFileInMemoryReadsTheRowsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  SDisplayedTitles trace(file_);
+  table->pEventObserver = &trace;
+  const std::u16string current = Record(kRecords).substr(0, Record(kRecords).find(u'\t'));
+  table->RefreshAllOwnRows();
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  table->pEventObserver = nullptr;
+  ASSERT_EQ(trace.titles.size(), 2u) << "the two rows shown";
+  for (int32_t row = 0; row < 2; ++row) {
+    const std::u16string shown = TextOf(table, row);
+    EXPECT_EQ(trace.titles[size_t(row)], shown.substr(0, shown.find(u'\t'))) << row;
+  }
+  EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), current) << "the file is back on its record";
+}
+
 TEST_P(TableDataFile, ATableHoldingTheFileInMemoryKeepsItsSortWhenItIsFilledAgain) {
   CTable* table = Open(CListBox::kFillMemory);
   ASSERT_NE(table, nullptr);
