@@ -559,6 +559,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  // Modified (24): the current row is the add-row placeholder or, in a
+  // table showing a source, the row being added or a row held in memory
+  // without a record yet; a table the program fills answers its mark.
+  ILanguageObject* GetProperty24(CTypedValue* out) noexcept override;
+  bool bCurrentRowModified() noexcept;
   // The items of a source bind the columns in order: an item of n
   // elements (2 or more) binds n columns to its elements 1 to n, any other
   // one column to its name; the columns left over are unbound.

@@ -548,6 +548,27 @@ TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
   EXPECT_EQ(TextOf(table, 2), Row(5));
 }
 
+// A table showing its file is modified on a row that has no record yet,
+// whatever the field's mark says.
+TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  table->SetModified(true);
+  const std::pair<int32_t, bool> cases[] = {{0, false}, {kRecords - 1, false}, {kRecords, true}, {-1, false}};
+  for (const auto& [current, modified] : cases) {
+    table->SetCurrentAndSelect(current);
+    CTypedValue out;
+    table->GetProperty24(&out);
+    int32_t answer = -1;
+    EXPECT_EQ(out.nType(), kTypeBoolean) << current;
+    ASSERT_EQ(out.nGetInt32(&answer), 0) << current;
+    EXPECT_EQ(answer, modified ? 1 : 0) << current;
+  }
+}
+
 TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
   CTable* table = Open(CListBox::kFillMemory);
   ASSERT_NE(table, nullptr);
