@@ -347,7 +347,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void RemoveColumnObject(int32_t column) noexcept;
   void PrepareColumnRemoval(int32_t column) noexcept;
   void DeleteColumn(int32_t column) noexcept;
+  // Exchanges two columns and their cells in the rows; the display order
+  // stays.
   void SwapColumns(int32_t first, int32_t second) noexcept;
+  void SwapRowCells(int32_t first, int32_t second) noexcept;
+  void SwapPieces(int32_t row, int32_t first, int32_t second) noexcept;
   // Empties the table of its rows.
   void ClearRows() noexcept;
   // The delete-all of the language: the rows emptied, the totals marked

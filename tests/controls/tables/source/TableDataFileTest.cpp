@@ -698,6 +698,20 @@ TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
+// A column deleted while a row is being added ends the add: the row's
+// cells were made for the columns that were.
+TEST_P(TableDataFile, DeletingAColumnCancelsTheRowBeingAdded) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords), kRecords);
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  table->DeleteColumn(1);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->newRowRecord, nullptr);
+  EXPECT_EQ(table->nDisplayedRowCount(), table->nGetRowCount());
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "no record written";
+}
+
 // The row being added has a record of its own, outside the file's rows:
 // it joins a multiple selection without a pin, and deleting the selected
 // rows leaves the add pending.
