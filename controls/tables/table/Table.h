@@ -377,7 +377,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 
   // Geometry, in client coordinates. Zones of the hit test.
-  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4, kHitMenuButton = 8 };
+  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4, kHitMenuButton = 8, kHitFooter = 9 };
   static constexpr int32_t kBorderReach = 5;
   static constexpr uint32_t kStopAtFirstVisible = 0x2;
   static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
@@ -401,8 +401,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   platform::ui::Rect RowPaintRect(int32_t row) noexcept override { return GetTableRowRect(row); }
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
-  // The zone under a point, and the column there in *column (-1 none).
-  int32_t nHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  // The zone under a point, and the column there in *column (-1 none):
+  // the menu button, the header, then the calculation band at the bottom.
+  int32_t nHitTest(int32_t x, int32_t y, int32_t* column) noexcept;
+  int32_t nHeaderHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  // The row argument of nColumnAtX that takes the columns' own widths.
+  static constexpr int32_t kPlainWidths = -2;
   int32_t nRowHeightOf(int32_t row) noexcept;
   void UpdateHeaderRect() noexcept;
   // The header's menu button: offered with the table's menu, its place at
