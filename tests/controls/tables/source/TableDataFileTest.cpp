@@ -122,6 +122,16 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     }
   }
   using TableWindow::Open;
+  // A table holding the file in memory, with a row the program added after
+  // the records' rows; null when it cannot be had.
+  CTable* OpenInMemoryWithAddedRow() {
+    CTable* table = Open(CListBox::kFillMemory);
+    if (!table) return nullptr;
+    functioncalls::Caller caller;
+    caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    return caller.nErrorCode() == 0 ? table : nullptr;
+  }
   // Record n's title and size as the table shows them.
   static std::u16string Row(int64_t n) { return Title(n) + u"\t" + Number(10 * n); }
   static std::u16string TextOf(CTable* table, int32_t row) {
@@ -551,11 +561,8 @@ TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
 // A table showing its file is modified on a row that has no record yet,
 // whatever the field's mark says.
 TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {
-  CTable* table = Open(CListBox::kFillMemory);
+  CTable* table = OpenInMemoryWithAddedRow();
   ASSERT_NE(table, nullptr);
-  functioncalls::Caller caller;
-  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
-  ASSERT_EQ(caller.nErrorCode(), 0u);
   table->SetModified(true);
   const std::pair<int32_t, bool> cases[] = {{0, false}, {kRecords - 1, false}, {kRecords, true}, {-1, false}};
   for (const auto& [current, modified] : cases) {
@@ -570,11 +577,8 @@ TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRe
 }
 
 TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
-  CTable* table = Open(CListBox::kFillMemory);
+  CTable* table = OpenInMemoryWithAddedRow();
   ASSERT_NE(table, nullptr);
-  functioncalls::Caller caller;
-  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
-  ASSERT_EQ(caller.nErrorCode(), 0u);
   ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row alone adds no record";
   table->SetCurrentAndSelect(kRecords);
