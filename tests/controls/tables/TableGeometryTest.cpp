@@ -150,6 +150,10 @@ TEST_F(TableGeometry, WithoutWeightsTheFillColumnTakesTheRoomLeft) {
   table_->pGetColumn(1)->SetWidth(60);
   table_->OnClientSize(300, 200);
   EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60) << "a border being dragged keeps the fill column";
+  table_->resizingGuard = 0;
+  table_->horizontal = 1;
+  table_->OnClientSize(300, 200);
+  EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60 + 200 - 180) << "laid out across, the columns fill the height";
 }
 
 TEST_F(TableGeometry, SidewaysScrollingIsNeededWhenTheColumnsCannotBeFittedIntoTheWidth) {
