@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/lists/content/ListRow.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
@@ -47,6 +49,7 @@ void CTable::RemoveColumnObject(int32_t column) noexcept {
 }
 
 void CTable::PrepareColumnRemoval(int32_t) noexcept {
+  CancelRowAdd();
   resizedColumn = -1;
   if (nGetRowCount() > 0) ClearAllRows();
 }
@@ -58,6 +61,8 @@ void CTable::DeleteColumn(int32_t column) noexcept {
   ColumnsChanged();
   fillColumn = nRenumbered(fillColumn, column);
   resizedColumn = nRenumbered(resizedColumn, column);
+  // The saved sort's column numbers no longer hold.
+  if (savedSort.present) ForgetSavedSort(0);
 }
 
 void CTable::RemoveGeneratedColumns() noexcept {
@@ -71,7 +76,50 @@ void CTable::SwapColumns(int32_t first, int32_t second) noexcept {
   if (sortColumn == first) sortColumn = second;
   else if (sortColumn == second) sortColumn = first;
   InvalidateHeader();
+  SwapRowCells(first, second);
   Invalidate(nullptr, 0);
+}
+
+// The rows held in memory (a browsing table holds only its shown rows)
+// and the calculation rows exchange the two cells, texts and attributes.
+void CTable::SwapRowCells(int32_t first, int32_t second) noexcept {
+  int32_t from = 0, to = nGetRowCount();
+  if (fillMode == kFillBrowse) {
+    from = std::max(nFirstVisibleRow(), 0);
+    to = std::min(from + nVisibleRows(), to);
+  }
+  for (int32_t row = from; row < to; ++row) {
+    CListRow* record = pGetRowRecord(row);
+    if (!record) continue;
+    SwapPieces(row, first, second);
+    auto* data = dynamic_cast<CTableRowData*>(record->attachment.get());
+    if (!data) continue;
+    try {
+      const size_t last = size_t(std::max(first, second));
+      if (data->cells.size() <= last) data->cells.resize(last + 1);
+    } catch (...) {
+      continue;
+    }
+    std::swap(data->cells[size_t(first)], data->cells[size_t(second)]);
+  }
+  for (STableCalculationRow& total : calculation)
+    if (pCellAt(total.cells, first) && pCellAt(total.cells, second))
+      std::swap(total.cells[size_t(first)], total.cells[size_t(second)]);
+}
+
+// The row's text with two pieces exchanged; pieces past them stay.
+void CTable::SwapPieces(int32_t row, int32_t first, int32_t second) noexcept {
+  const std::u16string* old = pszGetRowText(row);
+  if (!old) return;
+  const int32_t held = int32_t(std::count(old->begin(), old->end(), u'\t')) + 1;
+  const int32_t pieces = std::max({held, first + 1, second + 1});
+  std::u16string line;
+  for (int32_t c = 0; c < pieces; ++c) {
+    if (c) line += u'\t';
+    line += PieceOf(old, c == first ? second : c == second ? first : c);
+  }
+  if (fillMode != kFillBrowse) return SetRowText(row, line);
+  pGetRowRecord(row)->itemData = std::move(line);
 }
 
 void CTable::ClearRows() noexcept { DeleteAll(); }

@@ -40,20 +40,17 @@ int32_t CTable::nColumnWidthInRow(int32_t column, int32_t row) noexcept {
   return own ? own->nWidth() : 0;
 }
 
+// The columns scroll by the sideways offset from the header's start; what
+// lies under the fixed area at the left is no column's.
 int32_t CTable::nColumnAtX(int32_t x, int32_t row) noexcept {
-  int32_t start = Oriented(headerRect).left;
-  bool first = true;
+  int32_t start = Oriented(headerRect).left - nHorizontalOffset();
+  const int32_t fixed = nFixedAreaWidth();
   for (int32_t number : displayOrder) {
     const CTableColumn* column = pGetColumn(number);
     if (!column || !column->visible) continue;
-    int32_t width = row == -1 ? nTitleGroupWidth(number) : nColumnWidthInRow(number, row);
-    if (first) {
-      start -= nHorizontalOffset();
-      if (start < 0) width += start, start = 0;
-      first = false;
-    }
-    if (x >= start && x < start + width) return number;
-    start += std::max(width, 0);
+    const int32_t right = start + (row == -1 ? nTitleGroupWidth(number) : nColumnWidthInRow(number, row));
+    if (x >= std::max(start, fixed) && x < right) return number;
+    start = std::max(right, start);
   }
   return -1;
 }
@@ -101,34 +98,37 @@ ui::Rect CTable::GetColumnRect(int32_t column, uint32_t flags) noexcept {
 
 // The menu button, then the titles and their right borders; a border
 // reaches 4 pixels each side.
-int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) const noexcept {
+int32_t CTable::nHeaderHitTest(int32_t pointX, int32_t pointY, int32_t* column) const noexcept {
   *column = -1;
   if (bMenuButtonShown() && MenuButtonRect().Contains({pointX, pointY})) return kHitMenuButton;
   const ui::Rect header = Oriented(headerRect);
   const int32_t x = horizontal ? pointY : pointX, y = horizontal ? pointX : pointY;
   if (x < header.left || x >= header.right || y < header.top || y >= header.bottom) return kHitNothing;
-  int32_t start = header.left;
-  bool first = true;
+  int32_t start = header.left - nHorizontalOffset();
+  const int32_t fixed = nFixedAreaWidth();
   for (int32_t number : displayOrder) {
     const CTableColumn* own = pGetColumn(number);
     if (!own || !own->visible) continue;
-    int32_t width = nTitleGroupWidth(number);
-    if (first) {
-      start -= nHorizontalOffset();
-      if (start < 0) width += start, start = 0;
-      first = false;
-    }
-    if (width > 0 && std::abs(x - (start + width)) < kBorderReach) {
+    const int32_t right = start + nTitleGroupWidth(number);
+    if (right > std::max(start, fixed) && std::abs(x - right) < kBorderReach) {
       *column = number;
       return kHitBorder;
     }
-    if (x >= start && x < start + width) {
+    if (x >= std::max(start, fixed) && x < right) {
       *column = number;
       return kHitTitle;
     }
-    start += std::max(width, 0);
+    start = std::max(right, start);
   }
   return kHitNothing;
+}
+
+int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) noexcept {
+  const int32_t zone = nHeaderHitTest(pointX, pointY, column);
+  if (zone != kHitNothing || !bandSeparate || !bHasShownColumnCalculation()) return zone;
+  if (!TotalsRect().Contains({pointX, pointY})) return kHitNothing;
+  *column = nColumnAtX(pointX, kPlainWidths);
+  return kHitFooter;
 }
 
 // A totals row of automatic height is as compact as its text allows.

@@ -38,7 +38,9 @@ void CTable::AnchorColumns(int32_t d) noexcept {
     column->SetWidth(width);
     changed = true;
   }
-  if (changed) Invalidate(nullptr, 0);
+  if (!changed) return;
+  if (editing) PlaceEditors(false);
+  Invalidate(nullptr, 0);
 }
 
 void CTable::FitFillColumn() noexcept {
@@ -47,8 +49,8 @@ void CTable::FitFillColumn() noexcept {
   for (const CTableColumn* column : columns)
     if (column->visible && column->widthWeight != 0) return;
   const int32_t total = nColumnsWidth(0, columnCount, 0);
-  if (total > nTableWidth() + 1) return;
-  fill->SetWidth(fill->nWidth() + nTableWidth() - total);
+  if (total > nAcross() + 1) return;
+  fill->SetWidth(fill->nWidth() + nAcross() - total);
 }
 
 void CTable::OnClientSize(int32_t width, int32_t height) noexcept {

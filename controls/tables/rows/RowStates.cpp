@@ -4,6 +4,7 @@
 // is in edit; and the display event a new row gets before it is first
 // shown, during which the columns' values are that row's.
 #include "controls/lists/content/ListRow.h"
+#include "controls/lists/content/ListSource.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
@@ -77,14 +78,39 @@ bool CTable::bRowDisplayPending(int32_t row) noexcept {
   return fillMode != kFillBrowse && !rowDisplayRunning && (nRowStateFlags(row) & uint32_t(kRowRefreshMark));
 }
 
-bool CTable::bRunRowDisplayEvent(int32_t row, uint32_t) noexcept {
+// A table holding its file in memory puts the file on the row's record;
+// the answer is the position to come back to (none when the file stays or
+// had no current record).
+int32_t CTable::nMoveFileToRowRecord(int32_t row, uint32_t flags) noexcept {
+  IListSource* source = fillMode == kFillMemory && !(flags & kDisplayKeepsFile) ? pDataFileSource() : nullptr;
+  const CListRow* record = source ? pGetRowRecord(row) : nullptr;
+  if (!record || record->position == listsource::kNoPosition) return listsource::kNoPosition;
+  const int32_t saved = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  if (saved != listsource::kNoPosition && source->bSamePosition(saved, record->position)) {
+    source->FreePosition(saved);
+    return listsource::kNoPosition;
+  }
+  bPositionOnRowRecord(source, row);
+  return saved;
+}
+
+void CTable::ReturnFileTo(int32_t position, bool restore) noexcept {
+  IListSource* source = position == listsource::kNoPosition ? nullptr : pDataFileSource();
+  if (!source) return;
+  if (restore) source->bRestorePosition(position, listsource::kRestoreKeep);
+  source->FreePosition(position);
+}
+
+bool CTable::bRunRowDisplayEvent(int32_t row, uint32_t flags) noexcept {
   if (CListRow* record = fillMode == kFillBrowse ? nullptr : pGetRowRecord(row)) record->flags &= ~kRowRefreshMark;
   const int32_t savedGuard = rowDisplayRunning, savedRow = displayEventRow;
   rowDisplayRunning = 1;
   displayEventRow = row;
   nAddReference();
+  const int32_t filePosition = nMoveFileToRowRecord(row, flags);
   bRunEvent(kEventRowDisplay);
   const bool alive = bHasLiveWindow();
+  ReturnFileTo(filePosition, alive);
   rowDisplayRunning = savedGuard;
   displayEventRow = savedRow;
   nReleaseReference();

@@ -347,7 +347,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void RemoveColumnObject(int32_t column) noexcept;
   void PrepareColumnRemoval(int32_t column) noexcept;
   void DeleteColumn(int32_t column) noexcept;
+  // Exchanges two columns and their cells in the rows; the display order
+  // stays.
   void SwapColumns(int32_t first, int32_t second) noexcept;
+  void SwapRowCells(int32_t first, int32_t second) noexcept;
+  void SwapPieces(int32_t row, int32_t first, int32_t second) noexcept;
   // Empties the table of its rows.
   void ClearRows() noexcept;
   // The delete-all of the language: the rows emptied, the totals marked
@@ -373,7 +377,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 
   // Geometry, in client coordinates. Zones of the hit test.
-  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4, kHitMenuButton = 8 };
+  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4, kHitMenuButton = 8, kHitFooter = 9 };
   static constexpr int32_t kBorderReach = 5;
   static constexpr uint32_t kStopAtFirstVisible = 0x2;
   static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
@@ -397,8 +401,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   platform::ui::Rect RowPaintRect(int32_t row) noexcept override { return GetTableRowRect(row); }
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
-  // The zone under a point, and the column there in *column (-1 none).
-  int32_t nHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  // The zone under a point, and the column there in *column (-1 none):
+  // the menu button, the header, then the calculation band at the bottom.
+  int32_t nHitTest(int32_t x, int32_t y, int32_t* column) noexcept;
+  int32_t nHeaderHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  // The row argument of nColumnAtX that takes the columns' own widths.
+  static constexpr int32_t kPlainWidths = -2;
   int32_t nRowHeightOf(int32_t row) noexcept;
   void UpdateHeaderRect() noexcept;
   // The header's menu button: offered with the table's menu, its place at
@@ -559,6 +567,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  // Modified (24): the current row is the add-row placeholder or, in a
+  // table showing a source, the row being added or a row held in memory
+  // without a record yet; a table the program fills answers its mark.
+  ILanguageObject* GetProperty24(CTypedValue* out) noexcept override;
+  bool bCurrentRowModified() noexcept;
   // The items of a source bind the columns in order: an item of n
   // elements (2 or more) binds n columns to its elements 1 to n, any other
   // one column to its name; the columns left over are unbound.
@@ -700,7 +713,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A row the program added waits for its display event (21) until it is
   // first painted or sorted; the event may close the window (false).
   bool bRowDisplayPending(int32_t row) noexcept;
+  // Flag 0x1 keeps a table's file where it is; without it the file of a
+  // table holding it in memory stands on the row's record during the event.
+  static constexpr uint32_t kDisplayKeepsFile = 0x1;
   virtual bool bRunRowDisplayEvent(int32_t row, uint32_t flags) noexcept;
+  int32_t nMoveFileToRowRecord(int32_t row, uint32_t flags) noexcept;
+  // Frees a position taken by the move, the file first put back on it.
+  void ReturnFileTo(int32_t position, bool restore) noexcept;
   // Every waiting row's display event, when the field has code for it.
   bool bRunPendingDisplayEvents() noexcept;
   // The row the columns' values read and write: the row whose display

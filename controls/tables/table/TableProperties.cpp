@@ -1,5 +1,5 @@
 // The properties the table answers in its own way: its column counts (17,
-// 104), its state (22), its columns' bindings (50), its orientation (60), the text lines
+// 104), its state (22), whether its current row is modified (24), its columns' bindings (50), its orientation (60), the text lines
 // of a row (111), multiple selection (156) and the fixed header height
 // (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/lists/content/ListRow.h"
+#include "controls/lists/content/ListSource.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -25,6 +27,21 @@ int32_t nModeWithMultiple(int32_t mode, bool multiple) {
 }
 
 }  // namespace
+
+ILanguageObject* CTable::GetProperty24(CTypedValue* out) noexcept {
+  out->SetBoolean(bCurrentRowModified());
+  return this;
+}
+
+bool CTable::bCurrentRowModified() noexcept {
+  const int32_t row = nCaretRow();
+  if (bIsAddRowPlaceholder(row)) return true;
+  if (fillMode == kFillByProgram) return bIsModified();
+  if (row < 0 || row >= nDisplayedRowCount()) return false;
+  if (bIsRowBeingAdded(row)) return true;
+  const CListRow* record = fillMode == kFillMemory ? pGetRowRecord(row) : nullptr;
+  return record && record->position == listsource::kNoPosition;
+}
 
 ILanguageObject* CTable::GetProperty17(CTypedValue* out) noexcept {
   out->SetInt32(columnCount);

@@ -82,6 +82,17 @@ TEST_F(ColumnOrder, DeletingAColumnRenumbersTheOrderAndTheStoredNumbers) {
   EXPECT_EQ(table_->nColumnCount(), 2) << "a number outside the range does nothing";
 }
 
+TEST_F(ColumnOrder, DeletingAColumnForgetsTheSavedSortAndKeepsTheSortColumn) {
+  table_->nAddRowFromText(u"x\ty\tz\tw");
+  table_->SortRows({{2, true}}, CTable::kSortSaves);
+  ASSERT_TRUE(table_->savedSort.present);
+  const int32_t sorted = table_->sortColumn;
+  table_->DeleteColumn(0);
+  EXPECT_FALSE(table_->savedSort.present);
+  EXPECT_TRUE(table_->savedSort.keys.empty());
+  EXPECT_EQ(table_->sortColumn, sorted) << "not renumbered here";
+}
+
 TEST_F(ColumnOrder, InsertingAColumnShiftsTheNumbersAfterIt) {
   ASSERT_NE(table_->pInsertColumn(u"N", 3, 1), nullptr);
   EXPECT_EQ(table_->nColumnCount(), 5);
@@ -97,6 +108,21 @@ TEST_F(ColumnOrder, SwappingColumnsKeepsTheSortColumnOnItsColumn) {
   EXPECT_EQ(table_->pGetColumn(2), a);
   EXPECT_EQ(table_->sortColumn, 2);
   EXPECT_EQ(table_->displayOrder, (std::vector<int32_t>{0, 1, 2, 3})) << "a swap leaves the order";
+}
+
+// Each column keeps its cells: the texts and a cell's own state go with it.
+TEST_F(ColumnOrder, SwappedColumnsTakeTheirCellsInEveryRow) {
+  for (const char16_t* row : {u"a1\tb1\tc1\td1", u"a2\tb2\tc2\td2", u"a3"}) table_->nAddRowFromText(row);
+  ASSERT_EQ(table_->nGetRowCount(), 3);
+  table_->SetCellState(1, 0, 4);
+  table_->SwapColumns(0, 2);
+  const struct {
+    int32_t row;
+    const char16_t* text;
+  } cases[] = {{0, u"c1\tb1\ta1\td1"}, {1, u"c2\tb2\ta2\td2"}, {2, u"\t\ta3\t"}};
+  for (const auto& c : cases) EXPECT_EQ(*table_->pszGetRowText(c.row), c.text) << c.row;
+  EXPECT_EQ(table_->nCellState(1, 2), 4);
+  EXPECT_EQ(table_->nCellState(1, 0), -1);
 }
 
 TEST_F(ColumnOrder, GeneratedColumnsAreNotStoredAndGoFirst) {

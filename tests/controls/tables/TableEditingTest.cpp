@@ -644,3 +644,29 @@ TEST_F(TableEditing, ACellFieldGivenTheFocusDirectlyMovesTheEditToItsColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The weighted first column widens with the table: the editor of the
+// second column follows its cell.
+TEST_F(TableEditing, TheEditorFollowsItsCellWhenTheColumnsTakeAChangeOfWidth) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  CTableColumn* first = table->pGetColumn(0);
+  first->widthWeight = 1;
+  first->baseWidth = first->nWidth();
+  const int32_t before = first->nWidth();
+  table->ResizeTo(table->nWidth + 30, table->nHeight);
+  ui::RunUntilIdle();
+  ASSERT_GT(first->nWidth(), before);
+  ExpectEditing(table, 1, 1, u"Lyon");
+}
+
+}  // namespace

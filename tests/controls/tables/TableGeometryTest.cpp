@@ -43,6 +43,31 @@ TEST_F(TableGeometry, TheHeaderHitTestFindsTitlesAndBorders) {
   }
 }
 
+// The calculation band at the bottom answers its own zone with the column
+// under the point, so that a press there reaches no row behind it.
+TEST_F(TableGeometry, TheCalculationBandAnswersItsZoneAndColumn) {
+  table_->calculationRows = 1;
+  table_->pGetColumn(1)->calculationBits = 2;
+  const platform::ui::Rect band = table_->TotalsRect();
+  ASSERT_GT(band.Height(), 0);
+  const struct {
+    int32_t x, y, zone, column;
+  } cases[] = {{25, band.top, CTable::kHitFooter, 0},     {55, band.bottom - 1, CTable::kHitFooter, 1},
+               {179, band.top, CTable::kHitFooter, 2},    {185, band.top, CTable::kHitFooter, -1},
+               {25, band.top - 1, CTable::kHitNothing, -1}, {25, 5, CTable::kHitTitle, 0}};
+  for (const auto& c : cases) {
+    int32_t column = 99;
+    EXPECT_EQ(table_->nHitTest(c.x, c.y, &column), c.zone) << c.x << "," << c.y;
+    EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+  }
+  int32_t column = 99;
+  table_->pGetColumn(1)->hiddenCalculationBits = 2;
+  EXPECT_EQ(table_->nHitTest(25, band.top, &column), CTable::kHitNothing) << "no band shown";
+  table_->pGetColumn(1)->hiddenCalculationBits = 0;
+  table_->bandSeparate = 0;
+  EXPECT_EQ(table_->nHitTest(25, band.top, &column), CTable::kHitNothing) << "the band follows the rows";
+}
+
 TEST_F(TableGeometry, HiddenColumnsTakeNoRoom) {
   table_->pGetColumn(0)->visible = 0;
   int32_t column = 99;
@@ -125,6 +150,10 @@ TEST_F(TableGeometry, WithoutWeightsTheFillColumnTakesTheRoomLeft) {
   table_->pGetColumn(1)->SetWidth(60);
   table_->OnClientSize(300, 200);
   EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60) << "a border being dragged keeps the fill column";
+  table_->resizingGuard = 0;
+  table_->horizontal = 1;
+  table_->OnClientSize(300, 200);
+  EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60 + 200 - 180) << "laid out across, the columns fill the height";
 }
 
 TEST_F(TableGeometry, SidewaysScrollingIsNeededWhenTheColumnsCannotBeFittedIntoTheWidth) {

@@ -40,6 +40,26 @@ TEST_F(TableProperties, TheColumnCountsLeaveOutTheGeneratedColumnsForOneOfThem) 
   ClearNotAvailable();
 }
 
+// A table the program fills answers its modified mark, except on the
+// add-row placeholder, which is always a modified row.
+TEST_F(TableProperties, TheModifiedPropertyAnswersThePlaceholderAndElseTheMark) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(3));
+  const struct {
+    int32_t current, mark, modified;
+  } cases[] = {{0, 0, 0}, {0, 1, 1}, {2, 0, 0}, {3, 0, 1}, {3, 1, 1}, {-1, 0, 0}};
+  for (const auto& c : cases) {
+    Write(table, &CTable::SetProperty24, c.mark);
+    table->SetCurrentItem(c.current);
+    ASSERT_EQ(table->nCaretRow(), c.current);
+    CTypedValue out;
+    table->GetProperty24(&out);
+    EXPECT_EQ(out.nType(), kTypeBoolean) << c.current;
+    EXPECT_EQ(Read(table, &CTable::GetProperty24), c.modified) << c.current << " " << c.mark;
+  }
+}
+
 TEST_F(TableProperties, TheBindingsTextBindsTheColumnsInOrderAndUnbindsTheRest) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);

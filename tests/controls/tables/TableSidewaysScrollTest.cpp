@@ -124,6 +124,17 @@ TEST_F(TableSidewaysScroll, TheRowSelectorStaysInPlaceWhileTheColumnsScroll) {
   table->GetEditorRect(0, 1, &editor);
   ASSERT_LT(table->GetCellRect(0, 1).left, fixed) << "the second column lies partly under the selector";
   EXPECT_EQ(editor.left, fixed) << "nothing of its cell shows over the selector";
+  const int32_t under = table->displayOrder[1];
+  table->UpdateHeaderRect();
+  EXPECT_EQ(table->nColumnAtX(fixed - 1, 0), -1) << "the selector is no column";
+  EXPECT_EQ(table->nColumnAtX(fixed, 0), under);
+  const int32_t right = table->GetCellRect(0, 1).right;
+  EXPECT_EQ(table->nColumnAtX(right - 1, 0), under);
+  EXPECT_EQ(table->nColumnAtX(right, 0), table->displayOrder[2]) << "the next column starts at its true place";
+  int32_t column = 99;
+  EXPECT_EQ(table->nHitTest(fixed - 1, 5, &column), CTable::kHitNothing);
+  EXPECT_EQ(table->nHitTest(fixed, 5, &column), CTable::kHitTitle);
+  EXPECT_EQ(column, under);
   table->ScrollColumnIntoView(0);
   EXPECT_EQ(table->nHorizontalOffset(), 0);
   EXPECT_EQ(table->GetCellRect(0, 0).left, fixed);

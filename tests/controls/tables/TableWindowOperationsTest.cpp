@@ -160,3 +160,20 @@ TEST_F(TableWindowOperations, TheColumnsGetBackTheWidthsOfTheDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column deleted from a shown table takes its editor's window with it.
+TEST_F(TableWindowOperations, ADeletedColumnsEditorWindowGoesWithIt) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const ui::Hwnd editor = Editor(table, 1);
+  ASSERT_NE(editor, ui::Hwnd(0));
+  table->DeleteColumn(1);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindow(editor));
+  EXPECT_EQ(table->nColumnCount(), 1);
+  EXPECT_EQ(table->nGetRowCount(), 0) << "deleting a column empties the rows";
+}
+
+}  // namespace

@@ -123,6 +123,16 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     }
   }
   using TableWindow::Open;
+  // A table holding the file in memory, with a row the program added after
+  // the records' rows; null when it cannot be had.
+  CTable* OpenInMemoryWithAddedRow() {
+    CTable* table = Open(CListBox::kFillMemory);
+    if (!table) return nullptr;
+    functioncalls::Caller caller;
+    caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    return caller.nErrorCode() == 0 ? table : nullptr;
+  }
   // Record n's title and size as the table shows them.
   static std::u16string Row(int64_t n) { return Title(n) + u"\t" + Number(10 * n); }
   static std::u16string TextOf(CTable* table, int32_t row) {
@@ -358,6 +368,35 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord)
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
+// Records the title item of the file's current record each time a row's
+// display event runs.
+struct SDisplayedTitles final : IEventObserver {
+  explicit SDisplayedTitles(enginefile::EngineDataFile& file) : file(file) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == 21) titles.push_back(enginefile::TextOf(file.Item(enginefile::kTitleItem)));
+  }
+  enginefile::EngineDataFile& file;
+  std::vector<std::u16string> titles;
+};
+
+TEST_P(TableDataFile, ARowsDisplayEventInATableHoldingTheFileInMemoryReadsTheRowsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  SDisplayedTitles trace(file_);
+  table->pEventObserver = &trace;
+  const std::u16string current = Record(kRecords).substr(0, Record(kRecords).find(u'\t'));
+  table->RefreshAllOwnRows();
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  table->pEventObserver = nullptr;
+  ASSERT_EQ(trace.titles.size(), 2u) << "the two rows shown";
+  for (int32_t row = 0; row < 2; ++row) {
+    const std::u16string shown = TextOf(table, row);
+    EXPECT_EQ(trace.titles[size_t(row)], shown.substr(0, shown.find(u'\t'))) << row;
+  }
+  EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), current) << "the file is back on its record";
+}
+
 TEST_P(TableDataFile, ATableHoldingTheFileInMemoryKeepsItsSortWhenItIsFilledAgain) {
   CTable* table = Open(CListBox::kFillMemory);
   ASSERT_NE(table, nullptr);
@@ -520,12 +559,27 @@ TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
   EXPECT_EQ(TextOf(table, 2), Row(5));
 }
 
-TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
-  CTable* table = Open(CListBox::kFillMemory);
+// A table showing its file is modified on a row that has no record yet,
+// whatever the field's mark says.
+TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {
+  CTable* table = OpenInMemoryWithAddedRow();
   ASSERT_NE(table, nullptr);
-  functioncalls::Caller caller;
-  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
-  ASSERT_EQ(caller.nErrorCode(), 0u);
+  table->SetModified(true);
+  const std::pair<int32_t, bool> cases[] = {{0, false}, {kRecords - 1, false}, {kRecords, true}, {-1, false}};
+  for (const auto& [current, modified] : cases) {
+    table->SetCurrentAndSelect(current);
+    CTypedValue out;
+    table->GetProperty24(&out);
+    int32_t answer = -1;
+    EXPECT_EQ(out.nType(), kTypeBoolean) << current;
+    ASSERT_EQ(out.nGetInt32(&answer), 0) << current;
+    EXPECT_EQ(answer, modified ? 1 : 0) << current;
+  }
+}
+
+TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
+  CTable* table = OpenInMemoryWithAddedRow();
+  ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row alone adds no record";
   table->SetCurrentAndSelect(kRecords);
@@ -650,6 +704,20 @@ TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
   EXPECT_EQ(TextOf(table, kRecords), u"Changed\t81");
   EXPECT_EQ(table->rowBeingAdded, kRecords);
   EXPECT_EQ(Count(), uintptr_t(kRecords));
+}
+
+// A column deleted while a row is being added ends the add: the row's
+// cells were made for the columns that were.
+TEST_P(TableDataFile, DeletingAColumnCancelsTheRowBeingAdded) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords), kRecords);
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  table->DeleteColumn(1);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->newRowRecord, nullptr);
+  EXPECT_EQ(table->nDisplayedRowCount(), table->nGetRowCount());
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "no record written";
 }
 
 // The row being added has a record of its own, outside the file's rows:
