@@ -31,10 +31,7 @@ CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowO
                               CTypedValue* returned, CXError& error) noexcept {
   const char16_t* name = text.name.c_str();
   CBinaryStream description;
-  if (CXError* failure = exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, &description)) {
-    error.CopyFrom(*failure);
-    return nullptr;
-  }
+  if (!bRequestWindowDescription(machine, name, &description, &error)) return nullptr;
   request.description = description.pData();
   request.size = description.nSize();
   request.openName = name;
@@ -120,6 +117,14 @@ void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& op
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
   }
+}
+
+bool bRequestWindowDescription(void* machine, const char16_t* name, CBinaryStream* description,
+                               CXError* error) noexcept {
+  CXError* failure = exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, description);
+  if (!failure) return true;
+  RaiseControlsError(error, kErrDescriptionNotLoaded, name, failure->pszMessage ? failure->pszMessage : u"");
+  return false;
 }
 
 bool bOpenWindowModally(void* machine, const char16_t* name, const std::vector<CTypedValue>& arguments,

@@ -1,35 +1,23 @@
 #include "controls/windows/functions/UseWindow.h"
 
 #include "common/binarystream/BinaryStream.h"
-#include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/opening/OpenText.h"
-
-namespace {
-
-
-// Whether the machine gives the description of that name; 10019 when not.
-bool bCheckWindowDescription(const CFunctionCall& call, const char16_t* name) noexcept {
-  CBinaryStream description;
-  CXError* failure = exec_context::pRequestElement(call.pContext(), name, exec_context::kWindowElementKind, &description);
-  if (!failure) return true;
-  RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, name,
-                     failure->pszMessage ? failure->pszMessage : u"");
-  return false;
-}
-
-}  // namespace
 
 void UseWindow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* text = call.pszText(0);
   try {
-    if (!bCheckWindowDescription(call, ParseWindowOpenText(text).name.c_str())) return;
+    CBinaryStream description;
+    if (!bRequestWindowDescription(call.pContext(), ParseWindowOpenText(text).name.c_str(), &description,
+                                   call.pError()))
+      return;
   } catch (...) {
     RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, u"");
     return;

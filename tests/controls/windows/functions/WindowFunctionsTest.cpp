@@ -760,7 +760,9 @@ TEST_F(WindowFunctions, SisterAndChildWindowsStayOpenAfterTheCall) {
   EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
   caller.Call(sister, 0, {u"WIN_Missing"});
-  EXPECT_EQ(caller.nErrorCode(), uint32_t(Caller::kNotFound)) << "the machine's refusal";
+  EXPECT_EQ(caller.nErrorCode(), 10019u) << "a description the machine does not give";
+  EXPECT_NE(caller.Message().find(u"WIN_Missing"), std::u16string::npos);
+  EXPECT_EQ(pTheApplication()->Windows().size(), before + 2) << "no window is left of the failed opening";
   pTheApplication()->SetCurrentWindow(nullptr);
   caller.Call(sister, 0, {u"WIN_Kept"});
   EXPECT_EQ(caller.nErrorCode(), 10034u) << "a sister needs a current window";
