@@ -819,9 +819,12 @@ TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
     EXPECT_EQ(caller.nErrorCode(), c.error);
     EXPECT_EQ(caller.Result().type, kTypeString) << "the empty text";
   }
+  EXPECT_NE(caller.Message().find(u"no field \"Missing\""), std::u16string::npos) << "the field is named";
   pTheApplication()->SetCurrentWindow(nullptr);
   caller.Call(popup, 0, {u"WIN_Popup"});
   EXPECT_EQ(caller.nErrorCode(), 10019u) << "no current window: no owner";
+  EXPECT_NE(caller.Message().find(u"WIN_Popup"), std::u16string::npos);
+  EXPECT_NE(caller.Message().find(u"No window is current"), std::u16string::npos);
 }
 
 }  // namespace
