@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/ExecContext.h"
@@ -49,6 +50,11 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
                         const std::vector<CTypedValue>* arguments = nullptr, CField* opener = nullptr,
                         uint32_t popupFlags = 0) noexcept {
   CXError& error = *call.pError();
+  // A window's code run while the application closes all its windows
+  // opens no modal window that would hold the closing up.
+  if (CApplication* application = pTheApplication();
+      mode == OpenMode::kModal && application && application->bClosingAllWindows())
+    return call.ReturnValue(CTypedValue());
   CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kPopup) {
     auto* openerWindow = dynamic_cast<CWindow*>(opener);

@@ -769,6 +769,34 @@ TEST_F(WindowFunctions, SisterAndChildWindowsStayOpenAfterTheCall) {
   EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
 }
 
+// The closing code of a window opens a window while the application closes
+// all its windows: what that opening answers.
+std::vector<uint32_t> gOpenedWhileClosing;
+void OpenWhileClosing(FakeContext*, uint32_t) {
+  if (!pTheApplication()->bClosingAllWindows() || !gOpenedWhileClosing.empty()) return;
+  Caller nested;
+  nested.Call(RowOf(WindowOpeningFunctionRows(), 1), 0, {u"WIN_Other"});
+  gOpenedWhileClosing.push_back(nested.nErrorCode());
+}
+
+TEST_F(WindowFunctions, AModalOpeningWhileAllWindowsCloseOpensNothing) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Kept";
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Kept", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  caller.Machine().windowCode.code = OpenWhileClosing;
+  caller.Call(RowOf(WindowOpeningFunctionRows(), 12), 0, {u"WIN_Kept"});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  gOpenedWhileClosing.clear();
+  const size_t before = pTheApplication()->Windows().size();
+  pTheApplication()->CloseAllWindows();
+  ui::RunUntilIdle();
+  ASSERT_EQ(gOpenedWhileClosing.size(), 1u) << "the kept window's code ran while it closed";
+  EXPECT_EQ(gOpenedWhileClosing[0], 0u) << "an empty value, no failure to report";
+  EXPECT_LT(pTheApplication()->Windows().size(), before) << "and no window was opened";
+  caller.Machine().windowCode.code = nullptr;
+}
+
 }  // namespace
 
 namespace {
