@@ -11,6 +11,7 @@
 
 #include "controls/appearance/utilities/ColourModels.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
@@ -409,6 +410,32 @@ TEST_F(WindowFunctions, CameraCallsReportWhatIsMissingAndTheVoiceRecorderRuns) {
     caller.Call(RowOf(DeviceFunctionRows(), c.element), c.syntax, c.arguments);
     EXPECT_EQ(caller.nErrorCode(), c.error) << c.element;
     EXPECT_EQ(caller.Result().integer, c.result) << c.element;
+  }
+}
+
+// A function given a field of a kind it does not take names the field's
+// kind as the language shows it, not its system window class.
+TEST_F(WindowFunctions, AFieldOfTheWrongKindIsReportedWithTheNameOfItsKind) {
+  CField* button = main->pFindField(u"BTN_OK");
+  ASSERT_NE(button, nullptr);
+  const std::u16string kind = ComponentText(button->nTypeNameMessage());
+  ASSERT_FALSE(kind.empty());
+  const std::u16string windowClass = button->pszWindowClassName();
+  const struct {
+    const ControlsFunctionRow& row;
+    uint32_t syntax;
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t error;
+  } cases[] = {
+      {RowOf(DeviceFunctionRows(), 227), 1, {u"BTN_OK", 1}, kErrNotACamera},
+      {RowOf(ImageFunctionRows(), 419), 0, {u"BTN_OK", 0xFF}, 10044},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    caller.Call(c.row, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_NE(caller.Message().find(u"(" + kind + u")"), std::u16string::npos);
+    EXPECT_EQ(caller.Message().find(windowClass), std::u16string::npos);
   }
 }
 
