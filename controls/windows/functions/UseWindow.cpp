@@ -9,15 +9,22 @@
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/opening/OpenText.h"
 
+namespace {
+
+// Whether the machine gives the description of that name; 10019 when not.
+bool bCheckWindowDescription(const CFunctionCall& call, const char16_t* name) noexcept {
+  CBinaryStream description;
+  return bRequestWindowDescription(call.pContext(), name, &description, call.pError());
+}
+
+}  // namespace
+
 void UseWindow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* text = call.pszText(0);
   try {
-    CBinaryStream description;
-    if (!bRequestWindowDescription(call.pContext(), ParseWindowOpenText(text).name.c_str(), &description,
-                                   call.pError()))
-      return;
+    if (!bCheckWindowDescription(call, ParseWindowOpenText(text).name.c_str())) return;
   } catch (...) {
     RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, u"");
     return;
