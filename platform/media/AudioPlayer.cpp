@@ -1,6 +1,7 @@
 #include "platform/media/AudioPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,7 @@ void CAudioPlayer::Close() noexcept {
   format_ = {};
   state_ = kStopped;
   position_ = 0;
+  looping_ = false;
 }
 
 double CAudioPlayer::Duration() const noexcept {
@@ -96,10 +98,14 @@ void CAudioPlayer::Settle() noexcept {
   const uint32_t now = TickCount();
   position_ += double(now - playedFrom_) / 1000.0;
   playedFrom_ = now;
-  if (position_ >= Duration()) {
-    position_ = 0;
-    state_ = kStopped;
+  const double duration = Duration();
+  if (position_ < duration) return;
+  if (looping_ && duration > 0) {
+    position_ = std::fmod(position_, duration);
+    return;
   }
+  position_ = 0;
+  state_ = kStopped;
 }
 
 int32_t CAudioPlayer::Play() noexcept {

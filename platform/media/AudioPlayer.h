@@ -39,6 +39,9 @@ class KP_PLATFORM_API CAudioPlayer {
   void Close() noexcept;
   bool bHasMedia() const noexcept { return !mediaName_.empty(); }
   const std::u16string& MediaName() const noexcept { return mediaName_; }
+  // A looping media starts again at its end instead of stopping; closing
+  // the media ends the loop.
+  void SetLooping(bool looping) noexcept { looping_ = looping; }
   int32_t Play() noexcept;
   int32_t Pause() noexcept;
   int32_t Stop() noexcept;
@@ -62,6 +65,7 @@ class KP_PLATFORM_API CAudioPlayer {
   uint32_t playedFrom_ = 0;  // tick count when playing started
   int32_t volume_ = 50;
   bool muted_ = false;
+  bool looping_ = false;
 };
 
 }  // namespace platform::media

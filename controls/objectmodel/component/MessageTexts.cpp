@@ -41,6 +41,8 @@ constexpr WideMessageText kTexts[] = {
     {kMessageCopyItem, u"Copy the item"},
     {kMessageCopyItems, u"Copy the selected items"},
     {kMessageLargeSelection, u"%1!d! rows are about to be selected. Do you want to go on?"},
+    {kMessagePopupFieldMissing, u"The current window has no field \"%1\" to open the popup window for."},
+    {kMessagePopupWithoutWindow, u"No window is current to own the popup window."},
     {kMessageFirstBoxButton, u"OK"},
     {kMessageSecondBoxButton, u"Cancel"},
     {kMessageDefaultRecording, u"Recording.wav"},

@@ -80,6 +80,13 @@ enum ControlsBoxMessage : uint32_t {
   kMessageSecondBoxButton = 4544,
 };
 
+// Why a popup window has no owner: no current window, or no field of the
+// name given in it.
+enum ControlsPopupMessage : uint32_t {
+  kMessagePopupFieldMissing = 988,    // (field name)
+  kMessagePopupWithoutWindow = 3557,
+};
+
 // The file a recording goes to when none is named.
 enum ControlsRecorderMessage : uint32_t { kMessageDefaultRecording = 5093 };
 

@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/ExecContext.h"
@@ -31,10 +32,7 @@ CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowO
                               CTypedValue* returned, CXError& error) noexcept {
   const char16_t* name = text.name.c_str();
   CBinaryStream description;
-  if (CXError* failure = exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, &description)) {
-    error.CopyFrom(*failure);
-    return nullptr;
-  }
+  if (!bRequestWindowDescription(machine, name, &description, &error)) return nullptr;
   request.description = description.pData();
   request.size = description.nSize();
   request.openName = name;
@@ -52,6 +50,11 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
                         const std::vector<CTypedValue>* arguments = nullptr, CField* opener = nullptr,
                         uint32_t popupFlags = 0) noexcept {
   CXError& error = *call.pError();
+  // A window's code run while the application closes all its windows
+  // opens no modal window that would hold the closing up.
+  if (CApplication* application = pTheApplication();
+      mode == OpenMode::kModal && application && application->bClosingAllWindows())
+    return call.ReturnValue(CTypedValue());
   CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kPopup) {
     auto* openerWindow = dynamic_cast<CWindow*>(opener);
@@ -120,6 +123,14 @@ void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& op
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
   }
+}
+
+bool bRequestWindowDescription(void* machine, const char16_t* name, CBinaryStream* description,
+                               CXError* error) noexcept {
+  CXError* failure = exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, description);
+  if (!failure) return true;
+  RaiseControlsError(error, kErrDescriptionNotLoaded, name, failure->pszMessage ? failure->pszMessage : u"");
+  return false;
 }
 
 bool bOpenWindowModally(void* machine, const char16_t* name, const std::vector<CTypedValue>& arguments,

@@ -24,10 +24,16 @@ void OpenWindowModal(void* call, CComponentBase* library, void** arguments);
 void OpenSisterWindow(void* call, CComponentBase* library, void** arguments);
 void OpenChildWindow(void* call, CComponentBase* library, void** arguments);
 
+class CBinaryStream;
 class CField;
 class CFunctionCall;
 class CWindow;
 class CXError;
+// The description of the window of that name asked of the machine into
+// `description`; when the machine gives none, 10019 (the name, the
+// machine's message) in `error` and false.
+bool bRequestWindowDescription(void* machine, const char16_t* name, CBinaryStream* description,
+                               CXError* error) noexcept;
 // A window a host program opens by its open text below the machine context
 // it gives, with the parent window (null: none), without modal run: the
 // window with one reference for the caller, or null with the failure in

@@ -11,6 +11,7 @@
 #include "controls/standard/camera/Camera.h"
 #include "controls/standard/camera/DeviceFunctions.h"
 #include "controls/windows/devices/DeviceServices.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/HardwareKeys.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -28,7 +29,7 @@ CCamera* pCameraField(const CFunctionCall& call) noexcept {
   const char16_t* name = call.pszText(0);
   CField* field = pFindFieldInCurrentWindow(name);
   if (field && field->nGetControlType() == CCamera::kControlType) return static_cast<CCamera*>(field);
-  RaiseControlsError(call.pError(), kErrNotACamera, name, field ? field->pszWindowClassName() : u"?");
+  RaiseControlsError(call.pError(), kErrNotACamera, name, field ? KindTextOf(*field).c_str() : u"?");
   return nullptr;
 }
 

@@ -19,10 +19,18 @@ std::u16string GetLanguageElementName(uint32_t element) {
   return {};
 }
 
+std::u16string KindTextOf(ILanguageObject& object) noexcept {
+  try {
+    return ComponentText(object.nTypeNameMessage());
+  } catch (...) {
+    return {};
+  }
+}
+
 void RaiseElementNotForObject(const CFunctionCall& call, CField* field) noexcept {
   try {
     const char16_t* name = field ? field->pszGetName() : nullptr;
-    const std::u16string kind = field ? ComponentText(field->nTypeNameMessage()) : std::u16string();
+    const std::u16string kind = field ? KindTextOf(*field) : std::u16string();
     RaiseControlsError(call.pError(), kErrNotACalendar, GetLanguageElementName(call.nElement()).c_str(),
                        name ? name : u"", kind.c_str(), ComponentText(kMessageCalendarKind).c_str());
   } catch (...) {

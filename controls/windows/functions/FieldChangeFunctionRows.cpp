@@ -6,6 +6,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/shape/ShapeField.h"
 #include "controls/windows/functions/ActionSettings.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FieldClones.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ShapeHandles.h"
@@ -20,7 +21,7 @@ void MoveShapeHandle(const CFunctionCall& call, LineEnd end) noexcept {
   if (!field) return;
   auto* shape = dynamic_cast<CShapeField*>(field);
   if (!shape || !bHasLineHandles(*shape))
-    return RaiseControlsError(call.pError(), kErrNotALineShape, field->pszGetName(), field->pszWindowClassName());
+    return RaiseControlsError(call.pError(), kErrNotALineShape, field->pszGetName(), KindTextOf(*field).c_str());
   MoveLineEnd(*shape, end, call.nInteger(1), call.nInteger(2));
 }
 

@@ -6,9 +6,11 @@
 
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -100,11 +102,16 @@ int32_t nIndexAfterLastMark(std::u16string_view text, size_t* mark) noexcept {
 }  // namespace
 
 int32_t nGetFocusedArrayIndex() noexcept {
-  CField* field = pFieldFromHwnd(platform::ui::GetFocus());
+  const platform::ui::Hwnd focus = platform::ui::GetFocus();
+  CField* field = pFieldFromHwnd(focus);
   if (!field) {
     CWindow* main = pGetMainWindow();
     field = main ? pGetCurrentFieldOfWindow(*main) : nullptr;
   }
+  // A table, or the cell editor it hosts, gives its selected row.
+  auto* table = dynamic_cast<CTable*>(field);
+  if (!table && focus) table = dynamic_cast<CTable*>(pFieldFromHwnd(platform::ui::ParentOf(focus)));
+  if (table) return table->nSelectedRow() + 1;
   const char16_t* name = field ? field->pszGetName() : nullptr;
   size_t mark = 0;
   return name ? nIndexAfterLastMark(name, &mark) : 0;

@@ -25,8 +25,10 @@ const char16_t* pszFirstFieldName(CWindow& window) noexcept;
 CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept;
 // The field's system window (0: none).
 platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept;
-// The 1-based index of the focused field in its array: the number after the
-// last "[" (else after the last "_") of its name, 0 for none.
+// The 1-based index of the focused field: for a table (or the cell editor
+// it hosts) its selected row + 1 (0 without one); for another field its
+// index in its array, the number after the last "[" (else after the last
+// "_") of its name, 0 for none.
 int32_t nGetFocusedArrayIndex() noexcept;
 // The index in the name of the field that opened the current window (a
 // popup), after its last "[" (else "_"), when the name before it is an

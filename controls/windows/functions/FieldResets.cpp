@@ -2,6 +2,7 @@
 
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
@@ -37,7 +38,7 @@ void ResetElement(const char16_t* name, CXError* error) noexcept {
   }
   auto* window = dynamic_cast<CWindow*>(element->pWindow);
   if (!bHoldsFields(*element) || !window) {
-    RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), element->pszWindowClassName());
+    RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), KindTextOf(*element).c_str());
     return;
   }
   try {

@@ -12,6 +12,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FieldImageCopies.h"
 #include "controls/windows/functions/FieldImages.h"
 #include "controls/standard/image/ImageLikeField.h"
@@ -73,7 +74,7 @@ void bSaveFieldImage(void* record, CComponentBase* library, void** arguments) {
   if (!field) return call.ReturnBoolean(false);
   const uint32_t type = field->nGetControlType();
   if (!bPaintsItsPicture(type) && !bHoldsImageObject(type)) {
-    RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), field->pszWindowClassName());
+    RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), KindTextOf(*field).c_str());
     return call.ReturnBoolean(false);
   }
   const char16_t* format = call.nCount() > 3 ? call.pszText(3) : u"BMP";
@@ -123,7 +124,7 @@ void TintFieldImage(void* record, CComponentBase* library, void** arguments) {
   const uint32_t type = field->nGetControlType();
   auto* shown = dynamic_cast<CImageLikeField*>(field);
   if (!shown || (type != 8 && type != 33 && type != 24 && type != 26))
-    return RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), field->pszWindowClassName());
+    return RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), KindTextOf(*field).c_str());
   CImageInterface* image = shown->pGetImagePart();
   ImageBitmapDescription pixels;
   if (!image || !image->bBitmapDescription(&pixels) || pixels.bitsPerPixel != 32 || !pixels.bits ||

@@ -11,6 +11,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListDisplay.h"
 #include "controls/windows/functions/ListFieldCalls.h"
@@ -79,7 +80,7 @@ namespace {
 CListBox* pLinkedList(const CFunctionCall& call) noexcept {
   CListBox* list = pResolveListField(call);
   if (!list || list->fillMode != CListBox::kFillByProgram) return list;
-  RaiseControlsError(call.pError(), kErrNotALinkedList, list->pszGetName(), list->pszWindowClassName());
+  RaiseControlsError(call.pError(), kErrNotALinkedList, list->pszGetName(), KindTextOf(*list).c_str());
   return nullptr;
 }
 
@@ -114,7 +115,7 @@ void bListFillFromSource(void* record, CComponentBase* library, void** arguments
   if (!list || list->nGetControlType() != CListBox::kControlType || list->owningCombo)
     return RaiseControlsError(call.pError(), kErrNotATable, list ? list->pszGetName() : name);
   if (list->fillMode != CListBox::kFillByProgram)
-    return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), list->pszWindowClassName());
+    return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), KindTextOf(*list).c_str());
   if (!list->FillFromSource(call.pszText(1), 0, 0, nullptr)) bTakePendingErrorInto(call.pError());
 }
 

@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 
@@ -59,7 +60,7 @@ CTable* pResolveTableField(const CFunctionCall& call, uint32_t index) noexcept {
 
 bool bRefuseBrowsingList(const CFunctionCall& call, CListBox& list) noexcept {
   if (!bIsBrowsingList(list)) return false;
-  RaiseControlsError(call.pError(), kErrBrowsingList, list.pszGetName(), list.pszWindowClassName());
+  RaiseControlsError(call.pError(), kErrBrowsingList, list.pszGetName(), KindTextOf(list).c_str());
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
@@ -32,7 +33,7 @@ void vListRowAtPoint(void* record, CComponentBase* library, void** arguments) {
   result.SetInt32(0);
   auto* list = dynamic_cast<CListBox*>(field);
   if (!list || list->nGetControlType() != CListBox::kControlType) {
-    if (field) RaiseControlsError(call.pError(), kErrNotAListBox, field->pszGetName(), field->pszWindowClassName());
+    if (field) RaiseControlsError(call.pError(), kErrNotAListBox, field->pszGetName(), KindTextOf(*field).c_str());
     else RaiseControlsError(call.pError(), kErrNotAListBox, call.pszText(0), u"?");
     return call.ReturnValue(result);
   }

@@ -13,6 +13,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/menus/AssignedProcedure.h"
 #include "controls/standard/menus/Menu.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -180,7 +181,7 @@ int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, 
   try {
     CWindow* window = pGetCurrentWindow();
     if (window && sourceName && window->bIsNamed(sourceName)) {
-      RaiseControlsError(error, kErrNotAMenuItem, sourceName, window->pszWindowClassName());
+      RaiseControlsError(error, kErrNotAMenuItem, sourceName, KindTextOf(*window).c_str());
       return -1;
     }
     CMenuItem* source = pMenuItemOf(sourceName, error);

@@ -1,7 +1,13 @@
 #include "controls/windows/functions/PopupWindows.h"
 
+#include <string>
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/text/HeapStringExtras.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -12,13 +18,29 @@ namespace {
 constexpr int32_t kFlagAtField = 8;
 constexpr uint32_t kFieldArgument = 3;
 
+// Why the popup has no owner: no current window, or no field of that name.
+std::u16string OwnerMissingText(bool windowFound, const char16_t* fieldName) {
+  if (!windowFound) return ComponentText(kMessagePopupWithoutWindow);
+  const std::u16string format = ComponentText(kMessagePopupFieldMissing);
+  char16_t* text = nullptr;
+  std::u16string missing;
+  if (HStrFormatMessage(&text, format.c_str(), fieldName) && text) missing = text;
+  HStrFree(&text);
+  return missing;
+}
+
 // The popup opens for its owner field, else the failure is the caller's.
 void OpenPopupFor(const CFunctionCall& call, const char16_t* text, const char16_t* fieldName,
                   uint32_t flags) noexcept {
   CField* field = nullptr;
   CWindow* window = pFindPopupOwner(fieldName, &field);
   if (!window || !field) {
-    RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, fieldName);
+    try {
+      RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text,
+                         OwnerMissingText(window != nullptr, fieldName).c_str());
+    } catch (...) {
+      RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, u"");
+    }
     return call.ReturnText(u"");
   }
   OpenPopupWindow(call, text, *field, flags);

@@ -25,7 +25,9 @@ bool bPlaySoundFile(std::u16string_view name, int32_t flags) noexcept {
     player.Close();
     return true;
   }
-  if (player.Open(name) != media::kResultOk || player.Play() != media::kResultOk) return false;
+  if (player.Open(name) != media::kResultOk) return false;
+  player.SetLooping((flags & kSoundLoop) != 0);
+  if (player.Play() != media::kResultOk) return false;
   if (flags & (kSoundAsync | kSoundLoop)) return true;
   WaitForTheEnd(player);
   return true;

@@ -11,7 +11,7 @@ class CAudioPlayer;
 }
 
 // Flags of a sound: played while the program goes on; played again and
-// again (which the device plays once, while the program goes on).
+// again (while the program goes on) until another sound replaces it.
 inline constexpr int32_t kSoundAsync = 0x1, kSoundLoop = 0x8;
 
 // Stops the sound playing for an empty name; else plays the sound file in

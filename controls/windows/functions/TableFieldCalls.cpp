@@ -6,6 +6,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
@@ -35,7 +36,7 @@ bool bIsTableKind(CField* field) noexcept {
 }
 
 void RaiseFieldError(const CFunctionCall& call, CField& field, uint32_t error) noexcept {
-  RaiseControlsError(call.pError(), error, field.pszGetName(), field.pszWindowClassName());
+  RaiseControlsError(call.pError(), error, field.pszGetName(), KindTextOf(field).c_str());
 }
 
 CTable* pFindTableOfColumn(const std::u16string& name, int32_t* column) noexcept {

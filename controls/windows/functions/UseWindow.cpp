@@ -1,25 +1,20 @@
 #include "controls/windows/functions/UseWindow.h"
 
 #include "common/binarystream/BinaryStream.h"
-#include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/opening/OpenText.h"
 
 namespace {
 
-
 // Whether the machine gives the description of that name; 10019 when not.
 bool bCheckWindowDescription(const CFunctionCall& call, const char16_t* name) noexcept {
   CBinaryStream description;
-  CXError* failure = exec_context::pRequestElement(call.pContext(), name, exec_context::kWindowElementKind, &description);
-  if (!failure) return true;
-  RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, name,
-                     failure->pszMessage ? failure->pszMessage : u"");
-  return false;
+  return bRequestWindowDescription(call.pContext(), name, &description, call.pError());
 }
 
 }  // namespace

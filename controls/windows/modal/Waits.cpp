@@ -2,6 +2,8 @@
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/modal/MessagePumps.h"
+#include "controls/windows/modal/RestrictedPump.h"
+#include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
@@ -76,13 +78,17 @@ bool WaitWithPolicy(int32_t n, int32_t policy) noexcept {
         }
       return true;
     case kWaitSleep: platform::Sleep(Milliseconds(n)); return true;
-    case kWaitRestricted:
+    case kWaitRestricted: {
+      CApplication* application = pTheApplication();
+      const ui::Hwnd button =
+          hRestrictedWaitButton(application ? dynamic_cast<CWindow*>(application->pCurrentWindow()) : nullptr);
       for (const uint32_t start = platform::TickCount();;) {
-        PumpPaintMessages();
+        PumpRestrictedMessages(button);
         if (n == 0 || platform::TickCount() - start >= Milliseconds(n)) break;
         platform::Sleep(1);
       }
       return true;
+    }
     default: return false;
   }
 }

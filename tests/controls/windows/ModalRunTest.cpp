@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "controls/objectmodel/savedstate/SavedState.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
+#include "controls/windows/modal/RestrictedPump.h"
+#include "controls/windows/modal/Waits.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/display/Backend.h"
@@ -137,6 +140,66 @@ TEST_F(ModalRun, ThePumpsStopAfterTheirMessageLimit) {
   while (ui::PeekMessage(&message, 0, kNote, kNote, ui::PM_REMOVE)) ++left;
   EXPECT_EQ(left, kPosted - 1001);
   PumpPaintMessages();  // an empty queue: returns at once
+}
+
+// During a restricted wait the window paints; of the input, only the keys
+// that leave a window and what reaches the default button are carried out,
+// and the rest is taken from the queue and dropped.
+TEST_F(ModalRun, ARestrictedWaitLetsThroughOnlyTheKeysThatLeaveAndTheDefaultButtonsInput) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  ui::RunUntilIdle();
+  pTheApplication()->SetCurrentWindow(window);
+  CField* edit = window->pFindField(u"EDT_Name");
+  CField* button = window->pFindField(u"BTN_OK");
+  window->pDefaultButton = button;
+  ASSERT_EQ(hRestrictedWaitButton(window), button->hWnd());
+  ui::MessageSpy spy;
+  spy.SetHandler([](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+    if (entry.message == ui::WM_PAINT) return std::nullopt;
+    return 0;  // the input goes no further than the record
+  });
+  spy.Watch(edit->hWnd());
+  spy.Watch(button->hWnd());
+  constexpr int32_t kAlt = 1 << 29;
+  constexpr uint32_t kF4 = 0x73;
+  const struct {
+    const char* why;
+    CField* field;
+    uint32_t message, key;
+    int32_t context;
+    bool dispatched;
+  } cases[] = {
+      {"a letter on another field", edit, ui::WM_KEYDOWN, 'A', 0, false},
+      {"Escape", edit, ui::WM_KEYDOWN, ui::VK_ESCAPE, 0, true},
+      {"Return", edit, ui::WM_KEYDOWN, ui::VK_RETURN, 0, true},
+      {"Alt+F4", edit, ui::WM_SYSKEYDOWN, kF4, kAlt, true},
+      {"F4 without Alt", edit, ui::WM_SYSKEYDOWN, kF4, 0, false},
+      {"Space on another field", edit, ui::WM_KEYDOWN, ui::VK_SPACE, 0, false},
+      {"Space on the default button", button, ui::WM_KEYDOWN, ui::VK_SPACE, 0, true},
+      {"a letter on the default button", button, ui::WM_KEYDOWN, 'A', 0, false},
+      {"a key release on another field", edit, ui::WM_KEYUP, 'A', 0, false},
+      {"a key release on the default button", button, ui::WM_KEYUP, 'A', 0, true},
+      {"a click on another field", edit, ui::WM_LBUTTONDOWN, 0, 0, false},
+      {"a click on the default button", button, ui::WM_LBUTTONDOWN, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    spy.Clear();
+    ui::PostMessage(c.field->hWnd(), c.message, c.key, c.context);
+    EXPECT_TRUE(WaitWithPolicy(0, kWaitRestricted));
+    EXPECT_EQ(spy.Count(c.field->hWnd(), c.message), c.dispatched ? 1u : 0u);
+    ui::Message left{};
+    EXPECT_FALSE(ui::PeekMessage(&left, 0, c.message, c.message, ui::PM_REMOVE)) << "taken from the queue";
+  }
+  spy.Clear();
+  ui::InvalidateRect(edit->hWnd(), nullptr, true);
+  EXPECT_TRUE(WaitWithPolicy(0, kWaitRestricted));
+  EXPECT_EQ(spy.Count(edit->hWnd(), ui::WM_PAINT), 1u) << "the window paints during the wait";
+  window->pDefaultButton = nullptr;
+  EXPECT_EQ(hRestrictedWaitButton(window), 0u) << "no default and no cancel button";
+  EXPECT_EQ(hRestrictedWaitButton(nullptr), 0u);
+  pTheApplication()->SetCurrentWindow(nullptr);
 }
 
 // A field kind that takes its keys untranslated.

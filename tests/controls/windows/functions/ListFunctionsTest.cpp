@@ -11,6 +11,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
 #include "tests/controls/tables/TableFixture.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -263,6 +264,24 @@ TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   Call(24, 1, {u"LSB_Names", 1});
   EXPECT_EQ(caller.nErrorCode(), kNotATable);
   EXPECT_EQ(Integer(), 0);
+}
+
+// The index asked for the focused field is the focused table's selected
+// row; a table without a selected row gives 0.
+TEST_F(ListFunctions, TheFocusedIndexOfATableIsItsSelectedRow) {
+  for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) Call(20, 1, {u"TABLE_Items", row});
+  platform::ui::SetFocus(table->hWnd());
+  const struct {
+    int32_t selected, index;
+  } cases[] = {{2, 2}, {3, 3}, {1, 1}};
+  for (const auto& c : cases) {
+    Call(25, 1, {u"TABLE_Items", c.selected});
+    Call(178, 0, {});
+    EXPECT_EQ(Integer(), c.index) << c.selected;
+  }
+  table->UnselectRow(0);
+  Call(178, 0, {});
+  EXPECT_EQ(Integer(), 0) << "no row selected";
 }
 
 TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {

@@ -14,6 +14,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
+#include "platform/Threads.h"
 #include "platform/media/AudioPlayer.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -134,6 +135,9 @@ TEST_F(MediaFunctions, ASoundFilePlaysWhileTheProgramGoesOnOrToItsEndAndAnEmptyN
 
   caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 1, {u"\\tone.wav", 8});
   EXPECT_EQ(sound.State(), media::kPlaying) << "a loop goes on with the program";
+  platform::Sleep(1100);
+  EXPECT_EQ(sound.State(), media::kPlaying) << "a loop starts again at the end of the sound";
+  EXPECT_LT(sound.Position(), 0.5);
   const uint32_t start = platform::TickCount();
   caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 1, {u"\\tone.wav", 0});
   EXPECT_GE(platform::TickCount() - start, 900u) << "played to its end first";

@@ -11,6 +11,7 @@
 
 #include "controls/appearance/utilities/ColourModels.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
@@ -412,6 +413,32 @@ TEST_F(WindowFunctions, CameraCallsReportWhatIsMissingAndTheVoiceRecorderRuns) {
   }
 }
 
+// A function given a field of a kind it does not take names the field's
+// kind as the language shows it, not its system window class.
+TEST_F(WindowFunctions, AFieldOfTheWrongKindIsReportedWithTheNameOfItsKind) {
+  CField* button = main->pFindField(u"BTN_OK");
+  ASSERT_NE(button, nullptr);
+  const std::u16string kind = ComponentText(button->nTypeNameMessage());
+  ASSERT_FALSE(kind.empty());
+  const std::u16string windowClass = button->pszWindowClassName();
+  const struct {
+    const ControlsFunctionRow& row;
+    uint32_t syntax;
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t error;
+  } cases[] = {
+      {RowOf(DeviceFunctionRows(), 227), 1, {u"BTN_OK", 1}, kErrNotACamera},
+      {RowOf(ImageFunctionRows(), 419), 0, {u"BTN_OK", 0xFF}, 10044},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    caller.Call(c.row, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_NE(caller.Message().find(u"(" + kind + u")"), std::u16string::npos);
+    EXPECT_EQ(caller.Message().find(windowClass), std::u16string::npos);
+  }
+}
+
 TEST_F(WindowFunctions, AMarkupLiteralEscapesItsBackslashesAndLineFeeds) {
   const struct {
     std::u16string text, literal;
@@ -760,11 +787,41 @@ TEST_F(WindowFunctions, SisterAndChildWindowsStayOpenAfterTheCall) {
   EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
   caller.Call(sister, 0, {u"WIN_Missing"});
-  EXPECT_EQ(caller.nErrorCode(), uint32_t(Caller::kNotFound)) << "the machine's refusal";
+  EXPECT_EQ(caller.nErrorCode(), 10019u) << "a description the machine does not give";
+  EXPECT_NE(caller.Message().find(u"WIN_Missing"), std::u16string::npos);
+  EXPECT_EQ(pTheApplication()->Windows().size(), before + 2) << "no window is left of the failed opening";
   pTheApplication()->SetCurrentWindow(nullptr);
   caller.Call(sister, 0, {u"WIN_Kept"});
   EXPECT_EQ(caller.nErrorCode(), 10034u) << "a sister needs a current window";
   EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
+}
+
+// The closing code of a window opens a window while the application closes
+// all its windows: what that opening answers.
+std::vector<uint32_t> gOpenedWhileClosing;
+void OpenWhileClosing(FakeContext*, uint32_t) {
+  if (!pTheApplication()->bClosingAllWindows() || !gOpenedWhileClosing.empty()) return;
+  Caller nested;
+  nested.Call(RowOf(WindowOpeningFunctionRows(), 1), 0, {u"WIN_Other"});
+  gOpenedWhileClosing.push_back(nested.nErrorCode());
+}
+
+TEST_F(WindowFunctions, AModalOpeningWhileAllWindowsCloseOpensNothing) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Kept";
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Kept", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  caller.Machine().windowCode.code = OpenWhileClosing;
+  caller.Call(RowOf(WindowOpeningFunctionRows(), 12), 0, {u"WIN_Kept"});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  gOpenedWhileClosing.clear();
+  const size_t before = pTheApplication()->Windows().size();
+  pTheApplication()->CloseAllWindows();
+  ui::RunUntilIdle();
+  ASSERT_EQ(gOpenedWhileClosing.size(), 1u) << "the kept window's code ran while it closed";
+  EXPECT_EQ(gOpenedWhileClosing[0], 0u) << "an empty value, no failure to report";
+  EXPECT_LT(pTheApplication()->Windows().size(), before) << "and no window was opened";
+  caller.Machine().windowCode.code = nullptr;
 }
 
 }  // namespace
@@ -817,9 +874,12 @@ TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
     EXPECT_EQ(caller.nErrorCode(), c.error);
     EXPECT_EQ(caller.Result().type, kTypeString) << "the empty text";
   }
+  EXPECT_NE(caller.Message().find(u"no field \"Missing\""), std::u16string::npos) << "the field is named";
   pTheApplication()->SetCurrentWindow(nullptr);
   caller.Call(popup, 0, {u"WIN_Popup"});
   EXPECT_EQ(caller.nErrorCode(), 10019u) << "no current window: no owner";
+  EXPECT_NE(caller.Message().find(u"WIN_Popup"), std::u16string::npos);
+  EXPECT_NE(caller.Message().find(u"No window is current"), std::u16string::npos);
 }
 
 }  // namespace
