@@ -32,6 +32,10 @@ Words GetConnectionInfo(IDatabaseContextFace* self, Words out, Words name, Words
 }
 // The connection's text as the language asks for it: the same words.
 constexpr ContextOperation GetConnectionInfoText = GetConnectionInfo;
+// The plain connection text: no extra argument, property 0.
+Words GetConnectionInfoText2(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  return GetConnectionInfoText(self, out, name, 0, 0, 0, 0);
+}
 Words pGetConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(Context(self).pGetConnection(Text(name)));
 }
@@ -53,6 +57,7 @@ constexpr SInstalled kInstalled[] = {
     {219, DescribeConnection},
     {220, GetConnectionInfo},
     {411, GetConnectionInfoText},
+    {444, GetConnectionInfoText2},
     {461, pGetConnection},
 };
 

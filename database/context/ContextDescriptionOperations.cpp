@@ -176,6 +176,11 @@ Words DescribeLink(IDatabaseContextFace* self, Words link, Words, Words, Words, 
   return Context(self).DescribeLink(reinterpret_cast<const CAnalysisLink*>(link)) ? 1 : 0;
 }
 
+// (address of the running index, file name).
+Words pNextLinkOfFile(IDatabaseContextFace* self, Words index, Words file, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).pNextLinkOfFile(reinterpret_cast<uint32_t*>(index), Text(file)));
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -187,6 +192,7 @@ constexpr SInstalled kInstalled[] = {
     {257, DescribeFile},
     {258, DescribeItem},
     {259, DescribeLink},
+    {490, pNextLinkOfFile},
     {264, bCheckAnalysisFile},
     {372, pCopyDescription},
     {524, DescribeFullTextIndex},

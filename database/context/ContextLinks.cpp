@@ -9,3 +9,14 @@ bool CDatabaseContext::DescribeLink(const CAnalysisLink* description) {
     return true;
   });
 }
+
+const CAnalysisLink* CDatabaseContext::pNextLinkOfFile(uint32_t* index, const std::u16string& file) {
+  if (!index) return nullptr;
+  FramedCall call;
+  call.fileName = file;
+  return reinterpret_cast<const CAnalysisLink*>(nRunFramed(call, [&] {
+    const CAnalysisLink* link = nullptr;
+    m_core.NextLinkOfFile(index, file, &link);
+    return reinterpret_cast<uintptr_t>(link);
+  }));
+}

@@ -711,6 +711,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // A link the program described, declared for this context until
   // everything is closed (ContextLinks.cpp).
   bool DescribeLink(const CAnalysisLink* description);
+  // The next link of the file in the current analysis from *index on (the
+  // core's record, kept by the core); null past the last one or on failure.
+  const CAnalysisLink* pNextLinkOfFile(uint32_t* index, const std::u16string& file);
   // The name the database servers know this station by.
   bool SetStationName(const std::u16string& name);
   const std::u16string& StationName() const noexcept { return m_stationName; }

@@ -7,6 +7,7 @@
 // over the physical files that the engine manager shares between contexts.
 // Its lock is re-entrant; the tables change only under it.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -192,6 +193,11 @@ class CEngineCore {
   // writes.
   uint32_t nLinksGeneration() const noexcept { return m_linksGeneration; }
   void DescribeLink(const CAnalysisLink& description);
+  // The next link of the analysis that joins the file, from the running
+  // index on (which it passes); *out is null past the last one or without
+  // an analysis. The record stays in the core's link cache, so it lives as
+  // long as the core.
+  void NextLinkOfFile(uint32_t* index, const std::u16string& file, const CAnalysisLink** out);
   // The rules of a link between files of a server are the server's too,
   // which this engine does not reach.
   void SendIntegrityToServer(const std::u16string& link);
@@ -460,6 +466,7 @@ class CEngineCore {
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
   void CloseFileSource(CDataSource* source);
+  CAnalysisLink& CachedLink(const CAnalysisLink& link);
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
@@ -502,5 +509,6 @@ class CEngineCore {
   CAnalysis* m_analysis = nullptr;
   COptionSwitchSet m_switches;
   std::vector<CAnalysisLink> m_declaredLinks;
+  std::deque<CAnalysisLink> m_linkCache;  // one record per link name
   uint32_t m_linksGeneration = 0;
 };

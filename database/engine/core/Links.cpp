@@ -24,6 +24,11 @@ constexpr uint32_t kLocationNameTaken = 42, kLocationSourceLacksItem = 43, kLoca
                    kLocationSourceNotKey = 45, kLocationTargetNotIndexed = 46, kLocationItemsDiffer = 47;
 constexpr uint16_t kUniqueKeyBits = kKeyUnique | kKeyPrimary;
 
+bool bJoinsFile(const CAnalysisLink& link, const std::u16string& file) noexcept {
+  return CompareFoldedName(link.sourceFile.c_str(), file.c_str()) == 0 ||
+         CompareFoldedName(link.targetFile.c_str(), file.c_str()) == 0;
+}
+
 bool bOnServer(const CConnectionDescription* description) noexcept {
   return description && description->nGetProviderKind() == kProviderServer;
 }
@@ -73,7 +78,6 @@ std::vector<CAnalysisLink> CEngineCore::LinksOfFile(const std::u16string& file) 
   const auto same = [](const std::u16string& a, const std::u16string& b) {
     return CompareFoldedName(a.c_str(), b.c_str()) == 0;
   };
-  const auto joins = [&](const CAnalysisLink& link) { return same(link.sourceFile, file) || same(link.targetFile, file); };
   const auto declared = [&](const std::u16string& name) {
     for (const CAnalysisLink& link : m_declaredLinks)
       if (same(link.name, name)) return true;
@@ -81,11 +85,31 @@ std::vector<CAnalysisLink> CEngineCore::LinksOfFile(const std::u16string& file) 
   };
   std::vector<CAnalysisLink> links;
   for (const CAnalysisLink& link : m_declaredLinks)
-    if (joins(link)) links.push_back(link);
+    if (bJoinsFile(link, file)) links.push_back(link);
   CAnalysisLink stored;
   for (uint32_t i = 0; m_analysis && m_analysis->bGetLink(i, &stored); ++i)
-    if (!stored.bSkipped() && joins(stored) && !declared(stored.name)) links.push_back(stored);
+    if (!stored.bSkipped() && bJoinsFile(stored, file) && !declared(stored.name)) links.push_back(stored);
   return links;
+}
+
+void CEngineCore::NextLinkOfFile(uint32_t* index, const std::u16string& file, const CAnalysisLink** out) {
+  *out = nullptr;
+  CAnalysisLink stored;
+  while (m_analysis && m_analysis->bGetLink(*index, &stored)) {
+    ++*index;
+    if (!bJoinsFile(stored, file)) continue;
+    *out = &CachedLink(stored);
+    return;
+  }
+}
+
+CAnalysisLink& CEngineCore::CachedLink(const CAnalysisLink& link) {
+  for (CAnalysisLink& cached : m_linkCache) {
+    if (CompareFoldedName(cached.name.c_str(), link.name.c_str()) != 0) continue;
+    cached = link;
+    return cached;
+  }
+  return m_linkCache.emplace_back(link);
 }
 
 void CEngineCore::DescribeLink(const CAnalysisLink& description) {

@@ -460,6 +460,15 @@ TEST_F(ContextFrame, AConnectionDescribedByItsValuesOpensAndTellsItsText) {
     EXPECT_EQ(context_->LastError().nCode, 70180) << "72814: the core holds no such connection";
     EXPECT_EQ(text, nullptr);
   }
+  // The plain form fixes the property at 0 whatever the caller passes.
+  char16_t* plain = nullptr;
+  EXPECT_EQ(nCallContext(context_, 444, word(&plain), word(u"Shop"), 7, 16), 1u) << context_->LastError().nCode;
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(std::u16string(plain), context_->Core().pFindConnection(u"Shop")->pGetDescription()->pszGetConnectionText());
+  nCallContext(context_, 10, word(&plain));
+  EXPECT_EQ(nCallContext(context_, 444, word(&plain), word(u"Nowhere")), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70180);
+  EXPECT_EQ(plain, nullptr);
 
   values.name = u"Spare";
   EXPECT_EQ(nCallContext(context_, 219, word(&values)), 1u);

@@ -238,3 +238,37 @@ TEST_F(ContextLists, TheErrorModesBitOneSkipsTheChecksOfTheFilesOfAnAnalysisAndO
 }
 
 }  // namespace
+
+TEST_F(ContextLists, TheLinksOfAFileOneByOneFromARunningIndex) {
+  constexpr uint32_t kNextLinkOfFile = 490;
+  struct Row {
+    const char16_t* file;
+    bool linked;
+  };
+  for (const Row& row : {Row{u"Contact", true}, Row{u"ORDER", true}, Row{u"Note", false}}) {
+    uint32_t index = 0;
+    const auto* link = reinterpret_cast<const CAnalysisLink*>(
+        nCallContext(context_, kNextLinkOfFile, reinterpret_cast<uintptr_t>(&index), Word(row.file)));
+    if (row.linked) {
+      ASSERT_NE(link, nullptr) << nError();
+      EXPECT_EQ(link->name, u"Buys");
+      EXPECT_EQ(link->targetItem, u"Buyer");
+      EXPECT_EQ(index, 1u);
+    } else {
+      EXPECT_EQ(link, nullptr);
+    }
+    EXPECT_EQ(nCallContext(context_, kNextLinkOfFile, reinterpret_cast<uintptr_t>(&index), Word(row.file)), 0u)
+        << "past the last link";
+  }
+  uint32_t first = 0, again = 0;
+  EXPECT_EQ(nCallContext(context_, kNextLinkOfFile, reinterpret_cast<uintptr_t>(&first), Word(u"Contact")),
+            nCallContext(context_, kNextLinkOfFile, reinterpret_cast<uintptr_t>(&again), Word(u"Order")))
+      << "one record per link, kept by the core";
+  EXPECT_EQ(nCallContext(context_, kNextLinkOfFile, 0, Word(u"Contact")), 0u) << "no running index";
+
+  CDatabaseContext* bare = manager_.pCreateContext();
+  uint32_t index = 0;
+  EXPECT_EQ(nCallContext(bare, kNextLinkOfFile, reinterpret_cast<uintptr_t>(&index), Word(u"Contact")), 0u)
+      << "no analysis";
+  nCallContext(bare, kOpRelease, 0);
+}
