@@ -310,7 +310,7 @@ Bytes ConfigurationData(const ConfigurationSpec& c)
     out.Block([&](Out& b) {
         b.U32(c.recordVersion);
         b.Text(c.name);
-        b.U32(c.kind);
+        b.U32(c.recordKind ? c.recordKind : c.kind);
         b.U32(c.model);
         b.U32(c.k2);
         b.U32(c.width);
@@ -772,6 +772,11 @@ Bytes LegacyContent(const ProjectDescriptionSpec& spec)
 }
 
 } // namespace
+
+Bytes WriteConfigurationData(const ConfigurationSpec& c)
+{
+    return ConfigurationData(c);
+}
 
 Bytes ProjectDescriptionContent(const ProjectDescriptionSpec& spec)
 {

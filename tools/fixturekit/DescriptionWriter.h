@@ -100,6 +100,7 @@ struct RegionalSettingsSpec {
 
 struct ConfigurationSpec {
   uint32_t kind = 2;  // Android
+  uint32_t recordKind = 0;  // the base block's kind, when it differs
   bool zeroSize = false;  // an entry of size 0 (ends the list)
   uint32_t recordVersion = 11;
   std::u16string name = u"Config";
@@ -183,6 +184,8 @@ struct ProjectDescriptionSpec {
 
 // The bytes after the outer version, before encoding.
 Bytes ProjectDescriptionContent(const ProjectDescriptionSpec& spec);
+// The data of one configuration entry (its platform kind first).
+Bytes WriteConfigurationData(const ConfigurationSpec& c);
 // The stored description: outer version, then the (encoded) content.
 Bytes WriteProjectDescription(const ProjectDescriptionSpec& spec);
 // The stored form of content written by hand behind an outer version.

@@ -9,10 +9,12 @@
 
 namespace {
 
-// "99 999 999 999 999 999" and, with digits, "," and that many "9".
+// "99 999 999 999 999 999" and, with a digit count, "," and that many "9"
+// (none for a negative count).
 std::u16string MaskBase(uint32_t digits) {
   std::u16string base = u"99 999 999 999 999 999";
-  if (digits != 0 && digits < 0x80000000u) base += u"," + std::u16string(digits, u'9');
+  if (digits != 0) base += u',';
+  if (digits < 0x80000000u) base.append(digits, u'9');
   return base;
 }
 

@@ -31,8 +31,8 @@ void CTargetConfiguration::Release() noexcept {
 }
 
 bool CTargetConfiguration::bDensityPlatform() const noexcept {
-  return platformKind == kPlatformAndroid || platformKind == kPlatformWindowsPhone ||
-         platformKind == kPlatformWindowsStore;
+  return platformClass == kPlatformAndroid || platformClass == kPlatformWindowsPhone ||
+         platformClass == kPlatformWindowsStore;
 }
 
 void CTargetConfiguration::ComputeIndependentSize() noexcept {
@@ -41,14 +41,14 @@ void CTargetConfiguration::ComputeIndependentSize() noexcept {
 }
 
 uint32_t CTargetConfiguration::nWord6() const noexcept {
-  if (platformKind == kPlatformWindowsDesktop) return 0;
-  return platformKind == kPlatformWindowsMobile ? m8 : 1;
+  if (platformClass == kPlatformWindowsDesktop) return 0;
+  return platformClass == kPlatformWindowsMobile ? m8 : 1;
 }
 void CTargetConfiguration::SetWord6(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m8 = value;
+  if (platformClass == kPlatformWindowsMobile) m8 = value;
 }
 
-uint32_t CTargetConfiguration::nWordK2() const noexcept { return platformKind == kPlatformWindowsMobile ? 0 : k2; }
+uint32_t CTargetConfiguration::nWordK2() const noexcept { return platformClass == kPlatformWindowsMobile ? 0 : k2; }
 
 const uint32_t* CTargetConfiguration::pScreenSize() noexcept {
   if (!bDensityPlatform()) return &width;
@@ -73,22 +73,22 @@ void CTargetConfiguration::SetFileName(const char16_t* path) noexcept {
 }
 
 int32_t CTargetConfiguration::nWordM1() const noexcept {
-  return platformKind == kPlatformWindowsMobile ? int32_t(m1) : -1;
+  return platformClass == kPlatformWindowsMobile ? int32_t(m1) : -1;
 }
 void CTargetConfiguration::SetWordM1(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m1 = value;
+  if (platformClass == kPlatformWindowsMobile) m1 = value;
 }
-uint32_t CTargetConfiguration::nWordM2() const noexcept { return platformKind == kPlatformWindowsMobile ? m2 : 1; }
+uint32_t CTargetConfiguration::nWordM2() const noexcept { return platformClass == kPlatformWindowsMobile ? m2 : 1; }
 void CTargetConfiguration::SetWordM2(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m2 = value;
+  if (platformClass == kPlatformWindowsMobile) m2 = value;
 }
-uint32_t CTargetConfiguration::nWordM3() const noexcept { return platformKind == kPlatformWindowsMobile ? m3 : 1; }
+uint32_t CTargetConfiguration::nWordM3() const noexcept { return platformClass == kPlatformWindowsMobile ? m3 : 1; }
 void CTargetConfiguration::SetWordM3(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m3 = value;
+  if (platformClass == kPlatformWindowsMobile) m3 = value;
 }
 
 uint32_t CTargetConfiguration::nWord22() const noexcept {
-  switch (platformKind) {
+  switch (platformClass) {
     case kPlatformIos: return i1;
     case kPlatformWindowsPhone: return p1;
     case kPlatformWindowsMobile: return m4;
@@ -96,13 +96,13 @@ uint32_t CTargetConfiguration::nWord22() const noexcept {
   }
 }
 void CTargetConfiguration::SetWord22(uint32_t value) noexcept {
-  if (platformKind == kPlatformIos) i1 = value;
-  if (platformKind == kPlatformWindowsPhone) p1 = value;
-  if (platformKind == kPlatformWindowsMobile) m4 = value;
+  if (platformClass == kPlatformIos) i1 = value;
+  if (platformClass == kPlatformWindowsPhone) p1 = value;
+  if (platformClass == kPlatformWindowsMobile) m4 = value;
 }
 
 uint32_t CTargetConfiguration::nWord24() const noexcept {
-  switch (platformKind) {
+  switch (platformClass) {
     case kPlatformAndroid:
     case kPlatformWindowsPhone: return 5;
     case kPlatformWindowsStore: return 17;
@@ -111,16 +111,16 @@ uint32_t CTargetConfiguration::nWord24() const noexcept {
   }
 }
 void CTargetConfiguration::SetWord24(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m6 = value;
+  if (platformClass == kPlatformWindowsMobile) m6 = value;
 }
 
-uint32_t CTargetConfiguration::nWordM7() const noexcept { return platformKind == kPlatformWindowsMobile ? m7 : 0; }
+uint32_t CTargetConfiguration::nWordM7() const noexcept { return platformClass == kPlatformWindowsMobile ? m7 : 0; }
 void CTargetConfiguration::SetWordM7(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m7 = value;
+  if (platformClass == kPlatformWindowsMobile) m7 = value;
 }
 
 const char16_t* CTargetConfiguration::pszSkinPicture() const noexcept {
-  return platformKind == kPlatformWindowsMobile ? pszSkinOfWidth(width) : nullptr;
+  return platformClass == kPlatformWindowsMobile ? pszSkinOfWidth(width) : nullptr;
 }
 
 void CTargetConfiguration::SetName(const char16_t* text) noexcept {
@@ -132,12 +132,12 @@ void CTargetConfiguration::SetName(const char16_t* text) noexcept {
 }
 
 uint32_t CTargetConfiguration::nWord40() const noexcept {
-  if (platformKind == kPlatformWindowsMobile) return m5;
-  return platformKind == kPlatformWindowsPhone ? p2 : 0;
+  if (platformClass == kPlatformWindowsMobile) return m5;
+  return platformClass == kPlatformWindowsPhone ? p2 : 0;
 }
 void CTargetConfiguration::SetWord40(uint32_t value) noexcept {
-  if (platformKind == kPlatformWindowsMobile) m5 = value;
-  if (platformKind == kPlatformWindowsPhone) p2 = value;
+  if (platformClass == kPlatformWindowsMobile) m5 = value;
+  if (platformClass == kPlatformWindowsPhone) p2 = value;
 }
 
 bool CTargetConfiguration::bEquals(CTargetConfiguration& other) noexcept {
@@ -151,18 +151,18 @@ bool CTargetConfiguration::bEquals(CTargetConfiguration& other) noexcept {
          nDensity() == other.nDensity();
 }
 
-uint32_t CTargetConfiguration::nWordA1() const noexcept { return platformKind == kPlatformAndroid ? a1 : 0; }
+uint32_t CTargetConfiguration::nWordA1() const noexcept { return platformClass == kPlatformAndroid ? a1 : 0; }
 void CTargetConfiguration::SetWordA1(uint32_t value) noexcept {
-  if (platformKind == kPlatformAndroid) a1 = value;
+  if (platformClass == kPlatformAndroid) a1 = value;
 }
 
 uint32_t CTargetConfiguration::nWord52() const noexcept {
-  if (platformKind == kPlatformAndroid) return a2;
-  return platformKind == kPlatformIos ? i2 : 0;
+  if (platformClass == kPlatformAndroid) return a2;
+  return platformClass == kPlatformIos ? i2 : 0;
 }
 void CTargetConfiguration::SetWord52(uint32_t value) noexcept {
-  if (platformKind == kPlatformAndroid) a2 = value;
-  if (platformKind == kPlatformIos) i2 = value;
+  if (platformClass == kPlatformAndroid) a2 = value;
+  if (platformClass == kPlatformIos) i2 = value;
 }
 
 // The default display name comes from the message that operation 70
@@ -171,7 +171,7 @@ void CTargetConfiguration::SetWord52(uint32_t value) noexcept {
 const char16_t* CTargetConfiguration::pszDisplayNameBody(uint32_t) noexcept { return name.c_str(); }
 
 const char16_t* CTargetConfiguration::pszPlatformName() const noexcept {
-  switch (platformKind) {
+  switch (platformClass) {
     case kPlatformWindowsMobile: return u"Windows Mobile, CE, Pocket PC...";
     case kPlatformAndroid: return u"Android";
     case kPlatformWindowsPhone: return u"Windows Phone";
@@ -182,5 +182,5 @@ const char16_t* CTargetConfiguration::pszPlatformName() const noexcept {
 }
 
 uint32_t CTargetConfiguration::nPlatformFamily() const noexcept {
-  return platformKind == kPlatformWindowsDesktop ? kPlatformWindowsMobile : platformKind;
+  return platformClass == kPlatformWindowsDesktop ? kPlatformWindowsMobile : platformClass;
 }

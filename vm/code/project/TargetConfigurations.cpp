@@ -17,6 +17,7 @@ std::u16string FilePart(const std::u16string& path) {
 
 void ReadBaseBlock(CDescriptionInput& input, STargetConfiguration& configuration) {
   const uint32_t end = input.OpenBlock();
+  configuration.independentWidth = configuration.independentHeight = 0;
   const uint32_t r = configuration.recordVersion = input.U32();
   configuration.name = input.Text();
   configuration.platformKind = input.U32();
@@ -83,7 +84,7 @@ void ReadPlatformBlock(CDescriptionInput& input, STargetConfiguration& c, uint32
 
 }  // namespace
 
-STargetConfiguration::STargetConfiguration(uint32_t kind) noexcept : platformKind(kind) {
+STargetConfiguration::STargetConfiguration(uint32_t kind) noexcept : platformClass(kind), platformKind(kind) {
   if (kind == kPlatformWindowsStore) density = 160;
 }
 
@@ -104,9 +105,9 @@ bool CTargetConfiguration::bRead(const uint8_t* data, uint32_t size) noexcept {
     CBinaryStream stream;
     if (size != 0 && !(stream.WriteBytes(data, size) && stream.bSetPosition(0))) return false;
     CDescriptionInput input(stream);
-    if (input.U32() != platformKind) return false;
+    if (input.U32() != platformClass) return false;
     ReadBaseBlock(input, *this);
-    ReadPlatformBlock(input, *this, platformKind);
+    ReadPlatformBlock(input, *this, platformClass);
     return input.bOk();
   } catch (...) {
     return false;

@@ -26,6 +26,9 @@ struct STargetConfiguration {
   uint32_t recordVersion = 0;
   uint64_t identifier = 0;
   std::u16string name;
+  // The class chosen by the kind that opens the stored data; the record's
+  // own kind is what operation 5 answers.
+  uint32_t platformClass = 0;
   uint32_t platformKind = 0;
   uint32_t deviceModel = 0;  // the thousands tell the platform
   uint32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0, k5 = 0, k6 = 0;
@@ -112,7 +115,7 @@ class CTargetConfiguration : public STargetConfiguration {
   virtual bool bWordK6Set() const noexcept { return k6 == 1; }               // 58
   virtual uint32_t nWordK6() const noexcept { return k6; }                   // 59
   virtual uint32_t nSlot60() const noexcept { return 1; }                    // 60
-  virtual uint32_t nSlot61() const noexcept { return platformKind == kPlatformIos ? 0 : 1; }  // 61
+  virtual uint32_t nSlot61() const noexcept { return platformClass == kPlatformIos ? 0 : 1; }  // 61
   virtual const char16_t* pszPlatformName() const noexcept;                  // 62
   virtual void Slot63() noexcept {}                                          // 63
   virtual uint32_t nPlatformFamily() const noexcept;                         // 64

@@ -668,4 +668,27 @@ TEST(DescriptionFormatTest, ConfigurationsOfEveryPlatformAreRead) {
   }
 }
 
+// The kind that opens the data chooses the configuration's behaviour; the
+// base block's kind is only the value operation 5 answers. A second read
+// computes the density-independent size again.
+TEST(DescriptionFormatTest, TheLeadingKindChoosesTheConfigurationsBehaviour) {
+  fixture::ProjectDescriptionSpec spec = Full(378);
+  fixture::ConfigurationSpec& stored = spec.configurations.front();
+  stored.recordKind = kPlatformWindowsDesktop;
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, fixture::WriteProjectDescription(spec)));
+  CTargetConfiguration* read = d.Configurations().front().configuration.get();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->nPlatformKind(), uint32_t(kPlatformWindowsDesktop));
+  EXPECT_EQ(read->nPlatformFamily(), uint32_t(kPlatformAndroid));
+  EXPECT_EQ(read->nWord24(), 5u) << "Android's answer";
+  EXPECT_EQ(read->pScreenSize()[0], 320u) << "480 pixels at 240 dots per inch";
+
+  stored.recordKind = 0;
+  stored.width = 960;
+  const std::vector<uint8_t> bytes = fixture::WriteConfigurationData(stored);
+  ASSERT_TRUE(read->bRead(bytes.data(), uint32_t(bytes.size())));
+  EXPECT_EQ(read->pScreenSize()[0], 640u);
+}
+
 }  // namespace

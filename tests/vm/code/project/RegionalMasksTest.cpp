@@ -12,6 +12,7 @@ TEST(RegionalMasks, NumberMasks) {
       {2, 1, u"+99 999 999 999 999 999,99"}, {0, 0, u"(99 999 999 999 999 999)"},
       {1, 2, u"+ 99 999 999 999 999 999,9"}, {0, 3, u"99 999 999 999 999 999+"},
       {0, 4, u"99 999 999 999 999 999 +"},   {0, 5, u"+99 999 999 999 999 999"},
+      {uint32_t(-1), 1, u"+99 999 999 999 999 999,"},  // a negative count: the point, no digits
   };
   for (const Case& c : cases) {
     SNumberFormat number;
