@@ -73,7 +73,8 @@ inline uint32_t nLockModeOf(uint64_t options) noexcept {
 using RecordCondition = std::function<bool(const CRecordBuffer& record)>;
 
 // What ApplyToRecordNumberSet does to each record of the set: modify it
-// (the fill gives the working record its new values) or delete it.
+// (the fill gives the working record its new values, and carries tells
+// whether it gives a value to the item named) or delete it.
 enum : uint32_t {
   kSetModify = 3,
   kSetDelete = 5,
@@ -81,6 +82,7 @@ enum : uint32_t {
 struct SRecordSetOperation {
   uint32_t kind = kSetDelete;
   std::function<void(CRecordBuffer& record)> fill;
+  std::function<bool(const std::u16string& item)> carries;
 };
 // Option of ApplyToRecordNumberSet: give the other threads time.
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
@@ -711,6 +713,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void ClearIgnoredMemoAddresses(CRecordBuffer& record) const;
   void RequireWriteAccess(uint32_t location) const;
   void CheckForcedIdentifier(uint32_t options, uint32_t location) const;
+  uint32_t nSetModifyOptions(const SRecordSetOperation& operation) const;
   // Marks the working record and the read image deleted (else crossed
   // out) when they hold the record.
   void MarkCurrentRecord(int64_t recordNumber, bool deleted) noexcept;

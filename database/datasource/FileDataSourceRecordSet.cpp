@@ -5,8 +5,11 @@
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 
 void CFileDataSource::CreateRecordNumberSet() {
   CFileLock lock(File());
@@ -22,10 +25,19 @@ bool CFileDataSource::AddCurrentRecordToSet() {
   return m_found;
 }
 
+// A fill that gives the automatic identifier a value has it written.
+uint32_t CFileDataSource::nSetModifyOptions(const SRecordSetOperation& operation) const {
+  if (operation.kind == kSetDelete || !operation.carries) return 0;
+  const CSourceItem* id = pGetAutoIdItem();
+  const CItemDescription* item = id ? id->pGetDescription() : nullptr;
+  return item && operation.carries(item->Name()) ? kWriteKeepIdentifier : 0;
+}
+
 void CFileDataSource::ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options) {
   CFileLock lock(File());
   if (!m_pRecordNumberSet || (operation.kind != kSetDelete && !operation.fill))
     RaiseSourceError(kErrSourceNotOpen, 31, LogicalName());
+  const uint32_t modifyOptions = nSetModifyOptions(operation);
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
   int64_t last = -1;
@@ -35,7 +47,7 @@ void CFileDataSource::ApplyToRecordNumberSet(const SRecordSetOperation& operatio
     } else {
       bReadRecord(number, 0, 0, true);
       operation.fill(*m_pRecordBuffer);
-      bModifyRecord(number, 0);
+      bModifyRecord(number, modifyOptions);
     }
     last = number;
     if ((options & kSetTimeSlices) && Clock::now() - start > std::chrono::milliseconds(20)) {

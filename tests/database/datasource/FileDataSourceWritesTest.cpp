@@ -60,6 +60,15 @@ class FileDataSourceWritesTest : public EngineCoreTest {
     source_->OpenFile(kAccessRead, false);
   }
 
+  int32_t StoredValue(int64_t record, uint32_t item) {
+    EXPECT_TRUE(source_->bReadRecord(record, kReadRecordItself, 0, true));
+    int32_t value = 0;
+    std::memcpy(&value, source_->pGetCurrentRecordBuffer()->pGetItemValue(Item(item), 0), 4);
+    return value;
+  }
+  int32_t StoredId(int64_t record) { return StoredValue(record, 0); }
+  int32_t StoredSeat(int64_t record) { return StoredValue(record, 1); }
+
   CDatabaseContext* context_ = nullptr;
   CFileDataSource* source_ = nullptr;
 };
@@ -98,6 +107,30 @@ TEST_F(FileDataSourceWritesTest, AKeptAutomaticIdentifierMustNotBeNegative) {
   EXPECT_EQ(uint32_t(Raised([&] { source_->bModifyRecord(0, 0x400); }).nCode), 72114u);
   EXPECT_EQ(uint32_t(Raised([&] { source_->bModifyRecord(0, 0); }).nCode), 70403u);
   EXPECT_EQ(source_->wGetRecordCount(), 0);
+}
+
+TEST_F(FileDataSourceWritesTest, AModifyOverACollectedSetWritesTheIdentifierItsFillGives) {
+  const struct {
+    bool carriesId;
+    bool idWritten;
+  } rows[] = {{true, true}, {false, false}};
+  char16_t name = u'a';
+  for (const auto& row : rows) {
+    Open(38, 4, std::u16string(u"setids") + name++);
+    const int64_t first = Added(1);
+    const int32_t stored = StoredId(first);
+    source_->CreateRecordNumberSet();
+    ASSERT_TRUE(source_->bReadRecord(first, kReadRecordItself, 0, true));
+    ASSERT_TRUE(source_->AddCurrentRecordToSet());
+    auto fill = [&](CRecordBuffer&) { Fill(50, 9); };
+    auto carries = [&](const std::u16string& item) { return row.carriesId && item == u"Id"; };
+    source_->ApplyToRecordNumberSet({kSetModify, fill, carries}, 0);
+    source_->DeleteRecordNumberSet();
+    EXPECT_EQ(StoredId(first), row.idWritten ? 50 : stored) << row.carriesId;
+    EXPECT_EQ(StoredSeat(first), 9);
+    manager_.ReleaseContext(context_);
+    context_ = nullptr;
+  }
 }
 
 TEST_F(FileDataSourceWritesTest, AFileOpenedForReadingRefusesEveryWrite) {

@@ -60,6 +60,20 @@ TEST_F(FileSourceFilterScanTest, TheScanMovesRangeByRangeAndStopsAtItsEnds) {
   EXPECT_EQ(Walk(u"Code", true), Reversed(ThreeRanges()));
 }
 
+TEST_F(FileSourceFilterScanTest, ASeekIgnoringTheFilterFindsARecordOutsideTheScanAndLeavesTheScanOn) {
+  Open();
+  Build(200);
+  FilterThreeRanges();
+  const int32_t probe = 15;
+  const Numbers fromProbe = Ordered(0, [](const SModelRecord& record) { return record.code >= 15; });
+  ASSERT_FALSE(fromProbe.empty());
+  ASSERT_EQ(model_.at(fromProbe[0]).code > 10 && model_.at(fromProbe[0]).code < 20, true) << "a code between ranges";
+  EXPECT_TRUE(source_->bSeekIgnoringFilter(u"Code", Bytes(probe), 4, kSearchForward | kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), fromProbe[0]);
+  EXPECT_TRUE(source_->bIsFiltered(u"Code"));
+  EXPECT_EQ(Walk(u"Code"), ThreeRanges()) << "the scan is on again";
+}
+
 TEST_F(FileSourceFilterScanTest, InKeepKeyModeTheScanLeavesTheCallersKey) {
   Open();
   Build(40);
