@@ -130,6 +130,7 @@ bool bRequestWindowDescription(void* machine, const char16_t* name, CBinaryStrea
   CXError* failure = exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, description);
   if (!failure) return true;
   RaiseControlsError(error, kErrDescriptionNotLoaded, name, failure->pszMessage ? failure->pszMessage : u"");
+  if (error) error->AddText(failure->pszDebug);
   return false;
 }
 

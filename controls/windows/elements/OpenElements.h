@@ -31,7 +31,7 @@ class CWindow;
 class CXError;
 // The description of the window of that name asked of the machine into
 // `description`; when the machine gives none, 10019 (the name, the
-// machine's message) in `error` and false.
+// machine's message, then the machine's detail lines) in `error` and false.
 bool bRequestWindowDescription(void* machine, const char16_t* name, CBinaryStream* description,
                                CXError* error) noexcept;
 // A window a host program opens by its open text below the machine context
