@@ -7,9 +7,11 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
 
+// The search box lives in the parent window: it goes with the table's.
 void CTable::OnWindowDestroyed() noexcept {
   SavePositionAndSelection();
   editing = 0;
+  DropSearchBox();
   searchBoxShown = 0;
   editColumn = -1;
   targetRow = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -107,6 +108,27 @@ TEST_F(TableLifetime, AWindowDestroyedAndMadeAgainShowsNoRowsButKeepsItsColumns)
   for (int32_t c = 0; c < 3; ++c) EXPECT_NE(table->pGetColumn(c)->pCell(), nullptr) << c;
   EXPECT_EQ(table->nAddRowFromText(u"Bernard\tNantes\tFrance"), 0);
   EXPECT_EQ(*table->pszGetRowText(0), u"Bernard\tNantes\tFrance");
+}
+
+// The box lives in the table's parent window: it goes with the table's
+// own window, and the next window gets a new one.
+TEST_F(TableLifetime, TheSearchBoxGoesWithTheTablesWindow) {
+  CTable* table = Made();
+  ASSERT_NE(table, nullptr);
+  window->RunOpening();
+  table->nAddRowFromText(u"Dupont\tParis\tFrance");
+  ASSERT_TRUE(table->bOpenSearchBox(0));
+  ASSERT_NE(table->searchBox, nullptr);
+  const ui::Hwnd box = table->searchBox->hWnd();
+  ASSERT_TRUE(ui::IsWindow(box));
+  ui::DestroyWindow(table->hWnd());
+  EXPECT_FALSE(ui::IsWindow(box)) << "no box left over the window";
+  EXPECT_EQ(table->searchBox, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+  table->nAddRowFromText(u"Martin\tLyon\tFrance");
+  ASSERT_TRUE(table->bOpenSearchBox(0));
+  ASSERT_NE(table->searchBox, nullptr);
+  EXPECT_TRUE(ui::IsWindowVisible(table->searchBox->hWnd()));
 }
 
 TEST_F(TableLifetime, ATableThatNeverHadAWindowFreesItsColumns) {
