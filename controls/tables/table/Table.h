@@ -1236,6 +1236,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void OnWindowDestroyed() noexcept;
   // An emptied table showing the placeholder makes it current.
   void AfterRowsCleared() noexcept override;
+  // The window's opening step: the table's event 14, then each column's.
+  void RunEvent14() noexcept override { OnColumnsRefresh(); }
+  void OnColumnsRefresh() noexcept;
 
   // The controls in the columns ask the table through its cell host.
   static constexpr uint32_t kContextMenuMessage = 0x007B;
