@@ -1,6 +1,9 @@
 #include "compiler/calls/CallEmission.h"
 
+#include <vector>
+
 #include "common/bytebuffer/GrowBuffer.h"
+#include "common/component/ResultArguments.h"
 #include "compiler/calls/CallReferences.h"
 #include "compiler/calls/CallResolution.h"
 #include "compiler/calls/ElementDictionary.h"
@@ -187,7 +190,11 @@ void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) 
     EmitDword(code, count);
   }
   EmitByte(code, kOpResultSlot);
-  EmitArgumentList(generator, arguments, shape.parameters, shape.parameterCount, true, true);
+  // An argument that receives the procedure's result is given as a reference.
+  std::vector<uint32_t> codes(shape.parameters, shape.parameters + shape.parameterCount);
+  for (uint32_t& parameter : codes)
+    if (bIsResultArgument(parts.component, parts.index, parameter)) parameter |= kByReference;
+  EmitArgumentList(generator, arguments, codes.data(), shape.parameterCount, true, true);
 }
 
 void EmitChainGuard(CCodeGenerator& generator, const SElementRecord& record, JumpList& placeholders) noexcept {

@@ -418,17 +418,16 @@ void ComputeStatistics(CElementCallRecord* r, CComponentBase* c, void** a) {
     return context.ComputeStatisticsAll(TextOf(args.file));
   }));
 }
+// A count that cannot be made answers -1.
 void CountBetween(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   const SArguments& args = call.Arguments();
-  int64_t count = 0;
+  int64_t count = -1;
   CDatabaseContext* context = call.pEngineContext();
   if (context && args.values.size() == 2 &&
       !context->CountBetween(&count, args.file ? args.file : u"", args.item ? args.item : u"", args.values[0],
-                             args.values[1])) {
+                             args.values[1]))
     call.TakeContextError();
-    count = 0;
-  }
   call.ReturnInt64(count);
 }
 

@@ -71,12 +71,18 @@ constexpr uint32_t kFirstFiveTextSyntax = 5;
 
 // A connection described already, or described by the values given and
 // opened.
+// A null user or password (the second and third arguments) is none.
 void OpenConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
   const size_t leading = r && r->nSyntax >= kFirstFiveTextSyntax ? 5 : 4;
-  ReturnEngineBoolean(r, c, a, [leading](CDatabaseContext& context, const SArguments& args) {
+  CCall call(r, c, a);
+  const bool nullUser = call.bArgumentNull(2), nullPassword = call.bArgumentNull(3);
+  call.ReturnBoolean(bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
     if (args.texts.empty()) return context.OpenConnection(TextOf(args.connection));
-    return context.DescribeAndOpenConnection(ConnectionValues(args, args.connection, 0, leading));
-  });
+    SConnectionValues values = ConnectionValues(args, args.connection, 0, leading);
+    if (nullUser) values.user = nullptr;
+    if (nullPassword) values.password = nullptr;
+    return context.DescribeAndOpenConnection(values);
+  }));
 }
 
 // (name, user, password, server, database, provider [, access mode [,

@@ -10,10 +10,13 @@ void ListFiles(CElementCallRecord* r, CComponentBase* c, void** a) {
   constexpr uint32_t kDefaultOptions = 0x100;
   CCall call(r, c, a);
   std::u16string text;
+  // A null password (the second argument) is none.
+  const bool nullPassword = call.bArgumentNull(2);
   bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
     const uint32_t options = args.integers.empty() ? kDefaultOptions : uint32_t(args.integers.front());
     if (args.texts.empty()) return context.ListFiles(&text, options);
-    return context.ListFilesOfAnalysis(&text, TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), options);
+    const char16_t* password = nullPassword ? nullptr : TextAt(args, 1);
+    return context.ListFilesOfAnalysis(&text, TextOf(TextAt(args, 0)), TextOf(password), options);
   });
   call.ReturnText(text);
 }

@@ -21,6 +21,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tools/fixturekit/AnalysisWriter.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -669,6 +670,67 @@ TEST_F(DatabaseFunctionsFromCode, TheLibraryObjectHandsOutTheContextsVariables) 
   auto* contextNumber = reinterpret_cast<uint32_t*>(library->nCallInContext(&number));
   ASSERT_NE(contextNumber, nullptr);
   EXPECT_GE(*contextNumber, 1u) << "the project's context";
+}
+
+}  // namespace
+
+namespace {
+
+// The range count's handler, as the machine calls it, with its result slot
+// on a stack of the test's own: a failed count's answer is read there,
+// where the machine would stop the run before code could read it.
+class RangeCountFromTheHandler : public DatabaseFunctionsFromCode {
+ protected:
+  int64_t nCountBetween(const char16_t* file, const char16_t* item, int32_t lower, int32_t upper) {
+    constexpr uint32_t kRangeCount = 74;
+    CComponentBase* library = nullptr;
+    const SElementRecord* element = nullptr;
+    CXError error;
+    if (!m_table->bFindComponentFunction(int32_t(kDatabaseComponent), kRangeCount, &library, &element,
+                                         m_run->context.m_pElementManager, &error))
+      return -100;
+    const auto handler = reinterpret_cast<ElementHandlerFn>(pElementSyntaxes(*element)[0].handler);
+    CTypedValue low, high;
+    low.SetInt32(lower);
+    high.SetInt32(upper);
+    void* arguments[] = {&file, &item, &low, &high};
+    CStackEntry slots[5];
+    CStackEntry* const top = m_run->context.m_pStackTop;
+    m_run->context.m_pStackTop = slots + 5;
+    CElementCallRecord record{&m_run->context, kDatabaseComponent, kRangeCount, 0, 4, 0, 0};
+    handler(&record, library, arguments);
+    m_run->context.m_pStackTop = top;
+    error.CopyFrom(*library->pGetError());
+    library->pGetError()->Reset();
+    failed_ = error.bIsError();
+    const int64_t count = slots[0].nKind() == 9 ? slots[0].Get<int64_t>() : -200;
+    slots[0].Clear(&m_run->context);
+    return count;
+  }
+  bool failed_ = false;
+};
+
+TEST_F(RangeCountFromTheHandler, AFailedCountAnswersMinusOne) {
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Member"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kAdd, Text(u"Member"), 1), 1) << gRaised.nCode;
+  struct SCase {
+    const char* what;
+    const char16_t *file, *item;
+    int64_t count;
+  };
+  const SCase cases[] = {
+      {"the one code in range", u"Member", u"Code", 1},
+      {"no code in range", u"Member", u"Code", 0},
+      {"an item the file lacks", u"Member", u"Nope", -1},
+      {"a file the analysis lacks", u"Supplier", u"Code", -1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t lower = c.count == 0 ? 5 : 0;
+    EXPECT_EQ(nCountBetween(c.file, c.item, lower, lower + 3), c.count);
+    EXPECT_EQ(failed_, c.count < 0) << "the context's error is taken";
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "common/component/ComponentBase.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseManager.h"
+#include "common/component/ResultArguments.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/heapstrings/HeapString.h"
@@ -75,6 +77,44 @@ void SetDatabasePassword(const CElementCallRecord& record, CComponentBase& compo
   const int32_t nAnswer = bTaken ? 1 : 0;
   p->SetStackValue(record.nArgCount, &nAnswer, kTypeBoolean);
 }
+// The variable a caller named for a procedure's result argument. It is
+// taken before the arguments are prepared, which leaves the value in the
+// slot, and the value the procedure gave is written back to it after a
+// call without error.
+class CResultVariable {
+ public:
+  CResultVariable() = default;
+  CResultVariable(const CResultVariable&) = delete;
+  CResultVariable& operator=(const CResultVariable&) = delete;
+  ~CResultVariable() {
+    if (m_pVariable) m_pVariable->Release();
+  }
+
+  // A call made again keeps the variable taken first.
+  void Take(const SElementCallRequest& call, const SOverloadEntry& syntax, const CStackEntry* pFirstSlot) noexcept {
+    if (m_pVariable) return;
+    const uint32_t* pSignature = pSyntaxSignature(syntax);
+    const uint32_t n = std::min(nSyntaxParameterCount(syntax), uint32_t(call.nArgCount));
+    for (uint32_t i = 0; i < n; ++i) {
+      if (!bIsResultArgument(call.nComponent, call.nElement, pSignature[i + 1])) continue;
+      m_pVariable = pFirstSlot[i].pReferencedObjectOrNull();
+      if (!m_pVariable) return;
+      m_pVariable->AddRef();
+      m_nArgument = i;
+      return;
+    }
+  }
+
+  void WriteBack(CExecContext* p, void** ppArguments, const CXError* pCallError) const noexcept {
+    if (!m_pVariable || !ppArguments[m_nArgument] || (pCallError && pCallError->bIsError())) return;
+    m_pVariable->bSetTypedValue(*static_cast<const CTypedValue*>(ppArguments[m_nArgument]), p, &p->m_clError);
+  }
+
+ private:
+  IVariable* m_pVariable = nullptr;
+  uint32_t m_nArgument = 0;
+};
+
 // The built-in function that raises an error of the application's own: its
 // errors keep the application's function name.
 constexpr uint32_t kElementOwnError = 12;
@@ -362,19 +402,22 @@ CXError* pTakeCallError(CExecContext* p, CXError* pCallError) noexcept {
 }
 
 uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept {
+  CResultVariable result;
   const int nStatus = nRunElementCall(
       this, request, m_pStackTop - request.nArgCount - 1,
-      [this](const SElementCallRequest& call, void** ppArguments) {
+      [this, &result](const SElementCallRequest& call, void** ppArguments) {
         const SOverloadEntry& syntax = pElementSyntaxes(*call.pElement)[call.nSyntax];
+        result.Take(call, syntax, m_pStackTop - call.nArgCount);
         return PrepareElementArguments(m_pStackTop - call.nArgCount, syntax, call.nComponent, ppArguments, 0) != 0;
       },
-      [](const SElementCallRequest& call, CElementCallRecord& record, void** ppArguments) {
+      [&result](const SElementCallRequest& call, CElementCallRecord& record, void** ppArguments) {
         CComponentBase* pInterface = call.pInterface;
         if (call.nComponent == kDatabaseComponent && call.nElement == kElementDatabasePassword) {
           SetDatabasePassword(record, *pInterface, ppArguments);
         } else {
           const SOverloadEntry& syntax = pElementSyntaxes(*call.pElement)[call.nSyntax];
           reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, ppArguments);
+          result.WriteBack(record.pContext, ppArguments, pInterface->pGetError());
         }
         return pInterface->pGetError();
       },
@@ -459,3 +502,4 @@ int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponen
   callError.Reset();
   return nAnswer;
 }
+
