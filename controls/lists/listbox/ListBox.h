@@ -478,8 +478,10 @@ class CListBox : public CCompanionField,
   // an area that stays in place scrolls the rest).
   virtual void ScrollHorizontally(int32_t dx, int32_t position) noexcept;
   void ScrollWindowHorizontally(int32_t dx, int32_t left, int32_t top, int32_t height) noexcept;
-  // The width of a text in the field's font (0 without a window).
+  // The width of a text in the field's font (0 without a window; -1 when
+  // its markup cannot be measured).
   int32_t nTextWidth(const std::u16string& text) noexcept;
+  int32_t nPlainTextWidth(const std::u16string& text) noexcept;
   void UpdateExtentForRow(int32_t row, uint32_t flags) noexcept;
   // After a row was added (flags 136) or changed (every flag); flag 0x1
   // repaints it.
