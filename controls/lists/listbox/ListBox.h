@@ -111,6 +111,11 @@ class CListBox : public CCompanionField,
   ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+  // The scroll options: the field's tab bits, and bit 0x10, which lets a
+  // browsing list follow the thumb while it is dragged.
+  static constexpr int32_t kLiveThumbTrackingBit = 0x10;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   // The finger-drag switch: a drag scrolls the rows and a quick lift
   // flicks them on.
   ILanguageObject* SetProperty199(CTypedValue* value) noexcept override;
@@ -987,6 +992,7 @@ class CListBox : public CCompanionField,
   int32_t sortOptions = -1, pixelScrolling = 1, forcedPixelScrolling = 0, tooltipReset = 1;
   int32_t pressHighlightMode = -1;
   int32_t fingerDrag = 0;
+  int32_t liveThumbTracking = 0;
   int32_t extensionOption = 0, extensionKind = 0;
   CTypedValue extensionValue;
   int32_t languageOptionE = 0, languageOptionF = 0;

@@ -143,6 +143,20 @@ ILanguageObject* CListBox::GetProperty174(CTypedValue* out) noexcept {
   return this;
 }
 
+ILanguageObject* CListBox::SetProperty65(CTypedValue* value) noexcept {
+  CCompanionField::SetProperty65(value);
+  liveThumbTracking = (IntOf(value) & kLiveThumbTrackingBit) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty65(CTypedValue* out) noexcept {
+  CCompanionField::GetProperty65(out);
+  int32_t word = 0;
+  out->nGetInt32(&word);
+  out->SetInt32(liveThumbTracking ? word | kLiveThumbTrackingBit : word);
+  return this;
+}
+
 ILanguageObject* CListBox::SetProperty199(CTypedValue* value) noexcept {
   fingerDrag = BoolOf(value);
   return this;

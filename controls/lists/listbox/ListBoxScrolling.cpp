@@ -554,7 +554,8 @@ bool CListBox::bAtBottom() noexcept {
 
 void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
   enum { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEndScroll };
-  if (code == kThumbTrack && bBrowsing()) code = kEndScroll;
+  // A browsing list follows a dragged thumb only when asked to.
+  if (code == kThumbTrack && bBrowsing() && !liveThumbTracking) code = kEndScroll;
   switch (code) {
     case kLineUp: LineUp(); break;
     case kLineDown: LineDown(); break;
