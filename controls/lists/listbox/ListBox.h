@@ -93,6 +93,12 @@ class CListBox : public CCompanionField,
   // (66), sorted (68), row height (81), columns per line (104), sort
   // options (154), multiple selection (156), content (164), fill mode (174).
   ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
+  // The alignment of the row text, across (40) and down (41): 0 left or
+  // top, 1 centred, 2 right or bottom.
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty41(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty58(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty58(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
@@ -993,6 +999,7 @@ class CListBox : public CCompanionField,
   int32_t pressHighlightMode = -1;
   int32_t fingerDrag = 0;
   int32_t liveThumbTracking = 0;
+  int32_t rowHorizontalAlignment = 0, rowVerticalAlignment = 1;
   int32_t extensionOption = 0, extensionKind = 0;
   CTypedValue extensionValue;
   int32_t languageOptionE = 0, languageOptionF = 0;

@@ -26,6 +26,28 @@ ILanguageObject* CListBox::GetProperty27(CTypedValue* out) noexcept {
   return this;
 }
 
+ILanguageObject* CListBox::SetProperty40(CTypedValue* value) noexcept {
+  rowHorizontalAlignment = IntOf(value);
+  Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty40(CTypedValue* out) noexcept {
+  out->SetInt32(rowHorizontalAlignment);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty41(CTypedValue* value) noexcept {
+  rowVerticalAlignment = IntOf(value);
+  Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty41(CTypedValue* out) noexcept {
+  out->SetInt32(rowVerticalAlignment);
+  return this;
+}
+
 ILanguageObject* CListBox::SetProperty58(CTypedValue* value) noexcept {
   SetFillMode(BoolOf(value) ? kFillByProgram : kFillBrowse);
   RowsChanged();

@@ -151,6 +151,8 @@ void CTable::UpdateHeaderHeight() noexcept {
 
 ILanguageObject* CTable::SetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::SetProperty41(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::GetProperty41(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty46(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::SetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
