@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
 
@@ -82,10 +84,13 @@ ILanguageObject* CListBox::GetProperty68(CTypedValue* out) noexcept {
   return this;
 }
 
-// A height of 0 or less is refused and the height kept.
+// A height of 0 or less is refused with an error and the height kept.
 ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
   const int32_t height = IntOf(value);
-  if (height <= 0) return this;
+  if (height <= 0) {
+    SetPendingError(kErrBadItemBreadth, height);
+    return this;
+  }
   SetRowHeight(height);
   ResetDisplay();
   ShowPropertyChange(81);
