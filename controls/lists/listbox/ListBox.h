@@ -485,6 +485,9 @@ class CListBox : public CCompanionField,
   int32_t nRowsToFetch(int32_t count) noexcept;
   bool bCacheMatchesView() noexcept;
   void EnsureCurrentVisible() noexcept;
+  // Scrolls the row to the top; while the rows are still being read, the
+  // rows a page below it are read first.
+  void ShowRowAtTop(int32_t row) noexcept;
   // Rows wider than the field scroll sideways by dx pixels (a kind with
   // an area that stays in place scrolls the rest).
   virtual void ScrollHorizontally(int32_t dx, int32_t position) noexcept;

@@ -80,6 +80,15 @@ bool CListBox::bCacheMatchesView() noexcept {
   return content_.nFirstRow() == first && content_.nCachedRows() == nRowsToFetch(visibleRows_);
 }
 
+void CListBox::ShowRowAtTop(int32_t row) noexcept {
+  constexpr int32_t kPagesReadAhead = 10;
+  if (nGetRowCount() == 0) return;
+  if (int64_t(row) + visibleRows_ >= nGetRowCount())
+    LoadRowsUpTo(fillMode == kFillMemory ? int32_t(std::min<int64_t>(row + int64_t(kPagesReadAhead) * visibleRows_, INT32_MAX)) : -1);
+  ResetPixelOffsets();
+  nSetFirstVisibleRow(nClampRow(row));
+}
+
 void CListBox::EnsureCurrentVisible() noexcept {
   if (currentRow_ >= 0 && hWnd()) EnsureRowVisible(currentRow_);
 }

@@ -104,6 +104,20 @@ TEST_F(BoundListBox, ADraggedThumbMovesTheRowsOnlyWithLiveTracking) {
   EXPECT_EQ(list_->nFirstVisibleRow(), 300);
 }
 
+TEST_F(BoundListBox, ARowShownAtTheTopWhileTheCountRunsComesToTheTop) {
+  Open();
+  const int32_t counted = list_->nGetRowCount();
+  ASSERT_FALSE(list_->bFillDone());
+  ASSERT_LT(counted, kRecords);
+  const int32_t row = counted - 2;
+  list_->ShowRowAtTop(row);
+  EXPECT_EQ(list_->nFirstVisibleRow(), row) << "the rows below it were read first";
+  EXPECT_EQ(list_->nGetRowCount(), kRecords);
+  EXPECT_EQ(TextOf(row), listtest::Key(row));
+  list_->ShowRowAtTop(kRecords + 5);
+  EXPECT_EQ(list_->nFirstVisibleRow(), list_->nClampRow(kRecords - 1) - list_->nPageRows() + 1) << "the last page";
+}
+
 TEST_F(BoundListBox, AWalkOfTheRecordsDoesNotShowOnTheScreen) {
   Open();
   CountAll();
