@@ -178,9 +178,7 @@ ILanguageObject* CListBox::SetProperty65(CTypedValue* value) noexcept {
 
 ILanguageObject* CListBox::GetProperty65(CTypedValue* out) noexcept {
   CCompanionField::GetProperty65(out);
-  int32_t word = 0;
-  out->nGetInt32(&word);
-  out->SetInt32(liveThumbTracking ? word | kLiveThumbTrackingBit : word);
+  SetBitOf(out, kLiveThumbTrackingBit, liveThumbTracking != 0);
   return this;
 }
 

@@ -168,9 +168,7 @@ ILanguageObject* CTable::SetProperty65(CTypedValue* value) noexcept {
 
 ILanguageObject* CTable::GetProperty65(CTypedValue* out) noexcept {
   CListBox::GetProperty65(out);
-  int32_t word = 0;
-  out->nGetInt32(&word);
-  out->SetInt32(rereadRecord ? word | int32_t(kRereadRecordBit) : word);
+  SetBitOf(out, int32_t(kRereadRecordBit), rereadRecord != 0);
   return this;
 }
 
