@@ -93,6 +93,12 @@ class CListBox : public CCompanionField,
   // (66), sorted (68), row height (81), columns per line (104), sort
   // options (154), multiple selection (156), content (164), fill mode (174).
   ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
+  // The alignment of the row text, across (40) and down (41): 0 left or
+  // top, 1 centred, 2 right or bottom.
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty41(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty58(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty58(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
@@ -111,6 +117,11 @@ class CListBox : public CCompanionField,
   ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+  // The scroll options: the field's tab bits, and bit 0x10, which lets a
+  // browsing list follow the thumb while it is dragged.
+  static constexpr int32_t kLiveThumbTrackingBit = 0x10;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   // The finger-drag switch: a drag scrolls the rows and a quick lift
   // flicks them on.
   ILanguageObject* SetProperty199(CTypedValue* value) noexcept override;
@@ -474,12 +485,17 @@ class CListBox : public CCompanionField,
   int32_t nRowsToFetch(int32_t count) noexcept;
   bool bCacheMatchesView() noexcept;
   void EnsureCurrentVisible() noexcept;
+  // Scrolls the row to the top; while the rows are still being read, the
+  // rows a page below it are read first.
+  void ShowRowAtTop(int32_t row) noexcept;
   // Rows wider than the field scroll sideways by dx pixels (a kind with
   // an area that stays in place scrolls the rest).
   virtual void ScrollHorizontally(int32_t dx, int32_t position) noexcept;
   void ScrollWindowHorizontally(int32_t dx, int32_t left, int32_t top, int32_t height) noexcept;
-  // The width of a text in the field's font (0 without a window).
+  // The width of a text in the field's font (0 without a window; -1 when
+  // its markup cannot be measured).
   int32_t nTextWidth(const std::u16string& text) noexcept;
+  int32_t nPlainTextWidth(const std::u16string& text) noexcept;
   void UpdateExtentForRow(int32_t row, uint32_t flags) noexcept;
   // After a row was added (flags 136) or changed (every flag); flag 0x1
   // repaints it.
@@ -985,6 +1001,8 @@ class CListBox : public CCompanionField,
   int32_t sortOptions = -1, pixelScrolling = 1, forcedPixelScrolling = 0, tooltipReset = 1;
   int32_t pressHighlightMode = -1;
   int32_t fingerDrag = 0;
+  int32_t liveThumbTracking = 0;
+  int32_t rowHorizontalAlignment = 0, rowVerticalAlignment = 1;
   int32_t extensionOption = 0, extensionKind = 0;
   CTypedValue extensionValue;
   int32_t languageOptionE = 0, languageOptionF = 0;

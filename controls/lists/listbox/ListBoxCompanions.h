@@ -40,6 +40,7 @@ class CListBoxPainter final : public CFieldPainter {
   void PaintColumns(CPaintContext& context) noexcept;
   void PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                     RowState state) noexcept;
+  uint32_t nAlignmentFormat() const noexcept;
   // columnWidth: the piece's own column (0: the rest of the row).
   void PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                         int32_t columnWidth, RowState state) noexcept;

@@ -12,9 +12,22 @@
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
 
-// The width of a text in the window's font (0 without a window).
+// The width of a text in the window's font (0 without a window). A text
+// with markup is measured by what it shows; one holding the codes ESC "CC"
+// or ESC "CD" cannot be measured (-1).
 int32_t CListBox::nTextWidth(const std::u16string& text) noexcept {
   if (!hWnd() || text.empty()) return 0;
+  if (text.find(kEscape) == std::u16string::npos) return nPlainTextWidth(text);
+  for (const char16_t* code : {u"\x1b" u"CC", u"\x1b" u"CD"})
+    if (text.find(code) != std::u16string::npos) return -1;
+  CTypedValue value;
+  GetMarkupValue(text, value, true, 0);
+  const char16_t* shown = nullptr;
+  return value.nGetTextW(&shown) == 0 && shown ? nPlainTextWidth(shown) : 0;
+}
+
+int32_t CListBox::nPlainTextWidth(const std::u16string& text) noexcept {
+  if (text.empty()) return 0;
   ui::Hdc dc = ui::ClientDc(hWnd());
   if (!dc) return 0;
   ui::Size size{};
@@ -67,6 +80,15 @@ bool CListBox::bCacheMatchesView() noexcept {
   return content_.nFirstRow() == first && content_.nCachedRows() == nRowsToFetch(visibleRows_);
 }
 
+void CListBox::ShowRowAtTop(int32_t row) noexcept {
+  constexpr int32_t kPagesReadAhead = 10;
+  if (nGetRowCount() == 0) return;
+  if (int64_t(row) + visibleRows_ >= nGetRowCount())
+    LoadRowsUpTo(fillMode == kFillMemory ? int32_t(std::min<int64_t>(row + int64_t(kPagesReadAhead) * visibleRows_, INT32_MAX)) : -1);
+  ResetPixelOffsets();
+  nSetFirstVisibleRow(nClampRow(row));
+}
+
 void CListBox::EnsureCurrentVisible() noexcept {
   if (currentRow_ >= 0 && hWnd()) EnsureRowVisible(currentRow_);
 }
@@ -101,14 +123,7 @@ void CListBox::UpdateExtentForRow(int32_t row, uint32_t) noexcept {
   if (nGetControlType() != kControlType || horizontalScrollMode == kBarNever || columnsPerLine > 1) return;
   const std::u16string* text = pszGetRowText(row);
   if (!text) return;
-  std::u16string visible = *text;
-  if (visible.find(kEscape) != std::u16string::npos) {
-    CTypedValue value;
-    GetMarkupValue(*text, value, true, 0);
-    const char16_t* shown = nullptr;
-    visible = value.nGetTextW(&shown) == 0 && shown ? shown : u"";
-  }
-  const int32_t width = nTextWidth(visible);
+  const int32_t width = nTextWidth(*text);
   if (width < 0 || width <= widestRow_) return;
   const bool wider = widestRow_ > nFieldWidth();
   widestRow_ = width;

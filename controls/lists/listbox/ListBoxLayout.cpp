@@ -208,11 +208,16 @@ bool CListBox::bScrollBy(int32_t rows) noexcept {
 
 void CListBox::EnsureRowVisible(int32_t row) noexcept {
   if (row < 0) return;
-  if (row < firstVisible_) nSetFirstVisibleRow(row);
-  else if (row > nLastVisibleFrom(firstVisible_) && bIsMultiColumn())
+  if (row < firstVisible_) {
+    // The row comes in whole at the top.
+    ResetPixelOffsets();
+    nSetFirstVisibleRow(row);
+  } else if (row > nLastVisibleFrom(firstVisible_) && bIsMultiColumn()) {
     // The row's column becomes the last one shown.
     nSetFirstVisibleRow(int32_t(std::max<int64_t>(int64_t(row) - nColumnPageRows() + nPageRows(), 0)));
-  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(nFirstRowForLastRow(row, pageRows_));
+  } else if (row > nLastVisibleFrom(firstVisible_)) {
+    nSetFirstVisibleRow(nFirstRowForLastRow(row, pageRows_));
+  }
 }
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {

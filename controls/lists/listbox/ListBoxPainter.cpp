@@ -133,6 +133,14 @@ void CListBoxPainter::PaintRowText(const std::u16string& text, CPaintContext& co
   }
 }
 
+// The row text's alignment as drawing flags.
+uint32_t CListBoxPainter::nAlignmentFormat() const noexcept {
+  const int32_t across = list_->rowHorizontalAlignment, down = list_->rowVerticalAlignment;
+  const uint32_t horizontal = across == 1 ? gdi::DT_CENTER : across == 2 ? gdi::DT_RIGHT : 0;
+  const uint32_t vertical = down == 0 ? gdi::DT_TOP : down == 2 ? gdi::DT_BOTTOM : gdi::DT_VCENTER;
+  return horizontal | vertical;
+}
+
 void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y,
                                        int32_t width, int32_t columnWidth, RowState state) noexcept {
   if (width <= 0) return;
@@ -141,10 +149,10 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
   if (!context.bRectVisible(&rect)) return;
   context.FillColour(nRowBack(state), rect);
   if (!context.dc || text.empty()) return;
-  uint32_t format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
+  uint32_t format = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | nAlignmentFormat();
   if (text.front() == kRightAlign) {
     text.remove_prefix(1);
-    format |= gdi::DT_RIGHT;
+    format = (format & ~gdi::DT_CENTER) | gdi::DT_RIGHT;
   }
   // A right-aligned piece keeps to its own column (the rest of the row
   // without a width).

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
 
@@ -23,6 +25,28 @@ std::u16string WithCrLf(const std::u16string& text) {
 
 ILanguageObject* CListBox::GetProperty27(CTypedValue* out) noexcept {
   out->SetBoolean(nGetRowCount() == 0);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty40(CTypedValue* value) noexcept {
+  rowHorizontalAlignment = IntOf(value);
+  Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty40(CTypedValue* out) noexcept {
+  out->SetInt32(rowHorizontalAlignment);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty41(CTypedValue* value) noexcept {
+  rowVerticalAlignment = IntOf(value);
+  Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty41(CTypedValue* out) noexcept {
+  out->SetInt32(rowVerticalAlignment);
   return this;
 }
 
@@ -60,10 +84,13 @@ ILanguageObject* CListBox::GetProperty68(CTypedValue* out) noexcept {
   return this;
 }
 
-// A height of 0 or less is refused and the height kept.
+// A height of 0 or less is refused with an error and the height kept.
 ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
   const int32_t height = IntOf(value);
-  if (height <= 0) return this;
+  if (height <= 0) {
+    SetPendingError(kErrBadItemBreadth, height);
+    return this;
+  }
   SetRowHeight(height);
   ResetDisplay();
   ShowPropertyChange(81);
@@ -140,6 +167,18 @@ ILanguageObject* CListBox::SetProperty174(CTypedValue* value) noexcept {
 
 ILanguageObject* CListBox::GetProperty174(CTypedValue* out) noexcept {
   out->SetInt32(nGetFillMode());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty65(CTypedValue* value) noexcept {
+  CCompanionField::SetProperty65(value);
+  liveThumbTracking = (IntOf(value) & kLiveThumbTrackingBit) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty65(CTypedValue* out) noexcept {
+  CCompanionField::GetProperty65(out);
+  SetBitOf(out, kLiveThumbTrackingBit, liveThumbTracking != 0);
   return this;
 }
 

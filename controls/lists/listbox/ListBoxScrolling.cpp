@@ -267,12 +267,15 @@ bool CListBox::bPanVertically(int32_t pixels) noexcept {
   return true;
 }
 
+// A pan past the right end stops at the end; one before the start is
+// refused.
 bool CListBox::bPanSideways(int32_t pixels) noexcept {
   if (pixels == 0) return true;
   const int64_t target = int64_t(horizontalOffset_) + pixels;
-  if (target < 0 || target > contentWidth_ - nSidewaysPage()) return false;
-  SetHorizontalScrollOffset(int32_t(target));
-  return true;
+  if (target < 0) return false;
+  const int32_t before = horizontalOffset_;
+  SetHorizontalScrollOffset(int32_t(std::min<int64_t>(target, INT32_MAX)));
+  return horizontalOffset_ != before;
 }
 
 // Scrolling by rows.
@@ -551,7 +554,8 @@ bool CListBox::bAtBottom() noexcept {
 
 void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
   enum { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEndScroll };
-  if (code == kThumbTrack && bBrowsing()) code = kEndScroll;
+  // A browsing list follows a dragged thumb only when asked to.
+  if (code == kThumbTrack && bBrowsing() && !liveThumbTracking) code = kEndScroll;
   switch (code) {
     case kLineUp: LineUp(); break;
     case kLineDown: LineDown(); break;

@@ -15,6 +15,11 @@ int32_t IntOf(CTypedValue* value) noexcept {
 
 bool BoolOf(CTypedValue* value) noexcept { return IntOf(value) == 1; }
 
+void SetBitOf(CTypedValue* out, int32_t bit, bool on) noexcept {
+  const int32_t word = IntOf(out);
+  out->SetInt32(on ? word | bit : word & ~bit);
+}
+
 std::u16string TextOf(CTypedValue* value) noexcept {
   try {
     CTypedValue text(*value);

@@ -10,6 +10,8 @@ class CTypedValue;
 int32_t IntOf(CTypedValue* value) noexcept;
 bool BoolOf(CTypedValue* value) noexcept;
 std::u16string TextOf(CTypedValue* value) noexcept;
+// Sets or clears a bit of the integer an accessor has read into out.
+void SetBitOf(CTypedValue* out, int32_t bit, bool on) noexcept;
 // A value the field refuses makes the write fail with the library's
 // refusal of a write, naming the property, so that the caller does not take
 // it for success.

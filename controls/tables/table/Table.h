@@ -594,6 +594,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* GetProperty261(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty41(CTypedValue* out) noexcept override;
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;

@@ -168,6 +168,8 @@ void CTable::UpdateHeaderHeight() noexcept {
 
 ILanguageObject* CTable::SetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::SetProperty41(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::GetProperty41(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty46(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::SetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
@@ -183,9 +185,7 @@ ILanguageObject* CTable::SetProperty65(CTypedValue* value) noexcept {
 
 ILanguageObject* CTable::GetProperty65(CTypedValue* out) noexcept {
   CListBox::GetProperty65(out);
-  int32_t word = 0;
-  out->nGetInt32(&word);
-  out->SetInt32(rereadRecord ? word | int32_t(kRereadRecordBit) : word);
+  SetBitOf(out, int32_t(kRereadRecordBit), rereadRecord != 0);
   return this;
 }
 

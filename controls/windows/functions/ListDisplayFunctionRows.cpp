@@ -69,7 +69,7 @@ void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16str
 void ShowRowAtTop(const CFunctionCall& call, CListBox& list, int32_t row) noexcept {
   int32_t index = -1;
   if (!bResolveRowIndex(call, list, row, &index)) return;
-  list.nSetFirstVisibleRow(index);
+  list.ShowRowAtTop(index);
   list.Invalidate(nullptr, 0);
 }
 

@@ -83,6 +83,41 @@ TEST_F(BoundListBox, OpensOnItsFirstRecordsSelectsTheFirstAndPaintsTheTopAndTheE
   EXPECT_EQ(DifferingFromGolden("bound-end"), 0);
 }
 
+TEST_F(BoundListBox, ADraggedThumbMovesTheRowsOnlyWithLiveTracking) {
+  Open();
+  CountAll();
+  ILanguageObject* language = list_;
+  CTypedValue options, read;
+  Send(ui::WM_VSCROLL, 5 | 300 << 16);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "without live tracking the thumb only moves at its release";
+  options.SetInt32(0x10 | 1);
+  language->SetProperty65(&options);
+  language->GetProperty65(&read);
+  int32_t word = 0;
+  ASSERT_EQ(read.nGetInt32(&word), 0);
+  EXPECT_EQ(word, 0x10 | 1) << "the switch is read back beside the field's tab bit";
+  Send(ui::WM_VSCROLL, 5 | 300 << 16);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 300);
+  options.SetInt32(1);
+  language->SetProperty65(&options);
+  Send(ui::WM_VSCROLL, 5 | 10 << 16);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 300);
+}
+
+TEST_F(BoundListBox, ARowShownAtTheTopWhileTheCountRunsComesToTheTop) {
+  Open();
+  const int32_t counted = list_->nGetRowCount();
+  ASSERT_FALSE(list_->bFillDone());
+  ASSERT_LT(counted, kRecords);
+  const int32_t row = counted - 2;
+  list_->ShowRowAtTop(row);
+  EXPECT_EQ(list_->nFirstVisibleRow(), row) << "the rows below it were read first";
+  EXPECT_EQ(list_->nGetRowCount(), kRecords);
+  EXPECT_EQ(TextOf(row), listtest::Key(row));
+  list_->ShowRowAtTop(kRecords + 5);
+  EXPECT_EQ(list_->nFirstVisibleRow(), list_->nClampRow(kRecords - 1) - list_->nPageRows() + 1) << "the last page";
+}
+
 TEST_F(BoundListBox, AWalkOfTheRecordsDoesNotShowOnTheScreen) {
   Open();
   CountAll();

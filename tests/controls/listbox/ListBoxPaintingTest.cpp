@@ -103,6 +103,54 @@ TEST_F(ListBoxPainting, RowsTabColumnsAndTheFocusedSelectionMatchTheGolden) {
   EXPECT_EQ(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
 }
 
+// The alignment written through the language moves every row's text.
+TEST_F(ListBoxPainting, TheRowTextFollowsItsAlignment) {
+  Rows({u"ab", u"cd"});
+  Open();
+  ILanguageObject* language = list_;
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth, third = width / 3;
+  const struct {
+    int32_t across, down;
+    ui::Rect inked, blank;
+  } cases[] = {{0, 1, {0, h, third, 2 * h}, {third, h, width, 2 * h}},
+               {1, 1, {third, h, 2 * third, 2 * h}, {0, h, third, 2 * h}},
+               {2, 1, {2 * third, h, width, 2 * h}, {0, h, 2 * third, 2 * h}},
+               {2, 5, {2 * third, h, width, 2 * h}, {0, h, 2 * third, 2 * h}}};
+  for (const auto& c : cases) {
+    CTypedValue across, down, read;
+    across.SetInt32(c.across);
+    down.SetInt32(c.down);
+    language->SetProperty40(&across);
+    language->SetProperty41(&down);
+    Repaint();
+    std::shared_ptr<gdi::Surface> picture = Picture();
+    EXPECT_GT(InkIn(*picture, c.inked, kWhitePixel), 0) << c.across;
+    EXPECT_EQ(InkIn(*picture, c.blank, kWhitePixel), 0) << c.across;
+    int32_t word = -1;
+    language->GetProperty40(&read);
+    ASSERT_EQ(read.nGetInt32(&word), 0);
+    EXPECT_EQ(word, c.across);
+    language->GetProperty41(&read);
+    ASSERT_EQ(read.nGetInt32(&word), 0);
+    EXPECT_EQ(word, c.down);
+  }
+  // Down: the text's ink moves from the row's top to its bottom.
+  const auto inkRows = [&](int32_t down) {
+    CTypedValue value;
+    value.SetInt32(down);
+    language->SetProperty41(&value);
+    Repaint();
+    std::shared_ptr<gdi::Surface> picture = Picture();
+    int32_t first = h, last = -1;
+    for (int32_t y = 0; y < h; ++y)
+      if (InkIn(*picture, {0, h + y, width, h + y + 1}, kWhitePixel) > 0) first = std::min(first, y), last = y;
+    return std::pair{first, last};
+  };
+  const auto top = inkRows(0), bottom = inkRows(2);
+  EXPECT_LT(top.first, bottom.first);
+  EXPECT_LT(top.second, bottom.second);
+}
+
 // The rows are filled with the first style's background and written in
 // its colour; the selected row is written in the second style's colour.
 TEST_F(ListBoxPainting, RowsTakeTheColoursOfTheirTextStyles) {

@@ -60,10 +60,11 @@ TEST_F(ListBoxProperties, RowHeightColumnsAndFillModeKeepTheirBounds) {
   struct Step {
     uint32_t property;
     int32_t written, read;
+    uint32_t error = 0;
   } steps[] = {
-      {81, 20, 20}, {81, 0, 20}, {81, -3, 20}, {81, 1, 1},
+      {81, 20, 20}, {81, 0, 20, 10620}, {81, -3, 20, 10620}, {81, 1, 1},
       {104, 3, 1},  // a single-column list keeps one column
-      {174, 7, 0},  {174, -1, 0}, {174, 3, 3}, {174, 0, 0},
+      {174, 7, 0},  {174, -1, 0},       {174, 3, 3},         {174, 0, 0},
   };
   for (const Step& step : steps) {
     CTypedValue value = Int(step.written), read;
@@ -71,6 +72,7 @@ TEST_F(ListBoxProperties, RowHeightColumnsAndFillModeKeepTheirBounds) {
     if (step.property == 104) language->SetProperty104(&value), language->GetProperty104(&read);
     if (step.property == 174) language->SetProperty174(&value), language->GetProperty174(&read);
     EXPECT_EQ(IntOf(read), step.read) << "property " << step.property << " written with " << step.written;
+    EXPECT_EQ(testkinds::TakePendingCode(), step.error) << "property " << step.property << " written with " << step.written;
   }
   list_->columnsPerLine = 2;
   CTypedValue three = Int(3), read;

@@ -188,4 +188,54 @@ TEST_F(ListBoxRowGeometry, AWideRowWidensTheExtentAndScrollsSideways) {
   EXPECT_EQ(update.right - update.left, list_->nClientWidth) << "the current row's focus mark is repainted";
 }
 
+TEST_F(ListBoxRowGeometry, AMarkedUpRowWidensTheExtentByWhatItShowsUnlessItCannotBeMeasured) {
+  Open();
+  const std::u16string wide(100, u'W');
+  const std::u16string esc(1, CListBox::kEscape);
+  EXPECT_EQ(list_->nTextWidth(esc + u"B" + wide), list_->nTextWidth(wide));
+  const struct {
+    std::u16string text;
+    bool widens;
+  } rows[] = {{esc + u"B" + wide, true}, {esc + u"CC" + wide, false}, {esc + u"CD" + wide, false},
+              {esc + u"C" + wide, true}};
+  for (const auto& row : rows) {
+    Rows({u"a"});
+    list_->nAddRowText(row.text);
+    list_->OnHorizontalScroll(ui::SB_ENDSCROLL, 0);
+    EXPECT_EQ(list_->nContentWidth() > list_->nClientWidth, row.widens) << int(row.text[1]) << int(row.text[2]);
+    EXPECT_EQ(list_->nTextWidth(row.text) < 0, !row.widens);
+    list_->DeleteAll();
+    list_->RecomputeExtent();
+  }
+}
+
+TEST_F(ListBoxRowGeometry, ASidewaysPanStopsAtTheRightEndAndRefusesToPassTheStart) {
+  Open();
+  Rows({std::u16string(100, u'W'), u"a"});
+  const int32_t end = list_->nTextWidth(std::u16string(100, u'W')) - list_->nClientWidth;
+  ASSERT_GT(end, 20);
+  EXPECT_TRUE(list_->bScrollX(end - 5, true));
+  EXPECT_TRUE(list_->bScrollX(10, true)) << "past the end the pan still reaches it";
+  EXPECT_EQ(list_->nHorizontalOffset(), end);
+  EXPECT_FALSE(list_->bScrollX(10, true)) << "at the end nothing moves";
+  EXPECT_FALSE(list_->bScrollX(-end - 1, true));
+  EXPECT_EQ(list_->nHorizontalOffset(), end) << "a pan before the start is refused";
+  EXPECT_TRUE(list_->bScrollX(-end, true));
+  EXPECT_EQ(list_->nHorizontalOffset(), 0);
+}
+
+TEST_F(ListBoxRowGeometry, ARowAboveTheViewComesInWholeAtTheTop) {
+  Open();
+  for (int32_t n = 0; n < 40; ++n) list_->nAddRowText(u"row");
+  ASSERT_TRUE(list_->bIsPixelScrolling());
+  list_->SetPixelScrollPosition(5 * 16 + 6);
+  ASSERT_EQ(list_->nFirstVisibleRow(), 5);
+  ASSERT_EQ(list_->nTopPixelOffset(), 6);
+  list_->EnsureRowVisible(5);
+  EXPECT_EQ(list_->nTopPixelOffset(), 6) << "the first visible row stays as it is";
+  list_->EnsureRowVisible(2);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 2);
+  EXPECT_EQ(list_->nTopPixelOffset(), 0) << "the row is not cut at the top";
+}
+
 }  // namespace
