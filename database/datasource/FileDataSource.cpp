@@ -65,6 +65,13 @@ void CFileDataSource::Cleanup() noexcept {
 }
 
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
+  const CFileDescription* description = pResetForFile(file, openFlags);
+  if (!description) return;
+  CreateRecordBuffers(*description, dynamic_cast<IRecordFile*>(file));
+  CreateFileItems(*file);
+}
+
+const CFileDescription* CFileDataSource::pResetForFile(CPhysicalFile* file, uint32_t openFlags) {
   if (file != pGetPhysicalFile()) ReleaseLocks();
   CDataSource::AttachPhysicalFile(file, openFlags);
   m_nOpenMode = nPhysicalMode();
@@ -80,10 +87,12 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_nScanIndex = 0;
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   ReleaseItems();
-  if (!description) return;
-  CreateRecordBuffers(*description, dynamic_cast<IRecordFile*>(file));
-  m_keys.resize(file->nKeyCount());
-  CreateItems(*description);
+  return description;
+}
+
+void CFileDataSource::CreateFileItems(CPhysicalFile& file) {
+  m_keys.resize(file.nKeyCount());
+  CreateItems(*file.pGetDescription());
   BindKeySearchStates();
 }
 

@@ -720,6 +720,11 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The working record and the read image of the layout, standing on no
   // record; nothing changes when one cannot be made.
   void CreateRecordBuffers(const CFileDescription& description, IRecordFile* file);
+  // Takes the file and resets what stood on the one before, items
+  // included; answers the file's description.
+  const CFileDescription* pResetForFile(CPhysicalFile* file, uint32_t openFlags);
+  // The items of the file's description and its keys' search states.
+  void CreateFileItems(CPhysicalFile& file);
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
   // Each key's browse keeps the value it searched in its key item's search
@@ -907,8 +912,12 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void ForgetRecords();
   // The file in place of the one before: the buffers and the items stay
   // when the new file has the same description (the buffers then move to
-  // it), else the source attaches it afresh.
+  // it), else the source attaches it and keeps its record's values.
   void ReplacePhysicalFile(CPhysicalFile* file);
+  // A file that comes back with another description: the items are made
+  // again and the working record and the read image keep the values of
+  // the items both descriptions have.
+  void AttachChangedDescription(CPhysicalFile* file);
   void GiveBackPhysicalFile();
   // What is bound to the file object itself goes with it: the locks, the
   // memos of the buffers, the stand-in and conflict records, the

@@ -91,11 +91,22 @@ void CFileDataSource::OpenPhysicalFileIfClosed() {
   if (!pGetPhysicalFile()) OpenPhysicalFile(Settings().Password(), 0, false);
 }
 
+void CFileDataSource::AttachChangedDescription(CPhysicalFile* file) {
+  // The description before stays the source's until the caller sets the
+  // new one.
+  const CFileDescription* before = pGetDescription();
+  pResetForFile(file, nGetOpenFlags());
+  CreateFileItems(*file);
+  RebindRecordBuffers(before, file->pGetDescription());
+}
+
 void CFileDataSource::ReplacePhysicalFile(CPhysicalFile* file) {
   if (file == pGetPhysicalFile()) return;
   if (pGetPhysicalFile()) GiveBackPhysicalFile();
-  if (!m_pRecordBuffer || file->pGetDescription() != pGetDescription()) {
+  if (!m_pRecordBuffer || !pGetDescription() || !file->pGetDescription()) {
     AttachPhysicalFile(file, nGetOpenFlags());
+  } else if (file->pGetDescription() != pGetDescription()) {
+    AttachChangedDescription(file);
   } else {
     CDataSource::AttachPhysicalFile(file, nGetOpenFlags());
     if (CLocalFile* local = pLocal()) local->AttachDataSource(this, true);

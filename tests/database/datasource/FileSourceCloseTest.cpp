@@ -47,6 +47,30 @@ TEST_F(FileSourceCloseTest, AClosedSourceKeepsItsRecordAndTakesItsFileAgainWhenA
   EXPECT_EQ(Walk(u"Code"), Ordered(0)) << "the keys read the file again";
 }
 
+TEST_F(FileSourceCloseTest, AFileTakenAgainWithAnotherDescriptionKeepsTheWorkingRecordsValues) {
+  const auto& [number, record] = *model_.rbegin();
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  const CFileDescription* before = source_->pGetDescription();
+  source_->Close(0);
+  // The name is declared again with a description of the same layout.
+  CFileDescription* declared = before->pCopy();
+  context_->Core().DeclareDescription(declared, u"Orders", u"");
+  declared->SetPhysicalName(u"orders");
+  declared->Release();
+
+  const auto& [first, firstRecord] = *model_.begin();
+  EXPECT_EQ(Code(first), firstRecord.code);
+  ASSERT_FALSE(source_->bIsClosed());
+  ASSERT_EQ(source_->pGetDescription(), declared) << "the source follows the file's description";
+  const SModelRecord current = Current();
+  EXPECT_EQ(current.code, record.code);
+  EXPECT_EQ(current.name, record.name);
+  EXPECT_EQ(current.amount, record.amount);
+  EXPECT_EQ(source_->pGetCurrentRecordBuffer()->llGetRecordNumber(), number);
+  EXPECT_EQ(source_->pGetReadImage()->llGetRecordNumber(), number);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0)) << "the items and keys of the new description";
+}
+
 TEST_F(FileSourceCloseTest, TheLanguagesCloseResetsTheKeysAndTheFilterAndTheNextUseOpensIt) {
   const int32_t lower = 10, upper = 60;
   ASSERT_EQ(source_->nFilterBetween(u"Code", Bytes(lower), 4, Bytes(upper), 4, nullptr), 1);
