@@ -85,6 +85,7 @@ class CListBoxHandler : public CFieldHandler {
 
  private:
   void StartAutoScroll(uint32_t interval, bool up) noexcept;
+  int64_t nAutoScrollTopLimit() const noexcept;
   bool bFingerDrag() const noexcept;
   int32_t OnFingerButtonUp(CFieldEvent& event) noexcept;
   CListBox* list_;

@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr char16_t kFirstTypedCharacter = 0x20;
+constexpr char16_t kEnter = 13;
 constexpr uint32_t kLeftButton = 0x1;
 constexpr int32_t kAutoScrollPace = 2000;
 constexpr uint32_t kFastestStep = 1, kSlowestStep = 200;
@@ -190,7 +190,7 @@ int32_t CListBoxHandler::OnPointerMove(CFieldEvent& event) noexcept {
 }
 
 int32_t CListBoxHandler::OnCharacter(char16_t character) noexcept {
-  if (character < kFirstTypedCharacter) return 0;
+  if (character == kEnter) return 0;
   list_->TypedSearch(character);
   return 0;
 }
@@ -201,9 +201,18 @@ void CListBoxHandler::UpdateAutoScroll(int32_t, int32_t y) noexcept {
     return uint32_t(std::clamp<int64_t>(kAutoScrollPace / std::max<int64_t>(distance, 1), kFastestStep, kSlowestStep));
   };
   if (y > height && !list_->bAtBottom()) return StartAutoScroll(interval(int64_t(y) - height), false);
-  constexpr int32_t kTopLimit = 0;
-  if (y >= kTopLimit || list_->bAtTop()) return StopAutoScroll();
-  StartAutoScroll(interval(int64_t(kTopLimit) - y), true);
+  const int64_t topLimit = nAutoScrollTopLimit();
+  if (y >= topLimit || list_->bAtTop()) return StopAutoScroll();
+  StartAutoScroll(interval(topLimit - y), true);
+}
+
+// A drop-down list scrolls up only once the pointer leaves its owner's
+// edit part above it, not while it passes over that part.
+int64_t CListBoxHandler::nAutoScrollTopLimit() const noexcept {
+  const CField* owner = list_->owningCombo;
+  if (!owner) return 0;
+  const int32_t ownerHeight = owner->nClientHeight ? owner->nClientHeight : owner->nHeight;
+  return -int64_t(ownerHeight) - list_->nTopPixelOffset();
 }
 
 void CListBoxHandler::StartAutoScroll(uint32_t interval, bool up) noexcept {

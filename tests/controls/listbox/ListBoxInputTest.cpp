@@ -324,6 +324,48 @@ TEST_F(ListBoxInput, ADragBeyondTheBottomScrollsFasterTheFartherItGoes) {
   EXPECT_NE(ui::GetCapture(), list_->hWnd());
 }
 
+// A drop-down list below its owner's edit part: dragging back over that
+// part does not scroll; only beyond it (and the list's pixel offset) does.
+TEST_F(ListBoxInput, ADropDownListScrollsUpOnlyBeyondItsOwnersEditPart) {
+  CListBox* owner = Make<CListBox>(CListBox::kControlType);
+  ASSERT_NE(owner, nullptr);
+  constexpr int32_t kEditHeight = 24;
+  owner->nHeight = kEditHeight;
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->owningCombo = owner;
+  ui::InjectPointer(ui::PointerAction::kDown, Screen(5, 20));
+  ui::InjectPointer(ui::PointerAction::kMove, Screen(40, 22));
+  ui::RunUntilIdle();
+  ASSERT_EQ(ui::GetCapture(), list_->hWnd());
+  list_->nSetFirstVisibleRow(5);
+  struct Case {
+    int32_t y;
+    bool running;
+    uint32_t interval;
+  } cases[] = {
+      {-1, false, 0},
+      {-kEditHeight, false, 0},
+      {-kEditHeight - 1, true, 200},
+      {-kEditHeight - 20, true, 100},
+      {-kEditHeight - 3000, true, 1},
+  };
+  for (const Case& c : cases) {
+    ui::InjectPointer(ui::PointerAction::kMove, Screen(40, c.y));
+    ui::RunUntilIdle();
+    EXPECT_EQ(Handler()->bAutoScrolling(), c.running) << "y " << c.y;
+    if (c.running) {
+      EXPECT_TRUE(Handler()->bScrollingUp()) << "y " << c.y;
+      EXPECT_EQ(Handler()->nAutoScrollInterval(), c.interval) << "y " << c.y;
+    }
+  }
+  Handler()->StopAutoScroll();
+  ui::ReleaseCapture();
+  ui::RunUntilIdle();
+  list_->owningCombo = nullptr;
+  owner->nReleaseReference();
+}
+
 TEST_F(ListBoxInput, ADragAtTheLastRowStopsTheTimerAndInAMultipleSelectionTheEnteredRowIsSelected) {
   Open();
   for (int i = 0; i < 5; ++i) list_->nAddRowText(u"Row");
