@@ -243,6 +243,37 @@ TEST_F(ListBoxInput, TheSortOptionIsOfferedAndEnabledOnlyWhereASortCanChangeSome
   }
 }
 
+// The field that shows a list as its drop-down takes the list's commands.
+class CCommandOwner final : public testkinds::CPlainField {
+ public:
+  std::vector<uint32_t> commands;
+  bool bRunCommand(uint32_t command) noexcept override {
+    commands.push_back(command);
+    return true;
+  }
+};
+
+TEST_F(ListBoxInput, ADropDownListHandsItsCommandsToItsOwnerAndAHeldListOffersNoItems) {
+  Open();
+  Rows({u"pomme", u"abricot"});
+  list_->SetCurrentAndSelect(0);
+  ASSERT_TRUE(list_->bHasAutoOptions());
+  CCommandOwner owner;
+  list_->owningCombo = &owner;
+  EXPECT_FALSE(list_->bHasAutoOptions());
+  ui::PutClipboardText(0, u"kept");
+  EXPECT_TRUE(list_->bRunCommand(CListBox::kCommandSort));
+  EXPECT_TRUE(list_->bRunCommand(CListBox::kCommandCopySelected));
+  EXPECT_EQ(owner.commands, (std::vector<uint32_t>{CListBox::kCommandSort, CListBox::kCommandCopySelected}));
+  EXPECT_EQ(TextOf(0), u"pomme") << "the list did not sort itself";
+  EXPECT_EQ(Clipboard(), u"kept") << "nor copy";
+  list_->owningCombo = nullptr;
+  list_->pContainerField = window_;
+  EXPECT_FALSE(list_->bHasAutoOptions()) << "a list held by another field";
+  list_->pContainerField = nullptr;
+  EXPECT_TRUE(list_->bHasAutoOptions());
+}
+
 TEST_F(ListBoxInput, TheSortCommandSortsTheRowsAndTheSelectionFollowsItsRow) {
   Open();
   Rows({u"pomme", u"Abricot", u"cerise", u"banane", u"abricot"});
