@@ -57,7 +57,7 @@ class CListBoxPainter final : public CFieldPainter {
 class CListBoxHandler : public CFieldHandler {
  public:
   static constexpr uint32_t kAutoScrollTimer = 1;
-  static constexpr uint32_t kMsgDrawItem = 1739;
+  static constexpr uint32_t kMsgDrawItem = 1739, kMsgMeasureItem = 1740;
   explicit CListBoxHandler(CListBox* list) noexcept;
   ~CListBoxHandler() override;
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;

@@ -2,6 +2,7 @@
 // beyond the edges, the scroll bars, typed characters and rows drawn for
 // an owner.
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/PaintContext.h"
@@ -68,6 +69,17 @@ int32_t DrawItem(CWindowObject* object, uint32_t row, int32_t lParam) {
   if (context.bRectVisible(rect))
     painter->PaintRow(int32_t(row), context, rect->left, rect->top, list.nGetRowHeight(int32_t(row)));
   ui::ReleaseDc(list.hWnd(), context.dc);
+  return 1;
+}
+
+// An owner asks for the height of a row, counted from the first visible
+// row by the request's item number.
+int32_t MeasureItem(CWindowObject* object, uint32_t, int32_t lParam) {
+  auto* item = reinterpret_cast<ui::MeasureItemStruct*>(uintptr_t(uint32_t(lParam)));
+  CListBox& list = ListOf(object);
+  const int64_t row = int64_t(list.nFirstVisibleRow()) + int32_t(item ? item->itemId : 0);
+  if (!item || row < 0 || row > INT32_MAX) return 0;
+  item->itemHeight = uint32_t(list.nGetRowHeight(int32_t(row)));
   return 1;
 }
 
@@ -248,6 +260,7 @@ WindowHandler CListBoxHandler::pRoutineFor(uint32_t message) noexcept {
     case ui::WM_HSCROLL: return HorizontalScroll;
     case ui::WM_CAPTURECHANGED: return CaptureChanged;
     case kMsgDrawItem: return DrawItem;
+    case kMsgMeasureItem: return MeasureItem;
     case CListBox::kMsgAppendRow: return AppendRow;
     case CListBox::kMsgReplaceRow: return ReplaceRow;
     case CListBox::kMsgDeleteRow: return DeleteRow;

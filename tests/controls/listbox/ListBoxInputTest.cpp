@@ -14,6 +14,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Styles.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 #include "tests/controls/listcontent/TestListSource.h"
 
@@ -395,6 +396,25 @@ TEST_F(ListBoxInput, ADropDownListScrollsUpOnlyBeyondItsOwnersEditPart) {
   ui::RunUntilIdle();
   list_->owningCombo = nullptr;
   owner->nReleaseReference();
+}
+
+// A measure request for the list reaches it through its window and gives
+// the height of a row counted from the first one shown.
+TEST_F(ListBoxInput, AMeasureRequestGivesTheHeightOfARowFromTheFirstShown) {
+  Open();
+  for (int i = 0; i < 20; ++i) list_->nAddRowText(u"Row");
+  list_->SetRowOwnHeight(7, 30);
+  list_->nSetFirstVisibleRow(5);
+  const uint32_t id = ui::WindowWord(list_->hWnd(), ui::GWL_ID);
+  struct Case {
+    int32_t index;
+    uint32_t height;
+  } cases[] = {{2, 30}, {0, uint32_t(list_->nGetRowHeight())}, {-5, uint32_t(list_->nGetRowHeight())}, {-6, 99}};
+  for (const Case& c : cases) {
+    ui::MeasureItemStruct item{ui::ODT_LISTBOX, id, uint32_t(c.index), 0, 99, 0};
+    ui::SendMessage(window_->hWnd(), ui::WM_MEASUREITEM, id, int32_t(uintptr_t(&item)));
+    EXPECT_EQ(item.itemHeight, c.height) << "index " << c.index;
+  }
 }
 
 TEST_F(ListBoxInput, ADragAtTheLastRowStopsTheTimerAndInAMultipleSelectionTheEnteredRowIsSelected) {
