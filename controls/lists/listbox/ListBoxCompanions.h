@@ -58,7 +58,7 @@ class CListBoxPainter final : public CFieldPainter {
 class CListBoxHandler : public CFieldHandler {
  public:
   static constexpr uint32_t kAutoScrollTimer = 1;
-  static constexpr uint32_t kMsgDrawItem = 1739;
+  static constexpr uint32_t kMsgDrawItem = 1739, kMsgMeasureItem = 1740;
   explicit CListBoxHandler(CListBox* list) noexcept;
   ~CListBoxHandler() override;
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;
@@ -86,6 +86,7 @@ class CListBoxHandler : public CFieldHandler {
 
  private:
   void StartAutoScroll(uint32_t interval, bool up) noexcept;
+  int64_t nAutoScrollTopLimit() const noexcept;
   bool bFingerDrag() const noexcept;
   int32_t OnFingerButtonUp(CFieldEvent& event) noexcept;
   CListBox* list_;

@@ -2,6 +2,7 @@
 // beyond the edges, the scroll bars, typed characters and rows drawn for
 // an owner.
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/PaintContext.h"
@@ -16,7 +17,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr char16_t kFirstTypedCharacter = 0x20;
+constexpr char16_t kEnter = 13;
 constexpr uint32_t kLeftButton = 0x1;
 constexpr int32_t kAutoScrollPace = 2000;
 constexpr uint32_t kFastestStep = 1, kSlowestStep = 200;
@@ -68,6 +69,17 @@ int32_t DrawItem(CWindowObject* object, uint32_t row, int32_t lParam) {
   if (context.bRectVisible(rect))
     painter->PaintRow(int32_t(row), context, rect->left, rect->top, list.nGetRowHeight(int32_t(row)));
   ui::ReleaseDc(list.hWnd(), context.dc);
+  return 1;
+}
+
+// An owner asks for the height of a row, counted from the first visible
+// row by the request's item number.
+int32_t MeasureItem(CWindowObject* object, uint32_t, int32_t lParam) {
+  auto* item = reinterpret_cast<ui::MeasureItemStruct*>(uintptr_t(uint32_t(lParam)));
+  CListBox& list = ListOf(object);
+  const int64_t row = int64_t(list.nFirstVisibleRow()) + int32_t(item ? item->itemId : 0);
+  if (!item || row < 0 || row > INT32_MAX) return 0;
+  item->itemHeight = uint32_t(list.nGetRowHeight(int32_t(row)));
   return 1;
 }
 
@@ -190,7 +202,7 @@ int32_t CListBoxHandler::OnPointerMove(CFieldEvent& event) noexcept {
 }
 
 int32_t CListBoxHandler::OnCharacter(char16_t character) noexcept {
-  if (character < kFirstTypedCharacter) return 0;
+  if (character == kEnter) return 0;
   list_->TypedSearch(character);
   return 0;
 }
@@ -201,9 +213,18 @@ void CListBoxHandler::UpdateAutoScroll(int32_t, int32_t y) noexcept {
     return uint32_t(std::clamp<int64_t>(kAutoScrollPace / std::max<int64_t>(distance, 1), kFastestStep, kSlowestStep));
   };
   if (y > height && !list_->bAtBottom()) return StartAutoScroll(interval(int64_t(y) - height), false);
-  constexpr int32_t kTopLimit = 0;
-  if (y >= kTopLimit || list_->bAtTop()) return StopAutoScroll();
-  StartAutoScroll(interval(int64_t(kTopLimit) - y), true);
+  const int64_t topLimit = nAutoScrollTopLimit();
+  if (y >= topLimit || list_->bAtTop()) return StopAutoScroll();
+  StartAutoScroll(interval(topLimit - y), true);
+}
+
+// A drop-down list scrolls up only once the pointer leaves its owner's
+// edit part above it, not while it passes over that part.
+int64_t CListBoxHandler::nAutoScrollTopLimit() const noexcept {
+  const CField* owner = list_->owningCombo;
+  if (!owner) return 0;
+  const int32_t ownerHeight = owner->nClientHeight ? owner->nClientHeight : owner->nHeight;
+  return -int64_t(ownerHeight) - list_->nTopPixelOffset();
 }
 
 void CListBoxHandler::StartAutoScroll(uint32_t interval, bool up) noexcept {
@@ -239,6 +260,7 @@ WindowHandler CListBoxHandler::pRoutineFor(uint32_t message) noexcept {
     case ui::WM_HSCROLL: return HorizontalScroll;
     case ui::WM_CAPTURECHANGED: return CaptureChanged;
     case kMsgDrawItem: return DrawItem;
+    case kMsgMeasureItem: return MeasureItem;
     case CListBox::kMsgAppendRow: return AppendRow;
     case CListBox::kMsgReplaceRow: return ReplaceRow;
     case CListBox::kMsgDeleteRow: return DeleteRow;

@@ -21,8 +21,10 @@ int32_t CompareDescending(void* values, int32_t i, int32_t j) { return -CompareV
 
 }  // namespace
 
+// A drop-down list and a list held by another field leave the menu to
+// their owner.
 bool CListBox::bHasContextMenuItems() noexcept {
-  if (owningCombo) return false;
+  if (owningCombo || pContainerField) return false;
   for (uint32_t command : {kCommandRemember, kCommandSort, kCommandCopySelected})
     if (bIsAutoFeatureEnabled(this, command)) return true;
   return false;
@@ -37,6 +39,7 @@ void CListBox::AddContextMenuItems(ui::Hmenu menu) noexcept {
 }
 
 bool CListBox::OnContextCommand(uint32_t command, int32_t) noexcept {
+  if (owningCombo) return owningCombo->bRunCommand(command);
   switch (command) {
     case kCommandCopySelected: CopySelectedRows(); return true;
     case kCommandCopyAll: CopyAllRows(); return true;

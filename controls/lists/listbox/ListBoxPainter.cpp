@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
@@ -27,6 +28,19 @@ uint32_t nStyleColour(uint32_t colour, uint32_t fallback) noexcept {
 }
 
 bool bRgb(uint32_t colour) noexcept { return colour <= 0xFFFFFF; }
+
+bool bHasMarkup(std::u16string_view text) noexcept { return text.find(kMarkupEscape) != text.npos; }
+
+// A row with markup is drawn by the caption renderer, its blocks aligned
+// unless the text shows an image.
+void DrawMarkup(std::u16string_view text, platform::ui::Hdc dc, const ui::Rect& place, uint32_t colour) noexcept {
+  const std::u16string markup(text);
+  CCaptionRenderer renderer(nullptr, markup);
+  renderer.Style.nFontColour = colour;
+  renderer.Style.rcArea = place;
+  const bool image = markup.find(u"\x1B" u"B") != std::u16string::npos;
+  renderer.DrawOnDC(dc, 0, image ? 0 : CCaptionRenderer::kAlignBlock);
+}
 }  // namespace
 
 CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list), list_(list) {}
@@ -97,8 +111,11 @@ void CListBoxPainter::PaintColumns(CPaintContext& context) noexcept {
 void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
   CListRow* record = list_->pGetRowRecord(row);
   if (!record) return;
+  // A row with markup keeps it for the caption renderer.
   std::u16string text;
-  list_->GetRowDisplayText(row, text);
+  const std::u16string* stored = list_->pszGetRowText(row);
+  if (stored && bHasMarkup(*stored)) text = *stored;
+  else list_->GetRowDisplayText(row, text);
   RowState state;
   state.focused = (list_->hWnd() && ui::GetFocus() == list_->hWnd()) || (record->flags & kRowAlwaysFocused);
   state.selected = list_->bIsRowShownSelected(row);
@@ -115,8 +132,9 @@ void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, i
 void CListBoxPainter::PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y,
                                    int32_t width, RowState state) noexcept {
   const std::vector<int32_t>& stops = list_->TabStops();
-  if (text.find(u'\t') == std::u16string::npos || stops.empty()) {
-    // A row without tabs is drawn whole; an empty one still shows its state.
+  if (text.find(u'\t') == std::u16string::npos || stops.empty() || bHasMarkup(text)) {
+    // A row without tabs or with markup is drawn whole; an empty one still
+    // shows its state.
     PaintTextSegment(text, context, x, y, width, 0, state);
     return;
   }
@@ -149,6 +167,12 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
   if (!context.bRectVisible(&rect)) return;
   context.FillColour(nRowBack(state), rect);
   if (!context.dc || text.empty()) return;
+  if (bHasMarkup(text)) {
+    ui::Rect place = context.Moved(rect);
+    place.left += kTextMargin;
+    gdi::SetBackMode(context.dc, 1);
+    return DrawMarkup(text, context.dc, place, nRowText(state));
+  }
   uint32_t format = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | nAlignmentFormat();
   if (text.front() == kRightAlign) {
     text.remove_prefix(1);

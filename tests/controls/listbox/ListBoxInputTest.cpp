@@ -14,6 +14,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Styles.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 #include "tests/controls/listcontent/TestListSource.h"
 
@@ -243,6 +244,37 @@ TEST_F(ListBoxInput, TheSortOptionIsOfferedAndEnabledOnlyWhereASortCanChangeSome
   }
 }
 
+// The field that shows a list as its drop-down takes the list's commands.
+class CCommandOwner final : public testkinds::CPlainField {
+ public:
+  std::vector<uint32_t> commands;
+  bool bRunCommand(uint32_t command) noexcept override {
+    commands.push_back(command);
+    return true;
+  }
+};
+
+TEST_F(ListBoxInput, ADropDownListHandsItsCommandsToItsOwnerAndAHeldListOffersNoItems) {
+  Open();
+  Rows({u"pomme", u"abricot"});
+  list_->SetCurrentAndSelect(0);
+  ASSERT_TRUE(list_->bHasAutoOptions());
+  CCommandOwner owner;
+  list_->owningCombo = &owner;
+  EXPECT_FALSE(list_->bHasAutoOptions());
+  ui::PutClipboardText(0, u"kept");
+  EXPECT_TRUE(list_->bRunCommand(CListBox::kCommandSort));
+  EXPECT_TRUE(list_->bRunCommand(CListBox::kCommandCopySelected));
+  EXPECT_EQ(owner.commands, (std::vector<uint32_t>{CListBox::kCommandSort, CListBox::kCommandCopySelected}));
+  EXPECT_EQ(TextOf(0), u"pomme") << "the list did not sort itself";
+  EXPECT_EQ(Clipboard(), u"kept") << "nor copy";
+  list_->owningCombo = nullptr;
+  list_->pContainerField = window_;
+  EXPECT_FALSE(list_->bHasAutoOptions()) << "a list held by another field";
+  list_->pContainerField = nullptr;
+  EXPECT_TRUE(list_->bHasAutoOptions());
+}
+
 TEST_F(ListBoxInput, TheSortCommandSortsTheRowsAndTheSelectionFollowsItsRow) {
   Open();
   Rows({u"pomme", u"Abricot", u"cerise", u"banane", u"abricot"});
@@ -322,6 +354,67 @@ TEST_F(ListBoxInput, ADragBeyondTheBottomScrollsFasterTheFartherItGoes) {
   ui::RunUntilIdle();
   EXPECT_FALSE(Handler()->bAutoScrolling());
   EXPECT_NE(ui::GetCapture(), list_->hWnd());
+}
+
+// A drop-down list below its owner's edit part: dragging back over that
+// part does not scroll; only beyond it (and the list's pixel offset) does.
+TEST_F(ListBoxInput, ADropDownListScrollsUpOnlyBeyondItsOwnersEditPart) {
+  CListBox* owner = Make<CListBox>(CListBox::kControlType);
+  ASSERT_NE(owner, nullptr);
+  constexpr int32_t kEditHeight = 24;
+  owner->nHeight = kEditHeight;
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->owningCombo = owner;
+  ui::InjectPointer(ui::PointerAction::kDown, Screen(5, 20));
+  ui::InjectPointer(ui::PointerAction::kMove, Screen(40, 22));
+  ui::RunUntilIdle();
+  ASSERT_EQ(ui::GetCapture(), list_->hWnd());
+  list_->nSetFirstVisibleRow(5);
+  struct Case {
+    int32_t y;
+    bool running;
+    uint32_t interval;
+  } cases[] = {
+      {-1, false, 0},
+      {-kEditHeight, false, 0},
+      {-kEditHeight - 1, true, 200},
+      {-kEditHeight - 20, true, 100},
+      {-kEditHeight - 3000, true, 1},
+  };
+  for (const Case& c : cases) {
+    ui::InjectPointer(ui::PointerAction::kMove, Screen(40, c.y));
+    ui::RunUntilIdle();
+    EXPECT_EQ(Handler()->bAutoScrolling(), c.running) << "y " << c.y;
+    if (c.running) {
+      EXPECT_TRUE(Handler()->bScrollingUp()) << "y " << c.y;
+      EXPECT_EQ(Handler()->nAutoScrollInterval(), c.interval) << "y " << c.y;
+    }
+  }
+  Handler()->StopAutoScroll();
+  ui::ReleaseCapture();
+  ui::RunUntilIdle();
+  list_->owningCombo = nullptr;
+  owner->nReleaseReference();
+}
+
+// A measure request for the list reaches it through its window and gives
+// the height of a row counted from the first one shown.
+TEST_F(ListBoxInput, AMeasureRequestGivesTheHeightOfARowFromTheFirstShown) {
+  Open();
+  for (int i = 0; i < 20; ++i) list_->nAddRowText(u"Row");
+  list_->SetRowOwnHeight(7, 30);
+  list_->nSetFirstVisibleRow(5);
+  const uint32_t id = ui::WindowWord(list_->hWnd(), ui::GWL_ID);
+  struct Case {
+    int32_t index;
+    uint32_t height;
+  } cases[] = {{2, 30}, {0, uint32_t(list_->nGetRowHeight())}, {-5, uint32_t(list_->nGetRowHeight())}, {-6, 99}};
+  for (const Case& c : cases) {
+    ui::MeasureItemStruct item{ui::ODT_LISTBOX, id, uint32_t(c.index), 0, 99, 0};
+    ui::SendMessage(window_->hWnd(), ui::WM_MEASUREITEM, id, int32_t(uintptr_t(&item)));
+    EXPECT_EQ(item.itemHeight, c.height) << "index " << c.index;
+  }
 }
 
 TEST_F(ListBoxInput, ADragAtTheLastRowStopsTheTimerAndInAMultipleSelectionTheEnteredRowIsSelected) {

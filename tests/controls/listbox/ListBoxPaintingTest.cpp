@@ -181,6 +181,27 @@ TEST_F(ListBoxPainting, RowsTakeTheColoursOfTheirTextStyles) {
   EXPECT_GT(selectedText, 0);
 }
 
+// A row with markup is drawn with its colours, not as its plain text; a
+// tab in it does not split it at the tab stops.
+TEST_F(ListBoxPainting, ARowWithMarkupIsDrawnWithItsColours) {
+  list_->initialRowsText = u"WWWWWW\tx\r\n\u001BTRGB(0,0,255)WWWW\r\n\u001BTRGB(0,0,255)\tWWWW";
+  Open();
+  Repaint();
+  ASSERT_FALSE(list_->TabStops().empty()) << "measured on the first row";
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  auto blueIn = [&](int32_t row) {
+    int32_t blue = 0;
+    for (int32_t y = row * h; y < (row + 1) * h; ++y)
+      for (int32_t x = 0; x < width; ++x) blue += (picture->Read(x, y) & 0xFFFFFF) == 0x0000FF;
+    return blue;
+  };
+  EXPECT_EQ(blueIn(0), 0);
+  EXPECT_GT(InkIn(*picture, {0, 0, width, h}, kWhitePixel), 0) << "the plain row is drawn";
+  EXPECT_GT(blueIn(1), 0) << "the markup's text colour";
+  EXPECT_GT(blueIn(2), 0) << "the text after the tab keeps the colour set before it";
+}
+
 TEST_F(ListBoxPainting, AMultiColumnListPaintsItsRowsDownEachColumn) {
   list_->columnsPerLine = 2;
   for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i)));

@@ -330,6 +330,21 @@ TEST_F(ListBoxTest, TypedCharactersFindRowsByTheirStart) {
   }
 }
 
+// Every typed character but Enter searches, control characters too.
+TEST_F(ListBoxTest, EveryTypedCharacterButEnterSearches) {
+  Rows({u"Apple", u"\x1fUnit", u"\rReturn"});
+  Open();
+  struct Step {
+    char16_t key;
+    int32_t selected;
+  } steps[] = {{u'a', 0}, {u'\x1f', 1}, {u'\r', 1}};
+  for (const Step& step : steps) {
+    platform::ui::AdvanceClock(clock, 1001);
+    Send(ui::WM_CHAR, step.key);
+    EXPECT_EQ(list_->nSelectedRow(), step.selected) << int(step.key);
+  }
+}
+
 // A browsing list whose file the engine can now count is read again from
 // its start instead of scrolling by a line.
 TEST_F(ListBoxTest, ALineScrollOfAChangedSourceRefillsTheList) {
