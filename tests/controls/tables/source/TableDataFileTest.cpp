@@ -720,6 +720,18 @@ TEST_P(TableDataFile, DeletingAColumnCancelsTheRowBeingAdded) {
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "no record written";
 }
 
+// A column added while a row is being added ends the add as well.
+TEST_P(TableDataFile, AddingAColumnCancelsTheRowBeingAdded) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords), kRecords);
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  ASSERT_NE(table->pAddColumn(u"COL_More", CTableColumn::kEditCell), nullptr);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->newRowRecord, nullptr);
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "no record written";
+}
+
 // The row being added has a record of its own, outside the file's rows:
 // it joins a multiple selection without a pin, and deleting the selected
 // rows leaves the add pending.
