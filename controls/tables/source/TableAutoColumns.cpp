@@ -152,6 +152,7 @@ bool CTable::bBindToDataSource(const std::u16string& source, uint32_t flags) noe
   linkedFile = source;
   browseItem.clear();
   InitialFill(nullptr, nullptr);
+  if (!(flags & kBindNoFitting)) FitColumns(true);
   InvalidateHeader();
   Invalidate(nullptr, 0);
   return true;
