@@ -44,6 +44,8 @@ CTableColumn* CTable::pInsertColumn(const std::u16string& name, uint32_t type, i
 
 void CTable::AppendColumn(CTableColumn* column) noexcept {
   column->nAddReference();
+  // A row being added was made for the columns that were.
+  CancelRowAdd();
   if (nGetRowCount() > 0 && bNewColumnClearsRows()) ClearAllRows();
   columns.push_back(column);
   displayOrder.push_back(columnCount);

@@ -43,11 +43,16 @@ void CTable::AnchorColumns(int32_t d) noexcept {
   Invalidate(nullptr, 0);
 }
 
+bool CTable::bFillColumnTakesRoom() const noexcept {
+  const CTableColumn* fill = pGetColumn(fillColumn);
+  if (!fill || !fill->visible) return false;
+  return std::none_of(columns.begin(), columns.end(),
+                      [](const CTableColumn* column) { return column->visible && column->widthWeight != 0; });
+}
+
 void CTable::FitFillColumn() noexcept {
   CTableColumn* fill = pGetColumn(fillColumn);
-  if (!fill || !fill->visible || resizingGuard) return;
-  for (const CTableColumn* column : columns)
-    if (column->visible && column->widthWeight != 0) return;
+  if (!bFillColumnTakesRoom() || resizingGuard) return;
   const int32_t total = nColumnsWidth(0, columnCount, 0);
   if (total > nAcross() + 1) return;
   fill->SetWidth(fill->nWidth() + nAcross() - total);

@@ -81,7 +81,8 @@ bool CTable::bColumnForItem(uint32_t itemType, uint32_t size, uint32_t flags, in
       if (!(flags & kBindBooleansAsEdits))
         *cell = fillMode == kFillBrowse ? CTableColumn::kStaticCell : CTableColumn::kCheckCell;
       *width = fit(80); return true;
-    case 8: case 23: *width = fit(80); return itemType == 8 || (flags & kBindStatusItems) != 0;
+    case 8: *width = fit(80); return true;
+    case 23: *cell = CTableColumn::kCheckCell; *width = fit(80); return (flags & kBindStatusItems) != 0;
     case 2: case 29: *width = fit(int64_t(size) * 10); return true;
     case 3: case 9: *width = fit(50); return true;
     case 4: case 12: *width = fit(20); return true;
@@ -151,6 +152,7 @@ bool CTable::bBindToDataSource(const std::u16string& source, uint32_t flags) noe
   linkedFile = source;
   browseItem.clear();
   InitialFill(nullptr, nullptr);
+  if (!(flags & kBindNoFitting)) FitColumns(true);
   InvalidateHeader();
   Invalidate(nullptr, 0);
   return true;

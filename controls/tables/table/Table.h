@@ -366,7 +366,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // columns and keep the columns of the description.
   static constexpr uint32_t kBindStatusItems = 0x400000, kBindNoImages = 0x1000000,
                             kBindKeepDescribedColumns = 0x4000000, kBindNoMemos = 0x20000000,
-                            kBindBooleansAsEdits = 0x40000000, kBindBooleans = 0x80000000, kBindCaptions = 0x200000;
+                            kBindBooleansAsEdits = 0x40000000, kBindBooleans = 0x80000000, kBindCaptions = 0x200000,
+                            kBindNoFitting = 0x10000000;
   bool bBindToDataSource(const std::u16string& source, uint32_t flags) noexcept;
   // The editor kind and width of the column an item of the type makes
   // (w: the table's width); false for an item that makes none.
@@ -432,6 +433,15 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // columns follow the new width.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void FitFillColumn() noexcept;
+  // True when the fill column is set and shown and no shown column has a
+  // width weight: the fill column then takes the room the columns leave.
+  bool bFillColumnTakesRoom() const noexcept;
+  // Each column as wide as its title and its widest value (the first rows
+  // of the source, or the rows shown), the room left shared over the
+  // visible columns; each width becomes the column's base width.
+  void FitColumns(bool useDataSource) noexcept;
+  void MeasureColumnsForFit(platform::ui::Hdc dc, bool useDataSource, std::vector<int32_t>& measures) noexcept;
+  void ShareRoomLeft(std::vector<int32_t>& measures) const noexcept;
   // Sideways scrolling of the columns: the scrollable width is the
   // columns' total (kept at least the offset plus the page while scrolled),
   // the page the extent across the columns; whether an extent needs it.

@@ -332,7 +332,10 @@ TEST_F(TableColumns, AnItemMakesTheColumnOfItsTypeNoWiderThanTheTable) {
       {1, 1, CTable::kBindBooleans, 500, kCheck, 80},
       {1, 1, CTable::kBindBooleans | CTable::kBindBooleansAsEdits, 60, kEdit, 60},
       {23, 1, 0, 500, kNone, 0},
-      {23, 1, CTable::kBindStatusItems, 500, kEdit, 80},
+      {23, 1, CTable::kBindStatusItems, 500, kCheck, 80},
+      {23, 1, CTable::kBindStatusItems, 79, kCheck, 79},
+      {8, 8, 0, 500, kEdit, 80},
+      {32, 1, 0, 500, kCheck, 100},
       {27, 1, 0, 500, kCheck, 20},
       {99, 4, 0, 50, kEdit, CTableColumn::kDefaultWidth},
   };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -154,6 +156,36 @@ TEST_F(TableGeometry, WithoutWeightsTheFillColumnTakesTheRoomLeft) {
   table_->horizontal = 1;
   table_->OnClientSize(300, 200);
   EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60 + 200 - 180) << "laid out across, the columns fill the height";
+}
+
+// The room the fitted columns leave goes to the visible columns in display
+// order, an equal share each and a pixel of the remainder to the first.
+TEST_F(TableGeometry, FittedColumnsShareTheRoomLeftEquallyTheFirstTakingTheRemainder) {
+  const int32_t across = table_->nAcross() - table_->nFixedAreaWidth();
+  const struct {
+    const char* what;
+    int32_t room, fill, hidden;
+    std::vector<int32_t> gains;
+  } cases[] = {
+      {"ten pixels over three", 10, -1, -1, {4, 3, 3}},
+      {"two pixels", 2, -1, -1, {1, 1, 0}},
+      {"one pixel", 1, -1, -1, {1, 0, 0}},
+      {"no room", 0, -1, -1, {0, 0, 0}},
+      {"the columns overflow", -1, -1, -1, {0, 0, 0}},
+      {"a hidden column takes no share", 11, -1, 0, {0, 6, 5}},
+      {"the fill column takes the room itself", 10, 1, -1, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    table_->fillColumn = c.fill;
+    for (int32_t col = 0; col < 3; ++col) table_->pGetColumn(col)->visible = col != c.hidden;
+    std::vector<int32_t> measures = {40, 50, 0};
+    if (c.hidden == 0) measures[0] = 500;  // not counted
+    measures[2] = across - c.room - (c.hidden == 0 ? 0 : measures[0]) - measures[1];
+    std::vector<int32_t> fitted = measures;
+    table_->ShareRoomLeft(fitted);
+    for (size_t col = 0; col < 3; ++col) EXPECT_EQ(fitted[col] - measures[col], c.gains[col]) << col;
+  }
 }
 
 TEST_F(TableGeometry, SidewaysScrollingIsNeededWhenTheColumnsCannotBeFittedIntoTheWidth) {

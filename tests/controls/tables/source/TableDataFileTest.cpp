@@ -258,6 +258,32 @@ TEST_P(TableDataFile, ATableBoundToTheFileMakesAColumnPerItemAndShowsTheRecords)
   EXPECT_EQ(table->pGetColumn(2)->Name(), u"_COL2");
 }
 
+// Bound by the language, the item columns are fitted to their titles and
+// values and share the room left; asked not to, they keep the widths of
+// their items. A column is never wider than the table.
+TEST_P(TableDataFile, TheColumnsOfABoundTableAreFittedToTheirContent) {
+  ASSERT_NE(Open(), nullptr);
+  auto* table = dynamic_cast<CTable*>(window_->pFindField(u"TABLE2"));
+  ASSERT_NE(table, nullptr);
+  const auto total = [table] {
+    int32_t sum = 0;
+    for (int32_t c = 0; c < table->nColumnCount(); ++c) sum += table->pGetColumn(c)->nWidth();
+    return sum;
+  };
+  const int32_t room = table->nAcross() - table->nFixedAreaWidth();
+  ASSERT_TRUE(table->bBindToDataSource(u"Note", CTable::kBindNoFitting));
+  ASSERT_EQ(table->nColumnCount(), 2);
+  EXPECT_NE(total(), room) << "the items' own widths";
+  caller_.Call(functioncalls::RowOf(TableColumnFunctionRows(), 105), 0, {u"TABLE2", u"Note"});
+  ASSERT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(total(), room) << "the short titles and values leave room, shared out";
+  for (int32_t c = 0; c < 2; ++c) EXPECT_EQ(table->pGetColumn(c)->baseWidth, table->pGetColumn(c)->nWidth()) << c;
+  table->pGetColumn(1)->SetTitle(std::u16string(400, u'W'));
+  table->FitColumns(false);
+  EXPECT_EQ(table->pGetColumn(1)->nWidth(), table->nAcross()) << "no wider than the table";
+  EXPECT_GE(table->pGetColumn(0)->nWidth(), table->pGetColumn(0)->nMinimumWidth());
+}
+
 // A field that is no table is refused with 10010; a file the engine does
 // not know leaves the table as it was and gives the engine's error.
 TEST_P(TableDataFile, BindingAFieldThatIsNoTableOrToAFileThatDoesNotExistFails) {
@@ -717,6 +743,18 @@ TEST_P(TableDataFile, DeletingAColumnCancelsTheRowBeingAdded) {
   EXPECT_EQ(table->rowBeingAdded, -1);
   EXPECT_EQ(table->newRowRecord, nullptr);
   EXPECT_EQ(table->nDisplayedRowCount(), table->nGetRowCount());
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "no record written";
+}
+
+// A column added while a row is being added ends the add as well.
+TEST_P(TableDataFile, AddingAColumnCancelsTheRowBeingAdded) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords), kRecords);
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  ASSERT_NE(table->pAddColumn(u"COL_More", CTableColumn::kEditCell), nullptr);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->newRowRecord, nullptr);
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "no record written";
 }
 
