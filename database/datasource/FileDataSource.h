@@ -121,6 +121,8 @@ struct CFilePosition {
     return index < m_keys.size() ? &m_keys[index] : nullptr;
   }
   size_t pGetKeyPositionCount() const noexcept { return m_keys.size(); }
+  // The place is gone (its file was made anew): no record, no key entry.
+  void Invalidate() noexcept;
 
  private:
   std::vector<SKeyPosition> m_keys;

@@ -10,6 +10,8 @@ CFullTextIndexObject* CFileDataSource::pOpenFullTextIndex(const std::u16string& 
                                                           const std::u16string& indexName,
                                                           const std::u16string& optionText, int32_t value) {
   if (!owner.empty() && ::FoldedName(owner) != FoldedName()) return nullptr;
+  // A closed source takes its file again.
+  OpenFileLazily(m_nOpenMode);
   OpenFile(m_nOpenMode == kAccessRead ? kAccessRead : kAccessReadWrite, false);
   const std::u16string folded = ::FoldedName(indexName);
   CFullTextIndexObject* kept = m_fullTextIndexes.pFind([&](const CFullTextIndexObject& object) {

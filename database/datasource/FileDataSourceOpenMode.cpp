@@ -2,6 +2,7 @@
 // what it asked for, and whether the next open takes the file's.
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/core/EngineCore.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/settings/FileSettings.h"
 
@@ -39,6 +40,8 @@ void CFileDataSource::CreateIfMissing(uint32_t mode, const std::u16string& passw
 }
 
 void CFileDataSource::Create(uint32_t mode, const std::u16string& password) {
+  // The places saved on the old file name records that will not be there.
+  Core().InvalidateSavedPositionsOfSource(*this);
   MakeFile(mode, password, [&] { CDataSource::Create(mode, password); });
   // No record of the old file is left to stand on.
   ForgetRecords();

@@ -63,6 +63,14 @@ int32_t CFileDataSource::nComparePositions(const CFilePosition& first, const CFi
   return nCompareSavedRecords(&first, &second);
 }
 
+void CFilePosition::Invalidate() noexcept {
+  for (SKeyPosition& key : m_keys) {
+    key.cursor.Invalidate();
+    key.positioned = false;
+  }
+  recordNumber = -1;
+}
+
 int32_t nCompareSavedRecords(const CFilePosition* first, const CFilePosition* second) noexcept {
   const int64_t a = first ? first->recordNumber : -1;
   const int64_t b = second ? second->recordNumber : -1;

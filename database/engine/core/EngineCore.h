@@ -239,6 +239,11 @@ class CEngineCore {
   // (insertion elsewhere) or taken off it (deletion). An object held
   // under several handles moves once.
   void ShiftSavedPositions(uint32_t table, const CPhysicalFile* file, int64_t record, bool inserted) noexcept;
+  // The file of the source is made anew: every saved place of the source
+  // loses its record and its key entries. (No other source holds the file
+  // then: the creation refuses a file open elsewhere, and a closed source's
+  // positions are freed and its bookmarks hold no source.)
+  void InvalidateSavedPositionsOfSource(const CDataSource& source) noexcept;
 
   // Use counts by key (UseCounts.cpp), under their own lock; a null key
   // counts nothing. Dropping answers the count left (0 for a key that

@@ -103,6 +103,17 @@ void CEngineCore::ShiftSavedPositions(uint32_t table, const CPhysicalFile* file,
   }
 }
 
+void CEngineCore::InvalidateSavedPositionsOfSource(const CDataSource& source) noexcept {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  try {
+    for (CHandleTable& table : m_handleTables)
+      table.ForEach([&](CSavedPosition& saved) {
+        if (saved.source == &source && saved.position) saved.position->Invalidate();
+      });
+  } catch (...) {
+  }
+}
+
 size_t CEngineCore::nHandleCapacity(uint32_t table) const noexcept {
   std::lock_guard<std::mutex> locked(m_handleLock);
   return m_handleTables[table & 1].nCapacity();

@@ -363,6 +363,26 @@ TEST_F(ContextFilters, PositionsSavedRestoredAndFreed) {
   EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(first), 0), 0u);
 }
 
+// A file made anew keeps no record a place saved on it names: the place,
+// restored, is on no record, and a bookmark names none either.
+TEST_F(ContextFilters, PlacesSavedOnAFileMadeAnewNameNoRecord) {
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  int32_t handle = -1, bookmark = -1;
+  ASSERT_EQ(nCall(kOpSavePosition, Word(&handle), Word(u"People"), Word(u"Name")), 1u);
+  ASSERT_EQ(nCall(kOpSaveBookmark, Word(&bookmark), Word(u"People"), Word(u"Name")), 1u);
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
+  const CTypedValue name = Text("Zed");
+  ASSERT_EQ(nCall(kOpSetItemValue, Word(u"People"), 1, uint32_t(-1), Word(u""), Word(&name)), 1u);
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"People"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 2), 1u) << nError();
+  bool out = false;
+  ASSERT_TRUE(context_->bIsOut(&out, u"People"));
+  EXPECT_TRUE(out) << "the place named the old file's first record, now Zed's number";
+  uint32_t record[2] = {0, 0};
+  ASSERT_EQ(nCall(kOpGetBookmarkRecord, Word(record), uint32_t(bookmark)), 1u);
+  EXPECT_EQ(int64_t(uint64_t(record[1]) << 32 | record[0]), -1);
+}
+
 TEST_F(ContextFilters, PositionModesAndClosedFiles) {
   struct SRow {
     uint32_t position;

@@ -58,4 +58,14 @@ TEST_F(FileSourceFullTextIndexesTest, TheSixthIndexGrowsTheTableFromFiveToTen) {
   EXPECT_EQ(source_->FullTextIndexes().nLiveCount(), 0u);
 }
 
+TEST_F(FileSourceFullTextIndexesTest, AClosedSourceTakesItsFileAgainToOpenAnIndex) {
+  source_->Close(1);
+  ASSERT_TRUE(source_->bIsClosed());
+  CFullTextIndexObject* object = source_->pOpenFullTextIndex(u"", u"WordsB", u"", 0);
+  ASSERT_NE(object, nullptr);
+  EXPECT_FALSE(source_->bIsClosed());
+  EXPECT_EQ(source_->pFindFullTextIndex(u"WordsB"), object);
+  object->Release();
+}
+
 }  // namespace
