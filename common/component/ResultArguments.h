@@ -11,6 +11,10 @@
 inline constexpr uint32_t kElementReadItem = 92;
 inline constexpr uint32_t kPlainValueKind = 31;
 
+constexpr bool bHasResultArgument(uint32_t nComponent, uint32_t nElement) noexcept {
+  return nComponent == kDatabaseComponent && nElement == kElementReadItem;
+}
+
 constexpr bool bIsResultArgument(uint32_t nComponent, uint32_t nElement, uint32_t nParameterCode) noexcept {
-  return nComponent == kDatabaseComponent && nElement == kElementReadItem && (nParameterCode & 0xffff) == kPlainValueKind;
+  return bHasResultArgument(nComponent, nElement) && (nParameterCode & 0xffff) == kPlainValueKind;
 }

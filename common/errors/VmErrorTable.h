@@ -15,5 +15,5 @@ enum : uint32_t {
   kErrComponentLoad = 1065,
   kErrValueBindingRefused = 3009,
   kErrElementCheckFailed = 3017,
-  kErrValueNotConverted = 1021,  // (source type code, target type code)
+  kErrVmValueNotConverted = 1021,  // (source type code, target type code)
 };

@@ -191,10 +191,15 @@ void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) 
   }
   EmitByte(code, kOpResultSlot);
   // An argument that receives the procedure's result is given as a reference.
-  std::vector<uint32_t> codes(shape.parameters, shape.parameters + shape.parameterCount);
-  for (uint32_t& parameter : codes)
-    if (bIsResultArgument(parts.component, parts.index, parameter)) parameter |= kByReference;
-  EmitArgumentList(generator, arguments, codes.data(), shape.parameterCount, true, true);
+  const uint32_t* parameters = shape.parameters;
+  std::vector<uint32_t> codes;
+  if (bHasResultArgument(parts.component, parts.index)) {
+    codes.assign(shape.parameters, shape.parameters + shape.parameterCount);
+    for (uint32_t& parameter : codes)
+      if (bIsResultArgument(parts.component, parts.index, parameter)) parameter |= kByReference;
+    parameters = codes.data();
+  }
+  EmitArgumentList(generator, arguments, parameters, shape.parameterCount, true, true);
 }
 
 void EmitChainGuard(CCodeGenerator& generator, const SElementRecord& record, JumpList& placeholders) noexcept {

@@ -30,7 +30,7 @@ enum DatabaseError : uint32_t {
   kErrSecondNameDiffers = 72204,
   kErrNoDiskSpace = 72318,          // (folder)
   kErrMemory = 72319,
-  kErrNoTempFolder = 72320,         // no temporary folder for the runs of a sort
+  kErrProcedureNotFound = 72320,    // (name) an error procedure to bind that the program does not have
   kErrRunFile = 72321,              // a run of a sort could not be written
   kErrEscapePressed = 72323,        // the user stopped a long walk with Escape
   kErrConnectionInternal = 72336,   // (provider)
@@ -57,6 +57,7 @@ enum DatabaseError : uint32_t {
   kErrAutoIdListed = 72311,         // (file name, item) an automatic identifier listed
   kErrItemListSyntax = 72315,       // (position, text)
   kErrNoCommonItem = 72317,         // (file name, file name)
+  kErrNoTempFolder = 72399,         // no temporary folder for the runs of a sort
 };
 
 // The message of an error: message numbers are 16-bit, so the errors of

@@ -43,8 +43,7 @@ constexpr uint32_t kEveryKindButReindex = 0x71f;
 constexpr uint32_t kAllKindsBit = 32;
 constexpr uint32_t kKnownKinds = 0x79f;
 constexpr uint32_t kKindsPosition = 23;  // source position 4.23 of the argument checks
-// (name) a procedure to bind that the program does not have, at 3.51.
-constexpr uint32_t kErrProcedureNotFound = 72320;
+// The binding of a procedure the program does not have is refused at 3.51.
 constexpr uint32_t kModuleErrorHandling = 3, kBindingPosition = 51;
 
 // An error procedure's answers and the statuses they give.

@@ -95,15 +95,14 @@ void CDataSource::SetPassword(const std::u16string& password) {
 
 void CDataSource::OpenFile(uint32_t access, bool create) {
   if (!m_physicalFile) return;
-  // A file already open checks the source's password and takes its
-  // record images.
-  IRecordImages* images = dynamic_cast<IRecordImages*>(this);
-  const std::u16string& password = m_settings->Password();
   SetProviderCaller(m_core.Owner().nGetNumber(), this, m_logicalName.c_str());
   if (create && !m_physicalFile->bIsOpenFor(access)) {
     m_physicalFile->CreateIfNotExists(CreationParameters(access));
   } else {
-    m_physicalFile->Open(images, access, password.c_str(), kOpenCheckPassword);
+    // A file already open checks the source's password and takes its
+    // record images.
+    m_physicalFile->Open(dynamic_cast<IRecordImages*>(this), access, m_settings->Password().c_str(),
+                         kOpenCheckPassword);
   }
 }
 

@@ -242,7 +242,6 @@ class CCall {
     const uint32_t order = m_arguments.fileCount++;
     return order == 0 ? m_arguments.file : order == 1 ? m_arguments.secondFile : m_arguments.thirdFile;
   }
-  // The machine hands an item as the word of its binding.
   // The list of a composite key's component values as the machine hands
   // it over: its stack slot, converted to a list of values (type 83). What
   // is no list gives no values, which the key's building refuses.
@@ -258,6 +257,7 @@ class CCall {
       m_arguments.components.clear();
     }
   }
+  // The machine hands an item as the word of its binding.
   void ReadItem(const void* argument) noexcept {
     const IDatabaseItemFace* binding = nullptr;
     std::memcpy(&binding, argument, sizeof binding);

@@ -201,6 +201,10 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator)
     }
 }
 
+// The key words of an analysis item: a composite key, a key that takes
+// duplicates, a key that does not.
+constexpr uint16_t kKeyComposite = 0x1000, kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
+
 // One item of the analysis command: <name>[:<kind>[:<size>]][:key|:unique],
 // the kind integer (the default, 4 bytes), text (20 characters unless
 // sized), real (8 bytes), date, memo (a text memo), bytes (a binary
@@ -216,7 +220,6 @@ bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
     };
     constexpr Kind kKinds[] = {{"integer", 5, 4}, {"text", 2, 20}, {"real", 7, 8}, {"date", 14, 8},
                                {"memo", 40, 8}, {"bytes", 15, 8}, {"object", 18, 8}, {"identifier", 38, 4}};
-    constexpr uint16_t kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
     std::vector<std::string_view> parts = SplitAt(text, ':');
     uint16_t keyWord = 0;
     if (parts.size() > 1 && (parts.back() == "key" || parts.back() == "unique")) {
@@ -256,7 +259,6 @@ size_t nItemNumber(const fixture::AnalysisFile& file, std::string_view part)
 // duplicates without a mark); false for an item the file lacks.
 bool bParseCompositeItem(std::string_view text, const fixture::AnalysisFile& file, fixture::AnalysisItem& item)
 {
-    constexpr uint16_t kKeyComposite = 0x1000, kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
     const std::vector<std::string_view> parts = SplitAt(text, ':');
     if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() || parts[1] != "composite")
         return false;

@@ -89,7 +89,7 @@ bool bFontOfHandle(const CTypedValue& value, LogFontRecord* font) {
 
 // Leaves the write's error: the value does not convert to a font.
 void RefuseAsNoFont(const CTypedValue& value) {
-  CXError* failure = pNewModuleError(VmModuleInfo(), kErrValueNotConverted, int(value.nLowType()), int(kTypeFont));
+  CXError* failure = pNewModuleError(VmModuleInfo(), kErrVmValueNotConverted, int(value.nLowType()), int(kTypeFont));
   SetPendingErrorCopy(failure);
   if (failure) failure->Release();
 }

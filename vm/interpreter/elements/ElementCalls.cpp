@@ -92,7 +92,7 @@ class CResultVariable {
 
   // A call made again keeps the variable taken first.
   void Take(const SElementCallRequest& call, const SOverloadEntry& syntax, const CStackEntry* pFirstSlot) noexcept {
-    if (m_pVariable) return;
+    if (m_pVariable || !bHasResultArgument(call.nComponent, call.nElement)) return;
     const uint32_t* pSignature = pSyntaxSignature(syntax);
     const uint32_t n = std::min(nSyntaxParameterCount(syntax), uint32_t(call.nArgCount));
     for (uint32_t i = 0; i < n; ++i) {
@@ -502,4 +502,3 @@ int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponen
   callError.Reset();
   return nAnswer;
 }
-

@@ -70,9 +70,10 @@ class CDebugEvaluation {
 // An expression text compiled by the run-time compiler (shared by the
 // copies of a record, given back with the last one).
 using CompiledExpression = std::shared_ptr<CCodeModule>;
-// The text compiled as an expression watched in the code (the code owns
-// it, so that a leading full stop names a member of its WITH subject);
-// null when it does not compile.
+// The text compiled as an expression watched in the code (the code is
+// passed as the compile's owner, which asks for the watch form: a leading
+// full stop names a member of its WITH subject); null when it does not
+// compile.
 CompiledExpression CompileExpression(const std::u16string& text, CRunningCode& watched) noexcept;
 
 // Evaluates the text in the frame: the value of the frame's local variable
