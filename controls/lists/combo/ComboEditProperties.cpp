@@ -8,6 +8,7 @@
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/Edit.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Messages.h"
@@ -16,11 +17,6 @@
 namespace ui = platform::ui;
 
 namespace {
-
-int32_t IntOf(const CTypedValue& value) {
-  int32_t number = 0;
-  return value.nGetInt32(&number) == 0 ? number : 0;
-}
 
 std::u16string TextOf(CTypedValue& value) {
   const char16_t* text = nullptr;
@@ -82,7 +78,7 @@ int32_t CComboBox::nEditSelectionEdge(bool end) noexcept {
 ILanguageObject* CComboBox::SetProperty23(CTypedValue* value) noexcept {
   if (!bEditable) return this;
   if (!hNativeEdit()) return pGetEditPart() ? pEdit->SetProperty23(value), this : this;
-  SetEditSelection(nEditSelectionEdge(false), std::max(IntOf(*value) - 1, 0));
+  SetEditSelection(nEditSelectionEdge(false), std::max(IntOf(value) - 1, 0));
   return this;
 }
 
@@ -95,7 +91,7 @@ ILanguageObject* CComboBox::GetProperty23(CTypedValue* out) noexcept {
 ILanguageObject* CComboBox::SetProperty28(CTypedValue* value) noexcept {
   if (!bEditable) return this;
   if (!hNativeEdit()) return pGetEditPart() ? pEdit->SetProperty28(value), this : this;
-  const int32_t caret = std::max(IntOf(*value) - 1, 0);
+  const int32_t caret = std::max(IntOf(value) - 1, 0);
   SetEditSelection(caret, caret);
   return this;
 }

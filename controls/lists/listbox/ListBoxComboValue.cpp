@@ -52,7 +52,8 @@ bool CListBox::bCacheValueFromFile(const CTypedValue& value) noexcept {
 bool CListBox::bDisplayTextOfValue(const CTypedValue& value, std::u16string* out) noexcept {
   out->clear();
   CTypedValue copy(value);
-  if (value.bIsEmpty() || TextOf(&copy).empty()) return false;
+  const std::u16string key = TextOf(&copy);
+  if (value.bIsEmpty() || key.empty()) return false;
   if (fillMode == kFillByProgram || fillMode == kFillVariable || storedItem.empty()) {
     bool outOfRange = false;
     const int32_t row = nFindRowOfValue(value, &outOfRange);
@@ -65,7 +66,7 @@ bool CListBox::bDisplayTextOfValue(const CTypedValue& value, std::u16string* out
     *out = TextOf(&displayed);
     return true;
   }
-  const std::optional<std::u16string>* kept = pKeptDisplayText(value, TextOf(&copy));
+  const std::optional<std::u16string>* kept = pKeptDisplayText(value, key);
   if (!kept) return false;
   if (*kept) *out = **kept;
   return kept->has_value();

@@ -16,9 +16,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24, kKeyLeft = 0x25,
-                   kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28;
-
 int32_t Timer(CWindowObject* object, uint32_t id, int32_t lParam) {
   auto* slider = dynamic_cast<CSliderField*>(object->pOwningField());
   if (slider && id == CSliderField::kRepeatTimer) return Route<&CSliderField::OnRepeatTimer>(object, id, lParam);
@@ -123,13 +120,13 @@ int32_t CSliderField::OnRepeatTimer(uint32_t, int32_t) noexcept {
 
 int32_t CSliderField::nOnKey(uint32_t key, int32_t lParam, uint32_t message) noexcept {
   if (message == ui::WM_KEYDOWN) {
-    const uint32_t back = vertical ? kKeyUp : kKeyLeft, forth = vertical ? kKeyDown : kKeyRight;
+    const uint32_t back = vertical ? ui::VK_UP : ui::VK_LEFT, forth = vertical ? ui::VK_DOWN : ui::VK_RIGHT;
     if (key == back) MoveBy(-1);
     else if (key == forth) MoveBy(1);
-    else if (key == kKeyHome) SetValueFromUser(minimum);
-    else if (key == kKeyEnd) SetValueFromUser(maximum);
-    else if (key == kKeyPageUp) MoveBy(-int64_t(step));
-    else if (key == kKeyPageDown) MoveBy(step);
+    else if (key == ui::VK_HOME) SetValueFromUser(minimum);
+    else if (key == ui::VK_END) SetValueFromUser(maximum);
+    else if (key == ui::VK_PRIOR) MoveBy(-int64_t(step));
+    else if (key == ui::VK_NEXT) MoveBy(step);
   }
   return CField::nOnKey(key, lParam, message);
 }
