@@ -229,8 +229,10 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
                        const std::u16string& elementSeparator, uint32_t options);
   // The item options the settings keep for the item (the file's until the
   // item has its own): option 0, option 15 (the padding of 8-bit texts),
-  // by description or by 0-based rank (0 past the items).
-  int32_t nGetItemOption0(const CItemDescription& item) const;
+  // by description or by 0-based rank (0 past the items). Option 0 is the
+  // file's without an item, and 0 for an item that is no key refusing
+  // duplicates.
+  int32_t nGetItemOption0(const CItemDescription* item) const;
   int32_t nGetItemOption0At(uint32_t n) const;
   int32_t nGetItemOption15(const CItemDescription& item) const;
   int32_t nGetItemOption15At(uint32_t n) const;

@@ -13,13 +13,14 @@ constexpr uint32_t kItemOptionPadding = 15;
 
 }  // namespace
 
-int32_t CFileDataSource::nGetItemOption0(const CItemDescription& item) const {
-  return Settings().nItemOption(item.Name(), kItemOption0);
+int32_t CFileDataSource::nGetItemOption0(const CItemDescription* item) const {
+  if (!item) return Settings().nGetFileOption(kItemOption0);
+  return item->bRefusesDuplicates() ? Settings().nItemOption(item->Name(), kItemOption0) : 0;
 }
 
 int32_t CFileDataSource::nGetItemOption0At(uint32_t n) const {
   const CItemDescription* item = pGetItemDescriptionAt(n);
-  return item ? nGetItemOption0(*item) : 0;
+  return item ? nGetItemOption0(item) : 0;
 }
 
 int32_t CFileDataSource::nGetItemOption15(const CItemDescription& item) const {

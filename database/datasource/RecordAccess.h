@@ -64,8 +64,9 @@ class IRecordAccess {
   virtual uint32_t nReservedO() const noexcept = 0;
   virtual int32_t nReservedP() const noexcept = 0;
   virtual int32_t nReservedQ() const noexcept = 0;
-  // Item options kept by the settings, by description or by 0-based rank.
-  virtual int32_t nGetItemOption0(const CItemDescription& item) const = 0;
+  // Item options kept by the settings, by description or by 0-based rank;
+  // option 0 without an item is the file's.
+  virtual int32_t nGetItemOption0(const CItemDescription* item) const = 0;
   virtual int32_t nGetItemOption0At(uint32_t n) const = 0;
   virtual int32_t nGetItemOption15(const CItemDescription& item) const = 0;
   virtual int32_t nGetItemOption15At(uint32_t n) const = 0;

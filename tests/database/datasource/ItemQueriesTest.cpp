@@ -291,11 +291,25 @@ TEST_F(ItemQueriesTest, AValuesLengthIsItsWideTextOrTheItemsSize) {
   EXPECT_EQ(CFileDataSource::nGetValueLength(*Item(1).pGetDescription(), full), 11u);
 }
 
+TEST_F(ItemQueriesTest, OnlyAKeyRefusingDuplicatesHasAnOptionZero) {
+  source_->Settings().nSetFileOption(3, 0);
+  source_->Settings().nSetItemOption(u"code", 0, 5);
+  const struct {
+    const char16_t* name;
+    uint16_t keyWord;
+    int32_t option;
+  } rows[] = {{u"Code", kKeyUnique, 5},        {u"Code", kKeyPrimary, 5}, {u"Code", kKeyWithDuplicates, 0},
+              {u"Code", 0, 0},                 {u"Name", kKeyUnique, 3}};
+  for (const auto& row : rows) {
+    CItemDescription* item = new CItemDescription(row.name, 5, 4, 1, row.keyWord);
+    EXPECT_EQ(source_->nGetItemOption0(item), row.option) << "key word " << row.keyWord;
+    item->Release();
+  }
+  EXPECT_EQ(source_->nGetItemOption0(nullptr), 3) << "the file's";
+  EXPECT_EQ(source_->nGetItemOption0At(0), 0) << "Code keeps duplicates here";
+}
+
 TEST_F(ItemQueriesTest, OptionsAndMemoModesComeFromTheSettings) {
-  EXPECT_EQ(source_->nGetItemOption0At(1), 1) << "the file's until the item has its own";
-  source_->Settings().nSetItemOption(u"name", 0, 0);
-  EXPECT_EQ(source_->nGetItemOption0(*Item(1).pGetDescription()), 0);
-  EXPECT_EQ(source_->nGetItemOption0At(0), 1);
   EXPECT_EQ(source_->nGetItemOption0At(9), 0);
   EXPECT_EQ(source_->nGetItemOption15At(9), 0);
   EXPECT_EQ(source_->nSetFileSetting(kItemMemoModeOption, 1001), int32_t(kMemoModeOnDemand));
