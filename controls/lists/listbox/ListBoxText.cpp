@@ -212,15 +212,19 @@ int32_t CListBox::nCompareSortTexts(const std::u16string& a, const std::u16strin
 int32_t CListBox::nBisectText(const std::u16string& text, uint32_t flags, int32_t first, bool insert) noexcept {
   const uint32_t options = nSortComparisonOptions(flags);
   const bool visible = options & kCompareVisibleTexts;
-  const std::u16string wanted = visible ? Visible(text) : text;
+  // The wanted text and each row text are compared as they are seen.
+  const auto seen = [this, visible](const std::u16string& raw) {
+    if (visible) return Visible(raw);
+    std::u16string shown = raw;
+    if (raw.find(kEscape) != std::u16string::npos) GetMarkupValueText(raw, shown, false, 0);
+    return shown;
+  };
+  const std::u16string wanted = seen(text);
   int32_t low = std::max(first, 0), high = nGetRowCount() - 1;
-  std::u16string rowText;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
     const std::u16string* stored = pszGetRowText(middle);
-    rowText = stored ? *stored : u"";
-    if (visible) rowText = Visible(rowText);
-    else if (rowText.find(kEscape) != std::u16string::npos) GetMarkupValueText(*stored, rowText, false, 0);
+    const std::u16string rowText = seen(stored ? *stored : u"");
     const int32_t compared =
         (flags & kSearchWhole)
             ? nCompareSortTexts(wanted, rowText, options)

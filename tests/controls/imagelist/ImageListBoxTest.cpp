@@ -274,6 +274,17 @@ TEST_F(ImageListBox, SortedListsInsertAtTheCaptionsPlace) {
   EXPECT_EQ(Text(out), u"c.png");
 }
 
+// A caption with markup takes its place by its text without the markup
+// codes (its key section, when it has one), as the rows it meets do.
+TEST_F(ImageListBox, SortedListsPlaceACaptionWithMarkupByItsTextWithoutMarkup) {
+  list_->sorted = 1;
+  list_->nAddRow(u"Alpha", nullptr, 0);
+  list_->nAddRow(u"Gamma", nullptr, 0);
+  EXPECT_EQ(list_->nAddRow(u"\x1b" u"BZed", nullptr, 0), 2);
+  EXPECT_EQ(list_->nAddRow(u"\x1b" u"KA" u"\x1b" u"KZulu", nullptr, 0), 0);
+  EXPECT_EQ(list_->nAddRow(u"Beta", nullptr, 0), 2);
+}
+
 TEST_F(ImageListBox, BrowsingListRefusesRowsWithImages) {
   list_->SetFillMode(CListBox::kFillBrowse);
   CTypedValue image = TextValue(u"a.png");

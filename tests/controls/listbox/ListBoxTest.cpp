@@ -151,6 +151,22 @@ TEST_F(ListBoxTest, ErrorsOfADropDownListNameItsOwner) {
   list_->owningCombo = nullptr;
 }
 
+// A sorted list places a text with markup as it compares the rows it
+// meets: by the text without its markup codes, or by its key section.
+TEST_F(ListBoxTest, SortedRowsWithMarkupTakeThePlaceOfTheirTextWithoutMarkup) {
+  list_->sorted = 1;
+  Rows({u"Alpha", u"Gamma"});
+  struct Case {
+    std::u16string text;
+    int32_t place;
+  } cases[] = {
+      {u"\x1b" u"BZed", 2},
+      {u"\x1b" u"KA" u"\x1b" u"KZulu", 0},
+      {u"Beta", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(list_->nAddRowText(c.text), c.place) << int32_t(c.place);
+}
+
 TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
   list_->sorted = 1;
   Rows({u"pomme", u"Abricot", u"cerise", u"banane"});
