@@ -71,6 +71,27 @@ ui::Rect CTable::CheckSquareAt(int32_t row, int32_t column, CCheckBoxCell& box) 
   return CheckSquareIn(row, column, box, inner);
 }
 
+namespace {
+
+bool bIsCheckBoxColumn(CTable* table, int32_t column) {
+  const CTableColumn* own = table->pGetColumn(column);
+  return own && dynamic_cast<CCheckBoxCell*>(own->pCell());
+}
+
+}  // namespace
+
+bool CTable::bToggleCheckBoxByKey() noexcept {
+  if (editing || !bCanEdit(kByKey) || SelectedRows().empty()) return false;
+  const int32_t row = SelectedRows().front();
+  if (bIsAddRowPlaceholder(row) || pCalculationRow(row)) return false;
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    if (!bColumnCanEdit(c, kByKey) || !bIsCheckBoxColumn(this, c)) continue;
+    if (!bShowsDataFile() || bReadRow(row, 0)) ToggleCheckBox(row, c);
+    return true;
+  }
+  return false;
+}
+
 void CTable::ToggleCheckBox(int32_t row, int32_t column) noexcept {
   const CTableColumn* own = pGetColumn(column);
   const auto* box = dynamic_cast<CCheckBoxCell*>(own ? own->pCell() : nullptr);

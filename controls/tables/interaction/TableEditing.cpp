@@ -127,6 +127,8 @@ bool CTable::bBeginRowEdit(int32_t column) noexcept {
 }
 
 void CTable::EndEdit() noexcept {
+  // The search box searched the rows as they were shown.
+  CloseSearchBox();
   if (!editing) return;
   editing = 0;
   PlaceEditors(false);

@@ -1146,6 +1146,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nCheckBoxValue(int32_t column, int32_t row, uint32_t* form) noexcept;
   bool bCheckBoxClick(int32_t row, int32_t column, int32_t x, int32_t y, uint32_t modifiers) noexcept;
   void ToggleCheckBox(int32_t row, int32_t column) noexcept;
+  // Space on the table, no row in edit: toggles the first editable
+  // check-box column on the first selected row.
+  bool bToggleCheckBoxByKey() noexcept;
   void SetCheckBoxValue(int32_t column, int32_t row, int32_t value, uint32_t flags) noexcept;
   void WriteRowOfCheckBox(int32_t row) noexcept;
   // A tap on an image column: true when it ends there.

@@ -115,4 +115,36 @@ TEST_F(CheckBoxColumns, AThreeStateBoxPassesThroughTheIndeterminateState) {
   EXPECT_EQ(form, 0u);
 }
 
+// Space on the table, no row in edit, toggles the first editable check box
+// of the selected row, even when the text columns take no input.
+TEST_F(CheckBoxColumns, SpaceOnTheTableTogglesTheSelectedRowsBox) {
+  constexpr int32_t kReadOnly = 1;
+  struct Case {
+    const char* what;
+    int32_t mode;
+    bool textColumnsReadOnly;
+    uint32_t key;
+    const char16_t* after;
+  } cases[] = {
+      {"Space toggles", 4, false, ui::VK_SPACE, u"1"},
+      {"Space with only the check boxes editable toggles", 4, true, ui::VK_SPACE, u"1"},
+      {"a table that takes no input does not", 1, false, ui::VK_SPACE, u"0"},
+  };
+  for (const Case& c : cases) {
+    CTable* table = Open(c.mode);
+    ASSERT_NE(table, nullptr);
+    if (c.textColumnsReadOnly)
+      for (int32_t column : {0, 1}) table->pGetColumn(column)->pCell()->nState = kReadOnly;
+    table->SetCurrentAndSelect(1);
+    ui::SetFocus(table->hWnd());
+    ui::Key(c.key);
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->CellText(kCheck, 1), c.after) << c.what;
+    EXPECT_EQ(table->CellText(kCheck, 0), u"O") << c.what << ": the other rows keep theirs";
+    EXPECT_EQ(table->editing, 0) << c.what;
+    windows.back()->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+}
+
 }  // namespace

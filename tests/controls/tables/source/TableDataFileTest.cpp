@@ -20,6 +20,7 @@
 #include "controls/objectmodel/savedstate/SavedState.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
@@ -1051,6 +1052,30 @@ TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
     ui::DestroyWindow(ui::ParentOf(table->hWnd()));
     ui::RunUntilIdle();
   }
+}
+
+// The program filling the table again while the user types in the search
+// box closes the box: it searched rows that are no longer shown.
+TEST_P(TableDataFile, FillingTheTableAgainClosesTheSearchBox) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const ui::Rect title = table->GetColumnRect(1, CTable::kColumnWithHeader);
+  ui::Point point{(title.left + title.right) / 2, title.top + table->headerHeight / 2};
+  ui::ClientToScreen(table->hWnd(), &point);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::TypeText(u"3");
+  ui::RunUntilIdle();
+  ASSERT_TRUE(table->searchBoxShown);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), 27), 1, {u"TABLE1"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(table->searchBoxShown);
+  EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
+  EXPECT_EQ(ui::GetFocus(), table->hWnd());
 }
 
 // The browse key property: its column becomes the sort column and the
