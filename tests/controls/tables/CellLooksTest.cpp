@@ -106,6 +106,24 @@ TEST_F(CellLooks, TheProgramsCellAttributesGoIntoTheCellsRecordOnly) {
   EXPECT_GT(table->nRowMemorySize(3), table->nRowMemorySize(2));
 }
 
+// A cell record made in a column with a look of its own starts from the
+// column's look, so a cell given a colour keeps its column's font.
+TEST_F(CellLooks, ACellGivenAColourKeepsItsColumnsFont) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  LogFontRecord font{};
+  std::u16string(u"Courier New").copy(font.faceName, 11);
+  table->pGetColumn(1)->SetFont(&font, kBlue, 0);
+  table->SetCellAttribute(21, 0, 1, Int(int32_t(kRed)));
+  table->SetCellAttribute(21, 0, 0, Int(int32_t(kRed)));
+  const auto styled = table->pGetCellStyle(nullptr, 0, 1, false);
+  EXPECT_EQ(std::u16string(styled->font.faceName), u"Courier New");
+  EXPECT_EQ(styled->nBackColour, kRed);
+  EXPECT_EQ(styled->nFontColour, kBlue) << "the column's text colour is still inherited";
+  const auto plain = table->pGetCellStyle(nullptr, 0, 0, false);
+  EXPECT_EQ(std::u16string(plain->font.faceName), std::u16string(table->pGetRowTextStyle(0)->font.faceName));
+}
+
 TEST_F(CellLooks, ACellsStateFlagsGreyItAndLockIt) {
   CTable* table = OpenThreeColumns();
   ASSERT_NE(table, nullptr);
