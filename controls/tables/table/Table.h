@@ -218,6 +218,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   STableRowStyle* pGetRowStyle(int32_t row) noexcept;
   // The even or odd rows' style, by the row and the parity correction.
   const CTextStyle* pGetRowTextStyle(int32_t row) noexcept;
+  std::shared_ptr<CTextStyle> pWithValueColour(std::shared_ptr<CTextStyle> style, int32_t row, int32_t column) noexcept;
   // A cell's attribute record; null for a negative row, a column outside
   // the columns or a cell without one. The make variant creates it.
   SCellAttributes* pGetCellAttributes(int32_t row, int32_t column, std::vector<STableCell>* cells) noexcept;
