@@ -741,6 +741,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t rowDisplayRunning = 0, displayEventRow = -1;
   // No column takes input in a manner (check-box columns aside when asked).
   virtual bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept;
+  // A column the walks below may stop at on the current row.
+  bool bCanWalkInto(int32_t column, int32_t how) noexcept;
   // The first and last editable column of a row in display order, and
   // the next or previous one from a column (-1: none).
   int32_t nNextEditableColumn(int32_t column, int32_t how) noexcept;

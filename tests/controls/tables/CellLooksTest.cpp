@@ -288,6 +288,27 @@ TEST_F(CellLooks, TheDataRowsOfARangeLeaveOutThePlaceholder) {
   for (const auto& c : cases) EXPECT_EQ(table->nDataRowsInRange(c.count, c.first), c.expected) << c.count << " " << c.first;
 }
 
+// The walk to the next or previous cell passes over a cell the program
+// greyed, as over a covered one: Tab goes on to the next row.
+TEST_F(CellLooks, TheKeysPassOverACellThatCannotBeEntered) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCellState(1, 1, 4);
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  ASSERT_EQ(table->editColumn, 0);
+  EXPECT_EQ(table->nNextEditableColumn(0, CTable::kByKey), -1);
+  EXPECT_EQ(table->nPreviousEditableColumn(-1, CTable::kByKey), 0);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nCaretRow(), 2);
+  EXPECT_EQ(table->editColumn, 0);
+  EXPECT_EQ(table->nNextEditableColumn(0, CTable::kByKey), 1) << "the next row's cell is enterable";
+}
+
 // The editors laid over the edited row take their cells' colours; a cell
 // under a merged cell keeps its editor off the screen.
 TEST_F(CellLooks, TheEditorsOfTheEditedRowTakeTheLookOfTheirCells) {
