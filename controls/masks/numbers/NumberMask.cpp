@@ -447,9 +447,17 @@ std::u16string CNumberMask::GetSection(int32_t n, uint32_t* colour) const {
   return WithoutColour(sections[size_t(n)], colour);
 }
 
-std::u16string CNumberMask::SectionFor(const std::u16string& mask, const std::u16string& value) const {
-  const std::vector<std::u16string> sections = Sections(mask);
+uint32_t CNumberMask::nColourFor(const std::u16string& value) const {
   uint32_t colour = kNoColour;
+  SectionFor(display_, value, &colour);
+  return colour;
+}
+
+std::u16string CNumberMask::SectionFor(const std::u16string& mask, const std::u16string& value, uint32_t* colour) const {
+  const std::vector<std::u16string> sections = Sections(mask);
+  uint32_t ignored = kNoColour;
+  if (!colour) colour = &ignored;
+  *colour = kNoColour;
   if (sections.size() == 1) return sections[0];
   const bool negative = value.find(u'-') != std::u16string::npos ||
                         (UsesParentheses() && value.find(u'(') != std::u16string::npos &&
@@ -457,7 +465,7 @@ std::u16string CNumberMask::SectionFor(const std::u16string& mask, const std::u1
   size_t n = 0;
   if (negative && !sections[1].empty()) n = 1;
   else if (bZeroText(value) && sections.size() > 2 && !sections[2].empty()) n = 2;
-  return WithoutColour(sections[n], &colour);
+  return WithoutColour(sections[n], colour);
 }
 
 bool CNumberMask::bHasPercent() const {

@@ -59,6 +59,9 @@ class CNumberMask : public CInputMask {
   // Section n (0 positive, 1 negative, 2 zero, 3 null) without its colour,
   // and the colour ("" and kNoColour when there is none).
   std::u16string GetSection(int32_t n, uint32_t* colour) const;
+  // The colour the display mask's section for a value gives it
+  // (kNoColour when none).
+  uint32_t nColourFor(const std::u16string& value) const;
   bool AllowsNegative() const;
   // The texts the positive section writes before its first and after its
   // last digit position: literals, the currency symbol, the percent sign.
@@ -82,7 +85,7 @@ class CNumberMask : public CInputMask {
   // The mask a text names: itself, or the mask built for its keyword.
   std::u16string Resolve(const std::u16string& text, bool* keyword) const;
   void UseOwnFormat(IMaskClient* client);
-  std::u16string SectionFor(const std::u16string& mask, const std::u16string& value) const;
+  std::u16string SectionFor(const std::u16string& mask, const std::u16string& value, uint32_t* colour = nullptr) const;
   bool bHasPercent() const;
   // "DiskSize" shows a byte count with its unit; it is typed as a number
   // of up to 21 digits.

@@ -229,6 +229,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // The stored value is null (the field's null flag, until a new value).
   bool bValueIsNull() const noexcept { return (value_.nType() & kNullValueFlag) != 0; }
   CInputMask* pMask() const noexcept { return mask_; }
+  // The colour the display mask gives a value (a mask of sections may
+  // colour one), 0xFBADC0DE when none.
+  uint32_t nFormatColour(const CTypedValue& value) noexcept;
   // The field's beep: for a typed text the mask refused, or a text that
   // no longer fits; each one is counted.
   void Refuse() noexcept { ++nRefusals; }

@@ -96,6 +96,17 @@ std::u16string WithoutAffixes(std::u16string text, CNumberMask& mask) {
 
 CDateMask* CEdit::pDateMask() noexcept { return dynamic_cast<CDateMask*>(mask_); }
 
+uint32_t CEdit::nFormatColour(const CTypedValue& value) noexcept {
+  const auto* number = dynamic_cast<const CNumberMask*>(mask_);
+  if (!number) return CNumberMask::kNoColour;
+  try {
+    CTypedValue shown(value);
+    return number->nColourFor(TextOf(&shown));
+  } catch (...) {
+    return CNumberMask::kNoColour;
+  }
+}
+
 bool CEdit::bMaskTypesFully() noexcept {
   if (!mask_) return false;
   if (nInputKind != kText) return true;

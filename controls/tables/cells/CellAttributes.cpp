@@ -8,6 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/ListElementStyleDesc.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
@@ -62,8 +63,9 @@ SCellAttributes* CTable::pCellAttributes(CListRow* record, int32_t column) noexc
   return data->cells[size_t(column)].get();
 }
 
-// A new record starts from the row's style with both colours unset, so
-// that it inherits them until the program sets its own.
+// A new record starts from the column's own style when it has one, else
+// from the row's, with both colours unset, so that it inherits them until
+// the program sets its own.
 SCellAttributes* CTable::pMakeCellAttributes(int32_t row, int32_t column) noexcept {
   if (SCellAttributes* held = pGetCellAttributes(row, column, nullptr)) return held;
   if (row < 0 || column < 0 || column >= nColumnCount() || bIsAddRowPlaceholder(row)) return nullptr;
@@ -76,7 +78,9 @@ SCellAttributes* CTable::pMakeCellAttributes(int32_t row, int32_t column) noexce
   }
   auto* made = new (std::nothrow) SCellAttributes;
   if (!made) return nullptr;
-  made->style.CopyFrom(*pGetRowTextStyle(row));
+  const CTableColumn* owner = pGetColumn(column);
+  const CTextStyle* columnStyle = owner ? owner->pOwnStyle() : nullptr;
+  made->style.CopyFrom(columnStyle ? *columnStyle : *pGetRowTextStyle(row));
   made->style.nBackColour = CTableAppearance::kNoColour;
   made->style.nFontColour = CTableAppearance::kNoColour;
   data->cells[size_t(column)].reset(made);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "controls/masks/numbers/NumberMask.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
@@ -32,6 +34,24 @@ bool bSameFont(const CTextStyle& a, const CTextStyle& b) { return std::memcmp(&a
 
 }  // namespace
 
+// A value the edit column's display mask colours (a mask of sections may)
+// is drawn in that colour.
+std::shared_ptr<CTextStyle> CTable::pWithValueColour(std::shared_ptr<CTextStyle> style, int32_t row,
+                                                     int32_t column) noexcept {
+  CTableColumn* owner = pGetColumn(column);
+  auto* edit = owner && row >= 0 && owner->nCellKind() == CTableColumn::kEditCell ? dynamic_cast<CEdit*>(owner->pCell()) : nullptr;
+  if (!edit || !style) return style;
+  CTypedValue value;
+  const std::u16string piece = PieceOf(pszGetRowText(row), column);
+  if (piece.empty()) return style;
+  value.SetString(piece.c_str());
+  const uint32_t colour = edit->nFormatColour(value);
+  if (colour == CNumberMask::kNoColour) return style;
+  std::shared_ptr<CTextStyle> coloured = pCopyStyle(*style);
+  if (coloured) coloured->nFontColour = colour;
+  return coloured ? coloured : style;
+}
+
 const CTextStyle* CTable::pGetRowTextStyle(int32_t row) noexcept {
   return &Appearance().RowStyle((row + parityCorrection) & 1);
 }
@@ -49,10 +69,10 @@ std::shared_ptr<CTextStyle> CTable::pGetCellStyle(std::vector<STableCell>* cells
       if (owner->bHasOwnFont()) columnStyle->font = colours->font, columnStyle->nCachedMeasure = 0;
     }
     const SCellAttributes* own = pGetCellAttributes(row, column, cells);
-    if (!own || !columnStyle) return columnStyle;
+    if (!own || !columnStyle) return pWithValueColour(columnStyle, row, column);
     std::shared_ptr<CTextStyle> style = pCopyStyle(own->style);
     if (style && !bBothColoursSet(*style)) MergeStyle(*style, *columnStyle);
-    return style;
+    return pWithValueColour(style, row, column);
   }
   const std::shared_ptr<CTextStyle> unselected = pGetCellStyle(cells, row, column, false);
   std::shared_ptr<CTextStyle> style = pCopyStyle(Appearance().styles[CTableAppearance::kSelectionStyle]);

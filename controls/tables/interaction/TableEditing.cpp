@@ -97,19 +97,24 @@ bool CTable::bCanEdit(int32_t how) noexcept {
   return false;
 }
 
+// The walks pass over a column that takes no input and, on the current
+// row, a cell that cannot be entered or is covered by a merged cell.
+bool CTable::bCanWalkInto(int32_t column, int32_t how) noexcept {
+  const int32_t row = nCaretRow();
+  return bColumnCanEdit(column, how) && !bCellNotEnterable(row, column) && !bCellCovered(row, column);
+}
+
 int32_t CTable::nNextEditableColumn(int32_t column, int32_t how) noexcept {
   const int32_t from = column < 0 ? 0 : nFindInColumnOrder(column) + 1;
   for (int32_t at = std::max(from, 0); at < int32_t(displayOrder.size()); ++at)
-    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nCaretRow(), displayOrder[size_t(at)]))
-      return displayOrder[size_t(at)];
+    if (bCanWalkInto(displayOrder[size_t(at)], how)) return displayOrder[size_t(at)];
   return -1;
 }
 
 int32_t CTable::nPreviousEditableColumn(int32_t column, int32_t how) noexcept {
   const int32_t from = column < 0 ? int32_t(displayOrder.size()) - 1 : nFindInColumnOrder(column) - 1;
   for (int32_t at = from; at >= 0; --at)
-    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nCaretRow(), displayOrder[size_t(at)]))
-      return displayOrder[size_t(at)];
+    if (bCanWalkInto(displayOrder[size_t(at)], how)) return displayOrder[size_t(at)];
   return -1;
 }
 

@@ -218,6 +218,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   STableRowStyle* pGetRowStyle(int32_t row) noexcept;
   // The even or odd rows' style, by the row and the parity correction.
   const CTextStyle* pGetRowTextStyle(int32_t row) noexcept;
+  std::shared_ptr<CTextStyle> pWithValueColour(std::shared_ptr<CTextStyle> style, int32_t row, int32_t column) noexcept;
   // A cell's attribute record; null for a negative row, a column outside
   // the columns or a cell without one. The make variant creates it.
   SCellAttributes* pGetCellAttributes(int32_t row, int32_t column, std::vector<STableCell>* cells) noexcept;
@@ -740,6 +741,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t rowDisplayRunning = 0, displayEventRow = -1;
   // No column takes input in a manner (check-box columns aside when asked).
   virtual bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept;
+  // A column the walks below may stop at on the current row.
+  bool bCanWalkInto(int32_t column, int32_t how) noexcept;
   // The first and last editable column of a row in display order, and
   // the next or previous one from a column (-1: none).
   int32_t nNextEditableColumn(int32_t column, int32_t how) noexcept;

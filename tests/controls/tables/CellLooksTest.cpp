@@ -106,6 +106,24 @@ TEST_F(CellLooks, TheProgramsCellAttributesGoIntoTheCellsRecordOnly) {
   EXPECT_GT(table->nRowMemorySize(3), table->nRowMemorySize(2));
 }
 
+// A cell record made in a column with a look of its own starts from the
+// column's look, so a cell given a colour keeps its column's font.
+TEST_F(CellLooks, ACellGivenAColourKeepsItsColumnsFont) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  LogFontRecord font{};
+  std::u16string(u"Courier New").copy(font.faceName, 11);
+  table->pGetColumn(1)->SetFont(&font, kBlue, 0);
+  table->SetCellAttribute(21, 0, 1, Int(int32_t(kRed)));
+  table->SetCellAttribute(21, 0, 0, Int(int32_t(kRed)));
+  const auto styled = table->pGetCellStyle(nullptr, 0, 1, false);
+  EXPECT_EQ(std::u16string(styled->font.faceName), u"Courier New");
+  EXPECT_EQ(styled->nBackColour, kRed);
+  EXPECT_EQ(styled->nFontColour, kBlue) << "the column's text colour is still inherited";
+  const auto plain = table->pGetCellStyle(nullptr, 0, 0, false);
+  EXPECT_EQ(std::u16string(plain->font.faceName), std::u16string(table->pGetRowTextStyle(0)->font.faceName));
+}
+
 TEST_F(CellLooks, ACellsStateFlagsGreyItAndLockIt) {
   CTable* table = OpenThreeColumns();
   ASSERT_NE(table, nullptr);
@@ -268,6 +286,27 @@ TEST_F(CellLooks, TheDataRowsOfARangeLeaveOutThePlaceholder) {
     int32_t count, first, expected;
   } cases[] = {{5, 0, 4}, {4, 0, 4}, {2, 3, 1}, {1, 4, 1}, {0, 0, 1}, {3, 1, 3}};
   for (const auto& c : cases) EXPECT_EQ(table->nDataRowsInRange(c.count, c.first), c.expected) << c.count << " " << c.first;
+}
+
+// The walk to the next or previous cell passes over a cell the program
+// greyed, as over a covered one: Tab goes on to the next row.
+TEST_F(CellLooks, TheKeysPassOverACellThatCannotBeEntered) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCellState(1, 1, 4);
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  ASSERT_EQ(table->editColumn, 0);
+  EXPECT_EQ(table->nNextEditableColumn(0, CTable::kByKey), -1);
+  EXPECT_EQ(table->nPreviousEditableColumn(-1, CTable::kByKey), 0);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nCaretRow(), 2);
+  EXPECT_EQ(table->editColumn, 0);
+  EXPECT_EQ(table->nNextEditableColumn(0, CTable::kByKey), 1) << "the next row's cell is enterable";
 }
 
 // The editors laid over the edited row take their cells' colours; a cell

@@ -401,6 +401,26 @@ TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
   EXPECT_EQ(shown, u"") << "a predefined mask";
 }
 
+// A value that a section of its column's display mask colours is drawn
+// in that colour; other values, and empty cells, keep the row's colour.
+TEST_F(TablePainting, AValueTheColumnsMaskColoursIsDrawnInThatColour) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  CEdit* edit = AddEditColumn(table, u"SOLDE", CEdit::kNumeric);
+  ASSERT_NE(edit, nullptr);
+  CTypedValue mask;
+  mask.SetString(u"9 999;[red]-9 999");
+  edit->ApplyMask(mask, nullptr, u"", 0);
+  for (const char16_t* row : {u"Dupont\tParis\t-5", u"Martin\tLyon\t7", u"Petit\tNice\t"}) table->nAddRowFromText(row);
+  constexpr uint32_t kRed = 0x0000FF;
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 0, 2, false)->nFontColour, kRed);
+  for (int32_t row : {1, 2})
+    EXPECT_EQ(table->pGetCellStyle(nullptr, row, 2, false)->nFontColour, table->pGetRowTextStyle(row)->nFontColour) << row;
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 0, 1, false)->nFontColour, table->pGetRowTextStyle(0)->nFontColour)
+      << "a text column";
+  EXPECT_EQ(table->pGetRowTextStyle(0)->nFontColour == kRed, false) << "the row's own colour is left";
+}
+
 // Sums are kept in their column's type, small integers as 4-byte ones;
 // an average of integers is divided as a real, and one over no value
 // keeps its sum.
