@@ -83,6 +83,11 @@ struct CompiledCodeBuffer {
 };
 
 // One compilation, as the virtual machine lays it out.
+// The generator flag a compile request sets when its owner asks for the
+// watch form: a watched expression's leading full stop names a member of
+// the WITH subject of the code it watches.
+inline constexpr uint32_t kGeneratorWatchedWithSubject = 0x20;
+
 struct CompileRequest {
   uint32_t size;
   const char16_t* elementName;
@@ -95,7 +100,7 @@ struct CompileRequest {
   int32_t identifier1;
   int32_t identifier2;
   int32_t identifier3;
-  uint32_t generatorFlags;
+  uint32_t generatorFlags;  // kGeneratorWatchedWithSubject when an owner asks for the watch form
   void* contextOverride;
   // The machine's element dictionary (its elements interface), through
   // which names of language elements resolve; null: none.

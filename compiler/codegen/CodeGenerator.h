@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/component/CompilerInterfaces.h"
 #include "compiler/calls/ArgumentHints.h"
 #include "compiler/calls/CallReferences.h"
 #include "compiler/classes/MemberRecords.h"
@@ -40,11 +41,10 @@ enum : uint32_t {
 };
 
 // Generator flags: texts are written as 8-bit texts; the dynamic arrays
-// declared without "dynamique" are marked; a watched expression's leading
-// full stop names a member of the WITH subject of the code it watches.
+// declared without "dynamique" are marked (the watch flag is the compile
+// request's, kGeneratorWatchedWithSubject).
 inline constexpr uint32_t kGeneratorAnsiTexts = 0x4;
 inline constexpr uint32_t kGeneratorMarkedArrays = 0x10;
-inline constexpr uint32_t kGeneratorWatchedWithSubject = 0x20;
 
 // What the driver hands a generator: the environment through which it
 // reports, and what the compilation is about.

@@ -40,7 +40,8 @@ std::shared_ptr<CTextStyle> CTable::pWithValueColour(std::shared_ptr<CTextStyle>
                                                      int32_t column) noexcept {
   CTableColumn* owner = pGetColumn(column);
   auto* edit = owner && row >= 0 && owner->nCellKind() == CTableColumn::kEditCell ? dynamic_cast<CEdit*>(owner->pCell()) : nullptr;
-  if (!edit || !style) return style;
+  // Only a number mask colours its sections: other cells skip the value.
+  if (!edit || !style || !dynamic_cast<const CNumberMask*>(edit->pMask())) return style;
   CTypedValue value;
   const std::u16string piece = PieceOf(pszGetRowText(row), column);
   if (piece.empty()) return style;

@@ -32,7 +32,6 @@ constexpr uint32_t kCompileInterfaceKind = 5;
 constexpr uint32_t kRequestProcedure = 0;
 constexpr uint32_t kRequestModuleFlagged = 1;
 constexpr uint32_t kRequestModule = 3;
-constexpr uint32_t kModuleOwnerFlag = 32;
 constexpr char16_t kUnavailableMessage[] = u"ERR";
 
 // Compiled code handed to a project: a copy of the compiled bytes, taken
@@ -197,7 +196,7 @@ CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool 
   request.elementName = u"";
   request.displayName = u"";
   request.mode = kindFlag ? kRequestModuleFlagged : kRequestModule;
-  request.generatorFlags = owner ? kModuleOwnerFlag : 0;
+  request.generatorFlags = owner ? kGeneratorWatchedWithSubject : 0;
   request.contextOverride = reinterpret_cast<void*>(uintptr_t(option));
   CompiledCodeBuffer* compiled = compile->Compile(&request, 0) ? request.result : nullptr;
   if (!compiled) return nullptr;

@@ -89,3 +89,6 @@ int RaiseNewFeature(CExecContext* pContext, uint32_t nPlace) noexcept;
 // there is none, and code that asks for it is refused as code newer than
 // the engine (raised).
 CRunningCode* pEvaluatedCode(CExecContext* pContext) noexcept;
+// The code whose names and arguments are reached: the procedure an
+// evaluation runs in the scope of while one runs, else the running code.
+CRunningCode* pScopeCode(const CExecContext* pContext) noexcept;

@@ -35,6 +35,10 @@ void OpSubtable(CExecContext* p) noexcept {
   entry.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + entry.nUserWord));
 }
 
+CRunningCode* pScopeCode(const CExecContext* p) noexcept {
+  return p->m_pEvalInstance ? p->m_pEvalInstance : p->m_pCodeInstance;
+}
+
 CRunningCode* pEvaluatedCode(CExecContext* p) noexcept {
   if (!p->m_pEvalInstance) RaiseNewFeature(p, kPlaceEvaluationScope);
   return p->m_pEvalInstance;

@@ -40,7 +40,7 @@ IVariable* pHeldGlobal(const CGlobalsOwner* pHolder, const std::u16string& name)
 // scope of, while one runs): its own local or a global of its context, with
 // one reference; null when it has none of the name.
 IVariable* pOwnVariable(CExecContext* pContext, const std::u16string& name, uint32_t nOptions) noexcept {
-  CRunningCode* pCode = pContext->m_pEvalInstance ? pContext->m_pEvalInstance : pContext->m_pCodeInstance;
+  CRunningCode* pCode = pScopeCode(pContext);
   CCodeInstance* pInstance = pCode ? pCode->m_pInstance : nullptr;
   if (CVariable* pLocal = pInstance ? pInstance->pVariableByName(name, nOptions & kSearchInstanceOption) : nullptr) {
     pLocal->AddRef();

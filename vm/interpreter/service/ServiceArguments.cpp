@@ -27,11 +27,7 @@ constexpr uint16_t kCountAll = 23;
 constexpr uint16_t kCountPassed = 26;
 constexpr uint32_t kPlaceArgumentCount = 35;
 
-// The code whose arguments the operations reach: the procedure that an
-// evaluation runs in the scope of while one runs, else the running code.
-const CRunningCode& ArgumentsCode(const CExecContext* p) noexcept {
-  return p->m_pEvalInstance ? *p->m_pEvalInstance : *p->m_pCodeInstance;
-}
+const CRunningCode& ArgumentsCode(const CExecContext* p) noexcept { return *pScopeCode(p); }
 
 uint32_t nPassed(const CExecContext* p) noexcept {
   const CCodeInstance* pInstance = ArgumentsCode(p).m_pInstance;
