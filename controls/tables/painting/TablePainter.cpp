@@ -64,7 +64,13 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
   const int32_t saved = context.nClipTo(field, 0);
   if (PaintRows(context, field)) {
-    if (table_->bandSeparate && table_->bHasShownColumnCalculation()) PaintTotals(context, table_->TotalsRect());
+    // The band under the rows shows only when the last row ends above
+    // the bottom.
+    if (const ui::Rect band = table_->CalculationBandRect(); band.Height() > 0 && band.top < field.bottom) {
+      const int32_t clipped = context.nClipTo(band, 0);
+      PaintTotals(context, band);
+      context.RestoreClip(clipped, 0);
+    }
     PaintHeader(context, -1);
     // The corner over the selectors.
     if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0) {
@@ -84,10 +90,16 @@ bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noe
   // from its own row.
   int32_t start = std::max(table_->nFirstVisibleRow(), 0);
   while (table_->mergedCells && start > 0 && bRowCoveredFromAbove(start)) --start;
+  // Each hidden row shifts the parity of the rows after it, so that the
+  // shown rows keep alternating.
+  table_->parityCorrection = 0;
   for (int32_t row = start; row < table_->nGetRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
-    if (line.top == line.bottom || line.left == line.right) continue;
+    if (line.top == line.bottom || line.left == line.right) {
+      ++table_->parityCorrection;
+      continue;
+    }
     if (table_->bRowDisplayPending(row) && !table_->bRunRowDisplayEvent(row, 0)) return false;
     PaintRow(row, context, line.left, line.top);
   }

@@ -238,7 +238,7 @@ void CTable::PlaceValues(const std::vector<STableAccumulator>& accumulators) noe
 void CTable::RepaintTotals() noexcept {
   ui::Rect area = TotalsRect();
   if (!bandSeparate && bHasShownColumnCalculation() && nGetRowCount() > 0)
-    area = {0, GetTableRowRect(nGetRowCount() - 1).bottom, nTableWidth(), nTableHeight()};
+    area = {0, CalculationBandRect().top, nTableWidth(), nTableHeight()};
   Invalidate(&area, 0);
 }
 
@@ -303,4 +303,12 @@ int32_t CTable::nTotalsHeight() noexcept {
 ui::Rect CTable::TotalsRect() noexcept {
   const int32_t height = std::min(nTotalsHeight(), nRowsAreaHeight());
   return {0, nTableHeight() - height, nTableWidth(), nTableHeight()};
+}
+
+ui::Rect CTable::CalculationBandRect() noexcept {
+  if (!bHasShownColumnCalculation()) return {};
+  if (bandSeparate) return TotalsRect();
+  if (nGetRowCount() <= 0) return {};
+  const int32_t top = GetTableRowRect(nGetRowCount() - 1).bottom;
+  return {0, top, nTableWidth(), top + nTotalsHeight()};
 }

@@ -322,6 +322,37 @@ TEST_F(TablePainting, TheTotalsAreaShowsTheShownTotalsUnderTheRows) {
   EXPECT_EQ(table->nTotalsHeight(), 0);
 }
 
+// A band that follows the rows is painted right under the last row, and
+// the docked place at the bottom stays empty.
+TEST_F(TablePainting, TheTotalsBandFollowingTheRowsIsPaintedUnderTheLastRow) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\t"}) table->nAddRowFromText(row);
+  table->calculationRows = 1;
+  table->bandSeparate = 0;
+  table->pGetColumn(1)->calculationBits = 2;
+  table->RecalculateAll();
+  const ui::Rect band = table->CalculationBandRect();
+  ASSERT_EQ(band.top, table->GetTableRowRect(1).bottom);
+  ASSERT_EQ(band.Height(), table->nRowHeightOf(CTable::kCountRow) + 3);
+  ASSERT_LT(band.bottom, table->TotalsRect().top) << "the docked place lies lower";
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  auto ink = [&](int32_t top, int32_t bottom) {
+    int32_t dark = 0;
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = 90; x < 169; ++x) dark += (picture->Read(x, y) & 0xFFFFFF) == 0;
+    return dark;
+  };
+  EXPECT_GT(ink(band.top + 1, band.bottom - 1), 0) << "the count under the rows";
+  EXPECT_EQ(ink(band.bottom, table->nTableHeight()), 0) << "nothing at the bottom";
+  EXPECT_EQ(picture->Read(40, band.top) & 0xFFFFFF, 0xC0C0C0u) << "the grid line above";
+  // Without rows no band is shown.
+  table->DeleteAll();
+  EXPECT_EQ(table->CalculationBandRect().Height(), 0);
+}
+
 // A text column asking for a sum shows none, and the caption of the sums
 // takes the room up to the first column that shows one.
 TEST_F(TablePainting, ATextColumnAskingForASumShowsNoneAndLeavesTheCaptionItsRoom) {
@@ -664,6 +695,24 @@ TEST_F(TablePainting, AMergedCellSpansItsColumnsAndACellShowsItsOwnColour) {
 }  // namespace
 
 namespace {
+
+// A hidden row between two shown rows leaves them in different colours:
+// the row after it takes the odd rows' background.
+TEST_F(TablePainting, AHiddenRowKeepsTheShownRowsAlternating) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes", u"Petit\tLille"})
+    table->nAddRowFromText(row);
+  table->SetRowHidden(1, true);
+  ASSERT_EQ(table->GetTableRowRect(2).top, table->GetTableRowRect(0).bottom);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  auto background = [&](int32_t row) { return picture->Read(120, table->GetTableRowRect(row).top + 2) & 0xFFFFFF; };
+  EXPECT_EQ(background(0), 0xFFFFFFu) << "the even rows' background";
+  EXPECT_EQ(background(2), 0xFFFFE8u) << "the odd rows' background after the hidden row";
+  EXPECT_EQ(background(3), 0xFFFFFFu);
+}
 
 // With the row selector shown the columns start after it: each row has
 // its raised selector, the current row's carries the arrow, the header
