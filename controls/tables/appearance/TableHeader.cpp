@@ -13,7 +13,7 @@ namespace {
 
 // The title: black, single-line, centred vertically, ampersands shown as
 // they are, 3 pixels from either side.
-constexpr uint32_t kTitleColour = 0x000000;
+constexpr uint32_t kTitleColour = 0x000000, kDisabledTitleColour = 0x808080;
 constexpr int32_t kTitleMargin = 3;
 
 }  // namespace
@@ -29,8 +29,9 @@ CTableHeader::CTableHeader() noexcept : style_(new (std::nothrow) CHeaderStyle) 
 CTableHeader::~CTableHeader() { delete style_; }
 
 void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
-                             const std::u16string& caption, bool sorted, bool direction) noexcept {
+                             const std::u16string& caption, bool sorted, bool direction, bool disabled) noexcept {
   if (!style_) return;
+  style_->CaptionStyle.nFontColour = disabled ? kDisabledTitleColour : kTitleColour;
   // The title takes the font the header is drawn with.
   static_assert(sizeof(gdi::LogFont) == sizeof style_->CaptionStyle.font);
   gdi::ObjectInfo(gdi::CurrentObject(dc, gdi::OBJ_FONT), int32_t(sizeof style_->CaptionStyle.font),

@@ -34,6 +34,7 @@ const std::u16string kNoMask;
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
 constexpr uint32_t kHeaderEdge = 0x808080, kSelectorLight = 0xFFFFFF;
 constexpr uint32_t kGreyedText = 0x808080, kRowDrawnGreyed = 0x10;
+constexpr int32_t kInactiveColumn = 4;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
@@ -171,19 +172,32 @@ void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
 }
 
 // The sorted column's title carries the sort arrow, its text beside it;
-// so does each column of a multi-column sort, in its own direction.
+// so does each column of a multi-column sort, in its own direction. The
+// title pressed (or dragged) looks pressed; an inactive column's title
+// and every title of a table shown disabled are drawn greyed.
 void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column,
                                     int32_t number) noexcept {
   if (cell.right < table_->Oriented(table_->headerRect).left) return;
   bool sorted = number == table_->sortColumn, ascending = table_->sortDirection != 0;
   for (const CTable::SSortKey& key : table_->multiSort)
     if (key.column == number) sorted = true, ascending = key.ascending;
+  const bool disabled = table_->nState == CField::kGreyed || table_->nState == CField::kReadOnlyGreyed ||
+                        column.columnState == kInactiveColumn;
+  const bool pressed = number == table_->pressedColumn && (table_->headerMouseState == CTable::kHeaderTitlePressed ||
+                                                           table_->headerMouseState == CTable::kHeaderMovingColumn);
   context.FillColour(kHeaderFace, table_->Oriented(cell));
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
                     table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title, sorted,
-                    ascending);
+                    ascending, disabled);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
+  if (pressed) DrawPressedEdges(context, cell);
+}
+
+// The edges a raised title lacks at its left and top.
+void CTablePainter::DrawPressedEdges(CPaintContext& context, const ui::Rect& rect) noexcept {
+  context.FillColour(kHeaderEdge, table_->Oriented({rect.left, rect.top, rect.left + 1, rect.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({rect.left, rect.top, rect.right, rect.top + 1}));
 }
 
 void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
@@ -200,12 +214,11 @@ void CTablePainter::PaintHeaderMenuButton(CPaintContext& context) noexcept {
   const ui::Rect button = table_->Oriented(table_->MenuButtonRect());
   context.FillColour(kHeaderFace, table_->Oriented(button));
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
-                    table_->Oriented({button.left, button.top, button.right, button.bottom - 1}), u"", false, false);
+                    table_->Oriented({button.left, button.top, button.right, button.bottom - 1}), u"", false, false,
+                    false);
   context.FillColour(kHeaderEdge, table_->Oriented({button.right - 1, button.top, button.right, button.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.bottom - 1, button.right, button.bottom}));
-  if (table_->headerMouseState != CTable::kHeaderMenuPressed) return;
-  context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.top, button.left + 1, button.bottom}));
-  context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.top, button.right, button.top + 1}));
+  if (table_->headerMouseState == CTable::kHeaderMenuPressed) DrawPressedEdges(context, button);
 }
 
 // A frame drawn over the row or behind it leaves the cells without

@@ -130,9 +130,12 @@ std::vector<uint32_t> HeaderPixels(CTable* table) {
 TEST_F(HeaderMouse, ADraggedTitleShowsWhereItWouldDropUntilItIsReleased) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  const std::vector<uint32_t> before = HeaderPixels(table);
+  const std::vector<uint32_t> raised = HeaderPixels(table);
   ui::InjectPointer(ui::PointerAction::kDown, Title(table, 0));
   ui::RunUntilIdle();
+  // The pressed title looks pressed while it is held.
+  const std::vector<uint32_t> before = HeaderPixels(table);
+  EXPECT_NE(before, raised);
   ui::InjectPointer(ui::PointerAction::kMove, Title(table, 1));
   ui::RunUntilIdle();
   EXPECT_EQ(table->dropTargetColumn, 1);

@@ -180,6 +180,54 @@ TEST_F(TablePainting, AGreyedRowDrawsItsTextInGrey) {
   EXPECT_GT(count(0, 0x808080), 0);
 }
 
+// A pressed title is edged at its left and top too until the release; the
+// other titles stay raised.
+TEST_F(TablePainting, APressedTitleLooksPressedUntilItIsReleased) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  table->nAddRowFromText(u"Dupont\tParis");
+  auto edges = [&](const gdi::Surface& picture, int32_t left) {
+    return (picture.Read(left, 6) & 0xFFFFFF) == 0x808080u && (picture.Read(left + 20, 0) & 0xFFFFFF) == 0x808080u;
+  };
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  ASSERT_FALSE(edges(*picture, 90)) << "raised before the press";
+  ui::SendMessage(table->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(130, 5));
+  ASSERT_EQ(table->headerMouseState, CTable::kHeaderTitlePressed);
+  picture = Picture(table);
+  EXPECT_TRUE(edges(*picture, 90)) << "the pressed title";
+  EXPECT_FALSE(edges(*picture, 0)) << "the other title";
+  ui::SendMessage(table->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(130, 5));
+  picture = Picture(table);
+  EXPECT_FALSE(edges(*picture, 90)) << "raised after the release";
+}
+
+// The titles of a table shown disabled, and an inactive column's title,
+// are drawn in grey.
+TEST_F(TablePainting, DisabledTitlesAreDrawnInGrey) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  auto ink = [&](const gdi::Surface& picture, int32_t left, int32_t right, uint32_t colour) {
+    int32_t found = 0;
+    for (int32_t y = 1; y < table->headerHeight - 1; ++y)
+      for (int32_t x = left + 1; x < right - 1; ++x) found += (picture.Read(x, y) & 0xFFFFFF) == colour;
+    return found;
+  };
+  table->pGetColumn(1)->columnState = 4;
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  EXPECT_GT(ink(*picture, 0, 90, 0x000000), 0) << "an active title";
+  EXPECT_EQ(ink(*picture, 90, 170, 0x000000), 0) << "the inactive column's title";
+  EXPECT_GT(ink(*picture, 90, 170, 0x808080), 0);
+  table->pGetColumn(1)->columnState = 0;
+  table->SetState(CField::kGreyed);
+  picture = Picture(table);
+  EXPECT_EQ(ink(*picture, 0, 170, 0x000000), 0) << "a table shown disabled";
+  EXPECT_GT(ink(*picture, 0, 90, 0x808080), 0);
+}
+
 // The sorted column's title shows the sort arrow at its top left: the
 // down arrow (its widest row on top) for an ascending sort, the up arrow
 // for a descending one; the other titles show none.
