@@ -85,8 +85,11 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
 }
 
 // False when a row's display event closed the window.
+// What the rows leave free shows the field's background colour (white
+// when it has none).
 bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noexcept {
-  context.FillColour(kBackColour, field);
+  const uint32_t background = table_->Appearance().fieldBackColour;
+  context.FillColour(CTableAppearance::bUnset(background) ? kBackColour : nColourToRgb(background), field);
   // A merged cell reaching into the first visible row is painted whole
   // from its own row.
   int32_t start = std::max(table_->nFirstVisibleRow(), 0);

@@ -762,6 +762,23 @@ TEST_F(TablePainting, AHiddenRowKeepsTheShownRowsAlternating) {
   EXPECT_EQ(background(3), 0xFFFFFFu);
 }
 
+// Under the last row the table shows its background colour, white while
+// it has none.
+TEST_F(TablePainting, TheRoomUnderTheRowsShowsTheTablesBackgroundColour) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  table->nAddRowFromText(u"Dupont\tParis");
+  const int32_t below = table->GetTableRowRect(0).bottom + 5;
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  EXPECT_EQ(picture->Read(40, below) & 0xFFFFFF, 0xFFFFFFu);
+  table->SetAppearanceColour(CField::kAppearanceBack, 0x0000FF);
+  picture = Picture(table);
+  EXPECT_EQ(picture->Read(40, below) & 0xFFFFFF, 0xFF0000u) << "the background colour";
+  EXPECT_EQ(picture->Read(40, table->GetTableRowRect(0).top + 3) & 0xFFFFFF, 0xFFFFFFu) << "the row keeps its own";
+}
+
 // With the row selector shown the columns start after it: each row has
 // its raised selector, the current row's carries the arrow, the header
 // starts after the corner and the cells' geometry follows.
