@@ -57,11 +57,14 @@ CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), tab
 
 // The table is held while a row's display event may run: its code may
 // close the window, which releases the table and this painter with it.
+// While the language walks a browsing table's records, the rows still
+// show their own records.
 void CTablePainter::Paint(CPaintContext& context) noexcept {
   if (inPaint_) return;
   CTable* table = table_;
   table->nAddReference();
   inPaint_ = 1;
+  const CListBox::CRowsAsShown shown(table);
   const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
   const int32_t saved = context.nClipTo(field, 0);
   if (PaintRows(context, field)) {

@@ -1304,6 +1304,30 @@ TEST_P(TableDataFile, ABrowsingTableTotalsEveryRecordOfItsFile) {
   dlclose(machine);
 }
 
+// A browsing table painted while the language walks its records shows each
+// row's own record, as it does outside the walk.
+TEST_P(TableDataFile, ATablePaintedDuringAWalkShowsItsOwnRows) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  auto picture = [&] {
+    ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(table->hWnd(), &origin);
+    std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < table->nClientHeight; ++y)
+      for (int32_t x = 0; x < table->nClientWidth; ++x) pixels.push_back(screen->Read(origin.x + x, origin.y + y));
+    return pixels;
+  };
+  const std::vector<uint32_t> before = picture();
+  ASSERT_TRUE(table->BeginEnumeration());
+  ASSERT_TRUE(table->bNextEnumeratedRow());
+  ASSERT_NE(table->pszWalkedRecordText(), nullptr);
+  EXPECT_EQ(picture(), before);
+  table->EndEnumeration();
+}
+
 // The column of the browse key takes the pending search value when the
 // add-row placeholder becomes a row; without a key no column has it.
 TEST_P(TableDataFile, ARowMadeFromThePlaceholderTakesThePendingSearchValueInTheKeysColumn) {
