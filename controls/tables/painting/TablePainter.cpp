@@ -461,24 +461,36 @@ void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) no
 }
 
 // A value that has a type is drawn in its column's mask (its plain text
-// without one); an empty cell is left blank. The column line follows
-// every cell.
+// without one); an empty cell shows only its background. The cells take
+// the even rows' look, their text grey in a table shown disabled, and
+// scroll sideways under the row selector. The column line follows every
+// cell.
 void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, const std::vector<std::u16string>& masks,
                                         CPaintContext& context, const ui::Rect& rect) noexcept {
-  int32_t x = rect.left + table_->nFixedAreaWidth() - table_->nHorizontalOffset();
+  const CTextStyle& style = table_->Appearance().RowStyle(0);
+  const bool greyed = table_->nState == CField::kGreyed || table_->nState == CField::kReadOnlyGreyed;
+  const uint32_t text = greyed                                     ? kGreyedText
+                        : CTableAppearance::bUnset(style.nFontColour) ? kTextColour
+                                                                   : nColourToRgb(style.nFontColour);
+  const int32_t fixed = table_->nFixedAreaWidth();
+  const int32_t saved = context.nClipTo({rect.left + fixed, rect.top, rect.right, rect.bottom}, 0);
+  int32_t x = rect.left + fixed - table_->nHorizontalOffset();
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
     const ui::Rect cell{x, rect.top, x + column->nWidth(), rect.bottom};
     x = cell.right;
     const size_t at = size_t(number);
+    if (cell.right > 0 && !CTableAppearance::bUnset(style.nBackColour))
+      context.FillColour(nColourToRgb(style.nBackColour), cell);
     if (cell.right > 0 && at < cells.size() && !cells[at].value.bIsEmpty()) {
-      const std::u16string text = CTable::TotalShownText(cells[at].value, at < masks.size() ? masks[at] : kNoMask);
-      DrawTextIn(context, text, {cell.left + 1, cell.top, cell.right - 3, cell.bottom}, kTextColour);
+      const std::u16string shown = CTable::TotalShownText(cells[at].value, at < masks.size() ? masks[at] : kNoMask);
+      DrawTextIn(context, shown, {cell.left + 1, cell.top, cell.right - 3, cell.bottom}, text);
     }
     DrawColumnLine(context, cell.right, rect.top, rect.Height());
     if (cell.right > table_->nTableWidth()) break;
   }
+  context.RestoreClip(saved, 0);
 }
 
 // The caption takes the room before the first column showing any total,

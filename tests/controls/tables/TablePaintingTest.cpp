@@ -401,6 +401,36 @@ TEST_F(TablePainting, TheTotalsBandFollowingTheRowsIsPaintedUnderTheLastRow) {
   EXPECT_EQ(table->CalculationBandRect().Height(), 0);
 }
 
+// The totals take the even rows' background, and their text is grey in a
+// table shown disabled.
+TEST_F(TablePainting, TheTotalsTakeTheEvenRowsLookAndGreyWithTheTable) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon"}) table->nAddRowFromText(row);
+  table->calculationRows = 1;
+  table->pGetColumn(1)->calculationBits = 2;
+  table->RecalculateAll();
+  const ui::Rect area = table->TotalsRect();
+  auto ink = [&](const gdi::Surface& picture, uint32_t colour) {
+    int32_t found = 0;
+    for (int32_t y = area.top + 1; y < area.bottom - 1; ++y)
+      for (int32_t x = 91; x < 168; ++x) found += (picture.Read(x, y) & 0xFFFFFF) == colour;
+    return found;
+  };
+  table->SetState(CField::kGreyed);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  EXPECT_EQ(ink(*picture, 0x000000), 0) << "no black text";
+  EXPECT_GT(ink(*picture, 0x808080), 0) << "the count in grey";
+  table->SetState(CField::kActive);
+  table->Appearance().RowStyle(0).nBackColour = 0x00FFFF;
+  picture = Picture(table);
+  EXPECT_EQ(picture->Read(40, area.top + 3) & 0xFFFFFF, 0xFFFF00u) << "an empty cell's background";
+  EXPECT_GT(ink(*picture, 0xFFFF00), 0) << "behind the count";
+  EXPECT_GT(ink(*picture, 0x000000), 0) << "the count in black";
+}
+
 // A text column asking for a sum shows none, and the caption of the sums
 // takes the room up to the first column that shows one.
 TEST_F(TablePainting, ATextColumnAskingForASumShowsNoneAndLeavesTheCaptionItsRoom) {
