@@ -746,6 +746,26 @@ TEST(TableTotalsText, SumsAndCountsGiveTheTextTheirMaskFormats) {
 
 namespace {
 
+// Scrolled to the second row of a cell merged down over two rows, the
+// table still paints the cell's lower half at the top of its rows.
+TEST_F(TablePainting, AMergedCellScrolledHalfOutOfViewIsStillPainted) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (int32_t row = 0; row < 12; ++row) table->nAddRowFromText(u"Dupont\tParis");
+  table->MergeCell(0, 0, CTable::kMergeDown);
+  CTypedValue red;
+  red.SetInt32(0x0000FF);
+  table->SetCellAttribute(21, 0, 0, red);
+  table->ScrollToRow(1);
+  ASSERT_EQ(table->nFirstVisibleRow(), 1);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  const ui::Rect first = table->GetTableRowRect(1);
+  EXPECT_EQ(picture->Read(40, first.top + 3) & 0xFFFFFF, 0xFF0000u) << "the merged cell's lower half";
+  EXPECT_EQ(picture->Read(120, first.top + 3) & 0xFFFFFF, 0xFFFFE8u) << "its row's other cell";
+}
+
 // A cell merged with the next column is painted across both without the
 // line between them; a cell given its own background shows it; the odd
 // rows show their own background.
