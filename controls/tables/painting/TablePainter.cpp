@@ -100,7 +100,8 @@ bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noe
   // Each hidden row shifts the parity of the rows after it, so that the
   // shown rows keep alternating.
   table_->parityCorrection = 0;
-  for (int32_t row = start; row < table_->nGetRowCount(); ++row) {
+  // The add-row placeholder is painted as a row, with no cells.
+  for (int32_t row = start; row < table_->nDisplayedRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
     if (line.top == line.bottom || line.left == line.right) {

@@ -308,7 +308,8 @@ ui::Rect CTable::TotalsRect() noexcept {
 ui::Rect CTable::CalculationBandRect() noexcept {
   if (!bHasShownColumnCalculation()) return {};
   if (bandSeparate) return TotalsRect();
-  if (nGetRowCount() <= 0) return {};
-  const int32_t top = GetTableRowRect(nGetRowCount() - 1).bottom;
+  const int32_t rows = nDisplayedRowCount();
+  if (rows <= 0) return {};
+  const int32_t top = GetTableRowRect(rows - 1).bottom;
   return {0, top, nTableWidth(), top + nTotalsHeight()};
 }

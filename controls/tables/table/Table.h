@@ -208,7 +208,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The totals area docked at the bottom of the rows area.
   platform::ui::Rect TotalsRect() noexcept;
   // Where the shown totals are painted: the docked area, or the band
-  // right under the last row (empty without rows or without totals).
+  // right under the last displayed row (empty without displayed rows or
+  // without totals).
   platform::ui::Rect CalculationBandRect() noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 

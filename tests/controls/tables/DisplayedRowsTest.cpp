@@ -115,6 +115,29 @@ TEST_F(DisplayedRows, AnEmptyTableMayShowOnlyThePlaceholder) {
   EXPECT_TRUE(table->bIsAddRowPlaceholder(1));
 }
 
+// The placeholder is painted as a row after the last one: its parity's
+// background and its grid lines, no text; a band that follows the rows
+// comes after it.
+TEST_F(DisplayedRows, ThePlaceholderIsPaintedAsAnEmptyRow) {
+  CTable* table = OpenWith(STableOptions{}, {u"Dupont\tParis"});
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(1));
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(table->hWnd(), &origin);
+  std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+  auto pixel = [&](int32_t x, int32_t y) { return screen->Read(origin.x + x, origin.y + y) & 0xFFFFFF; };
+  const platform::ui::Rect placeholder = table->GetTableRowRect(1);
+  EXPECT_EQ(pixel(40, placeholder.top + 3), 0xFFFFE8u) << "the odd rows' background";
+  EXPECT_EQ(pixel(89, placeholder.top + 3), 0xC0C0C0u) << "the column line";
+  EXPECT_EQ(pixel(40, placeholder.bottom - 1), 0xC0C0C0u) << "the row line";
+  table->calculationRows = 1;
+  table->bandSeparate = 0;
+  table->pGetColumn(1)->calculationBits = 2;
+  EXPECT_EQ(table->CalculationBandRect().top, placeholder.bottom);
+}
+
 TEST_F(DisplayedRows, ReadingACountCellBuildsTheBandWithoutShowingIt) {
   CTable* table = OpenWith(STableOptions{}, {u"1\ta", u"3\t", u"x\tc"});
   ASSERT_NE(table, nullptr);
