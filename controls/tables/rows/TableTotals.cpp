@@ -237,8 +237,8 @@ void CTable::PlaceValues(const std::vector<STableAccumulator>& accumulators) noe
 // The area docked at the bottom, or the band after the last row.
 void CTable::RepaintTotals() noexcept {
   ui::Rect area = TotalsRect();
-  if (!bandSeparate && bHasShownColumnCalculation() && nGetRowCount() > 0)
-    area = {0, CalculationBandRect().top, nTableWidth(), nTableHeight()};
+  if (const ui::Rect band = CalculationBandRect(); !bandSeparate && band.Height() > 0)
+    area = {0, band.top, nTableWidth(), nTableHeight()};
   Invalidate(&area, 0);
 }
 
