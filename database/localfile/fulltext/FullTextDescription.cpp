@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kItemsDifferMessage = 5763;
-constexpr uint32_t kOptionsDifferMessage = 5764;
-
 void RecordDifference(CXError* error, uint32_t message, const std::u16string& name) {
   if (!error) return;
   char16_t* text = nullptr;
