@@ -413,7 +413,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrNoSuchRecord), u"The record %1 does not exist in the file %2."},
     {MessageOf(kErrKeyNotPositioned), u"No record of the file %2 was read on the key %1 yet."},
     {MessageOf(kErrItemBeyondCount), u"The file %2 has no item number %1."},
-    {MessageOf(kErrNullRefused), u"%1 keeps no null values."},
+    {MessageOf(kErrNullRefused), u"%1 does not accept null values."},
     {MessageOf(kErrItemRefusesNull), u"The item %1 cannot be null."},
     {MessageOf(kErrNotAQuery), u"%1 is not the result of a query."},
     {MessageOf(kErrRecordUnusable), u"The record of the file %1 cannot be used: it has no description or no buffer."},
