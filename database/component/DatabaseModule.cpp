@@ -6,12 +6,14 @@
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
 #include "database/context/ContextErrors.h"
+#include "database/context/RecordObjectErrors.h"
 #include "database/datasource/DataSourceProperties.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/datasource/FilterCondition.h"
 #include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/fulltext/FullTextErrors.h"
+#include "database/records/ItemNullProperties.h"
 
 namespace {
 
@@ -196,7 +198,36 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrOption6Refused, MessageOf(kErrOption6Refused), 70199, kErrorLevelError},
     {kErrOption7Refused, MessageOf(kErrOption7Refused), 70199, kErrorLevelError},
     {kErrOption7With6, MessageOf(kErrOption7With6), 76007, kErrorLevelError},
-    {kErrOption7With1, MessageOf(kErrOption7With1), 76007, kErrorLevelError},
+    {kErrOption7With1, MessageOf(kErrOption7With1), 76007, kErrorLevelError},    {kErrAnalysisFileUnreadable, MessageOf(kErrAnalysisFileUnreadable), kErrAnalysisFileUnreadable, kErrorLevelError},
+    {kErrAnalysisFilePassword, MessageOf(kErrAnalysisFilePassword), kErrAnalysisFilePassword, kErrorLevelError},
+    {kErrNoCurrentRecord, MessageOf(kErrNoCurrentRecord), kErrNoCurrentRecord, kErrorLevelError},
+    {kErrNoSuchRecord, MessageOf(kErrNoSuchRecord), kErrNoSuchRecord, kErrorLevelError},
+    {kErrKeyNotPositioned, MessageOf(kErrKeyNotPositioned), kErrKeyNotPositioned, kErrorLevelError},
+    {kErrItemBeyondCount, MessageOf(kErrItemBeyondCount), kErrItemBeyondCount, kErrorLevelError},
+    {kErrNullRefused, MessageOf(kErrNullRefused), kErrNullRefused, kErrorLevelError},
+    {kErrItemRefusesNull, MessageOf(kErrItemRefusesNull), kErrItemRefusesNull, kErrorLevelError},
+    {kErrNotAQuery, MessageOf(kErrNotAQuery), kErrNotAQuery, kErrorLevelError},
+    {kErrRecordUnusable, MessageOf(kErrRecordUnusable), kErrRecordUnusable, kErrorLevelError},
+    {kErrItemWithoutRecord, MessageOf(kErrItemWithoutRecord), kErrItemWithoutRecord, kErrorLevelError},
+    {kErrMergeOperation, MessageOf(kErrMergeOperation), kErrMergeOperation, kErrorLevelError},
+    {kErrMergeWithItself, MessageOf(kErrMergeWithItself), kErrMergeWithItself, kErrorLevelError},
+    {kErrSourceNotOpen, MessageOf(kErrSourceNotOpen), kErrSourceNotOpen, kErrorLevelError},
+    {kErrNamesDiffer, MessageOf(kErrNamesDiffer), kErrNamesDiffer, kErrorLevelError},
+    {kErrDescriptionNotNewer, MessageOf(kErrDescriptionNotNewer), kErrDescriptionNotNewer, kErrorLevelError},
+    {kErrNoConnectionGiven, MessageOf(kErrNoConnectionGiven), kErrNoConnectionGiven, kErrorLevelError},
+    {kErrNotConvertible, MessageOf(kErrNotConvertible), kErrNotConvertible, kErrorLevelError},
+    {kErrReindexOptionsTogether, MessageOf(kErrReindexOptionsTogether), kErrReindexOptionsTogether, kErrorLevelError},
+    {kErrTransactionOpen, MessageOf(kErrTransactionOpen), kErrTransactionOpen, kErrorLevelError},
+    {kErrModeOfLocalConnection, MessageOf(kErrModeOfLocalConnection), kErrModeOfLocalConnection, kErrorLevelError},
+    {kErrModeInTransaction, MessageOf(kErrModeInTransaction), kErrModeInTransaction, kErrorLevelError},
+    {kErrNoTransactionConnection, MessageOf(kErrNoTransactionConnection), kErrNoTransactionConnection, kErrorLevelError},
+    {kErrTriggerRefused, MessageOf(kErrTriggerRefused), kErrTriggerRefused, kErrorLevelError},
+    {kErrEntryWithoutTransaction, MessageOf(kErrEntryWithoutTransaction), kErrEntryWithoutTransaction, kErrorLevelError},
+    {kErrConnectionNotHeld, MessageOf(kErrConnectionNotHeld), kErrConnectionNotHeld, kErrorLevelError},
+    {kErrServerWithoutDatabase, MessageOf(kErrServerWithoutDatabase), kErrServerWithoutDatabase, kErrorLevelError},
+    {kErrNotAServerConnection, MessageOf(kErrNotAServerConnection), kErrNotAServerConnection, kErrorLevelError},
+    {kErrServerProviderRefused, MessageOf(kErrServerProviderRefused), kErrServerProviderRefused, kErrorLevelError},
+    {kErrSizeOutsideRange, MessageOf(kErrSizeOutsideRange), kErrSizeOutsideRange, kErrorLevelError},
 };
 
 // The messages of the 7xxxx errors (numbers below 28000) and those that
@@ -376,7 +407,38 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrFullPath), u"The full path of %1 could not be formed."},
     {MessageOf(kErrCreateFolder), u"The folder %1 could not be created."},
     {MessageOf(kErrTempFileName), u"No temporary file could be created in %1."},
-    {MessageOf(kErrDiskFreeSpace), u"The free space of the disk of %1 could not be read."},
+    {MessageOf(kErrDiskFreeSpace), u"The free space of the disk of %1 could not be read."},    {MessageOf(kErrAnalysisFileUnreadable), u"The analysis %1 named in the list cannot be read."},
+    {MessageOf(kErrAnalysisFilePassword), u"The analysis %1 named in the list cannot be read with the password given."},
+    {MessageOf(kErrNoCurrentRecord), u"The file %1 has no current record."},
+    {MessageOf(kErrNoSuchRecord), u"The record %1 does not exist in the file %2."},
+    {MessageOf(kErrKeyNotPositioned), u"No record of the file %2 was read on the key %1 yet."},
+    {MessageOf(kErrItemBeyondCount), u"The file %2 has no item number %1."},
+    {MessageOf(kErrNullRefused), u"%1 does not accept null values."},
+    {MessageOf(kErrItemRefusesNull), u"The item %1 cannot be null."},
+    {MessageOf(kErrNotAQuery), u"%1 is not the result of a query."},
+    {MessageOf(kErrRecordUnusable), u"The record of the file %1 cannot be used: it has no description or no buffer."},
+    {MessageOf(kErrItemWithoutRecord), u"The item belongs to no record."},
+    {MessageOf(kErrMergeOperation), u"The operation given does not merge views."},
+    {MessageOf(kErrMergeWithItself), u"The view %1 cannot be merged with itself."},
+    {MessageOf(kErrSourceNotOpen), u"%1 holds no open file."},
+    {MessageOf(kErrNamesDiffer), u"The identification of the data file %1 differs from that of its description."},
+    {MessageOf(kErrDescriptionNotNewer), u"The description of %1 is not newer than the structure of its data file."},
+    {MessageOf(kErrNoConnectionGiven), u"The query needs a connection and none is given."},
+    {MessageOf(kErrNotConvertible), u"The structure of %1 cannot be changed: it is neither a local file nor a file of a server."},
+    {MessageOf(kErrReindexOptionsTogether), u"Two of the reindex options given cannot be used together."},
+    {MessageOf(kErrTransactionOpen), u"A transaction is open already."},
+    {MessageOf(kErrModeOfLocalConnection), u"A transaction mode is given only to a connection to a server."},
+    {MessageOf(kErrModeInTransaction), u"The transaction mode cannot change while a transaction is open."},
+    {MessageOf(kErrNoTransactionConnection), u"No connection can hold the transaction."},
+    {MessageOf(kErrTriggerRefused), u"A trigger refused the operation on %1."},
+    {MessageOf(kErrEntryWithoutTransaction), u"The connection %1 has no transaction to end."},
+    {MessageOf(kErrConnectionNotHeld), u"No connection %1 is described."},
+    {MessageOf(kErrServerWithoutDatabase), u"The server connection %1 names no database."},
+    {MessageOf(kErrNotAServerConnection), u"%1 is not a connection to a server."},
+    {MessageOf(kErrServerProviderRefused), u"A file cannot be given the access of a server this way."},
+    {MessageOf(kErrSizeOutsideRange), u"The size %1 is not between %2 and %3."},
+    {kItemsDifferMessage, u"The items of the full-text index %1 differ."},
+    {kOptionsDifferMessage, u"The options of the full-text index %1 differ."},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // channel, so no change is repeated on a server of the program's code.
 #include <algorithm>
 
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/ConnectionDescription.h"
@@ -34,10 +35,9 @@ void RunConnectionWork(Work&& work) {
 }
 
 constexpr uint32_t kOptionsLocation = 31, kAccessLocation = 32, kPropertyLocation = 33, kInfoLocation = 34;
-constexpr uint32_t kErrConnectionNotHeld = 72814;
 // A file's connection changed from parameters may not name the engine's
 // client/server provider.
-constexpr uint32_t kModuleArguments3 = 3, kAccessKindLocation = 35, kErrServerProviderRefused = 73226;
+constexpr uint32_t kModuleArguments3 = 3, kAccessKindLocation = 35;
 
 std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 

@@ -30,6 +30,41 @@ inline constexpr uint32_t kErrNotTheSameFile = 70109;
 // both are not taken.
 inline constexpr uint32_t kErrTriggerType = 72605;
 
+// (query) a name that holds no query result; () a query without the
+// connection it needs.
+inline constexpr uint32_t kErrNotAQuery = 71712;
+inline constexpr uint32_t kErrNoConnectionGiven = 72313;
+// View merges: () an operation that is no merge; (view) a view merged with
+// itself.
+inline constexpr uint32_t kErrMergeOperation = 71917;
+inline constexpr uint32_t kErrMergeWithItself = 71918;
+// Structure changes, (file): the stored and the analysis's names differ; the
+// analysis's description is not newer; a file of neither local nor server
+// access.
+inline constexpr uint32_t kErrNamesDiffer = 72134;
+inline constexpr uint32_t kErrDescriptionNotNewer = 72135;
+inline constexpr uint32_t kErrNotConvertible = 72342;
+// () two reindex options that exclude each other.
+inline constexpr uint32_t kErrReindexOptionsTogether = 72360;
+// Transactions: a transaction open already; a mode on a connection that is
+// not client/server; a mode set while the context transaction is open; no
+// connection that can hold a transaction; (connection) an end on a
+// connection without one.
+inline constexpr uint32_t kErrTransactionOpen = 72501;
+inline constexpr uint32_t kErrModeOfLocalConnection = 72516;
+inline constexpr uint32_t kErrModeInTransaction = 72517;
+inline constexpr uint32_t kErrNoTransactionConnection = 72519;
+inline constexpr uint32_t kErrEntryWithoutTransaction = 72813;
+// (file) a trigger procedure that answered failure.
+inline constexpr uint32_t kErrTriggerRefused = 72606;
+// Connections: (name) no description of that name; () a file switched to
+// the server's provider; (name) a connection that is not a server's.
+inline constexpr uint32_t kErrConnectionNotHeld = 72814;
+inline constexpr uint32_t kErrServerProviderRefused = 73226;
+inline constexpr uint32_t kErrNotAServerConnection = 73225;
+// (size, lowest, highest) an item size outside its range.
+inline constexpr uint32_t kErrSizeOutsideRange = 73228;
+
 // Raises the failure of what this engine does not offer (73269 unless
 // another code is given), from the location of module 3.
 [[noreturn]] void RaiseUnavailable(uint32_t location, uint32_t code = kErrNotAvailable);

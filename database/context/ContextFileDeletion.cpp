@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kErrNotAServerConnection = 73225;
 constexpr uint32_t kUnknownLocation = 41, kNotServerLocation = 42, kServerLocation = 145, kKindLocation = 146;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
@@ -25,7 +26,6 @@ enum : uint32_t {
   kItemOptionSize = 21,
 };
 constexpr uint32_t kModuleValues = 3;
-constexpr uint32_t kErrSizeOutsideRange = 73228;
 constexpr uint32_t kLocation7 = 71, kLocation9 = 72, kLocation16 = 73, kLocation17 = 74, kLocationItem0 = 75,
                    kLocationKind = 76, kLocationSize = 77, kLocationValueList = 78, kLocationSourceMode = 79;
 constexpr uint32_t kDefaultValueListMode = 2, kLastValueListMode = 3;

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kReindexOptions = 0x1FFF, kReindexByCopy = 0x1000, kNotWithCopy = 0x255;
-constexpr uint32_t kErrReindexOptionsTogether = 72360;
 constexpr uint32_t kOptionsLocation = 61, kTogetherLocation = 62, kNoCurrentLocation = 63, kServerRoadLocation = 144;
 constexpr uint32_t kDefaultFill = 80, kMaximumFill = 100;
 enum : uint32_t { kCheckSound = 0, kCheckFaults = 1, kCheckFailed = 2 };

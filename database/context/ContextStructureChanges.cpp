@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kErrNamesDiffer = 72134;       // (file) the stored and the analysis's names differ
-constexpr uint32_t kErrDescriptionNotNewer = 72135;  // (file) the analysis's description is not newer
-constexpr uint32_t kErrNotConvertible = 72342;    // (file) a file of neither local nor server access
 constexpr uint32_t kLocationOptions = 160, kLocationKind = 161, kLocationServer = 162, kLocationNames = 163,
                    kLocationVersion = 164;
 

@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint32_t kTransactionModule = 3;
 constexpr uint32_t kLocationBegin = 1, kLocationEnd = 2, kLocationCancel = 3, kLocationMode = 4, kLocationServer = 5;
-constexpr uint32_t kErrTransactionOpen = 72501;      // a transaction is open already
-constexpr uint32_t kErrNoTransactionConnection = 72519;  // no connection that can hold a transaction
-constexpr uint32_t kErrEntryWithoutTransaction = 72813;  // an end on a connection without one
-constexpr uint32_t kErrModeInTransaction = 72517;    // a mode set while the context transaction is open
-constexpr uint32_t kErrModeOfLocalConnection = 72516;  // a mode on a connection that is not client/server
 constexpr uint32_t kErrTransactionModeValue = 72302;  // a mode other than 0-3
 
 // The provider name that designates the local engine itself.

@@ -4,6 +4,7 @@
 // that cancels the write or makes it fail.
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "database/context/ContextErrors.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
@@ -18,7 +19,6 @@ namespace {
 // The variables of the trigger information and of its answer.
 constexpr uint32_t kVarFile = 26, kVarMoment = 2, kVarOperation = 14, kVarAnswer = 3;
 constexpr char16_t kAnswerCancel = u'A', kAnswerFail = u'E';
-constexpr uint32_t kErrTriggerRefused = 72606;
 constexpr uint32_t kModuleContext = 3, kLocationRefused = 84;
 
 }  // namespace

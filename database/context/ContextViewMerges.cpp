@@ -9,6 +9,7 @@
 #include <string>
 
 #include "database/component/DatabaseModule.h"
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/FileDescription.h"
@@ -25,8 +26,6 @@ constexpr uint32_t kMergeOperations[] = {0x80, 0x100, 0x200, 0x400, 0x800};
 constexpr uint32_t kMergeOperationBits = 0xF80;
 // The difference of two views needs two views.
 constexpr uint32_t kMergeDifference = 0x800;
-constexpr uint32_t kErrMergeOperation = 71917;
-constexpr uint32_t kErrMergeWithItself = 71918;
 constexpr uint32_t kMergeLocation = 88;
 
 bool bIsMergeOperation(uint32_t operation) noexcept {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr uint32_t kViewOptions = 0x107F;
 constexpr uint32_t kRefusedQueryOptions = 0xF9C9DF01u;
 constexpr uint32_t kQueryNeedsConnection = 0x4;
-constexpr uint32_t kErrNoConnectionGiven = 72313;
 constexpr uint16_t kTypeRawData = 19;
 constexpr uint16_t kTypeQueryText = 110;
 constexpr uint16_t kTypePlainText = 16;
@@ -55,7 +55,6 @@ void CheckTextQueryOptions(uint32_t options, const std::u16string* connection) {
 }
 
 // (name) the parameters of a query need a name that is one.
-constexpr uint32_t kErrNotAQuery = 71712;
 
 bool bIsQueryText(const CTypedValue& text) noexcept {
   const uint16_t type = text.nLowType();

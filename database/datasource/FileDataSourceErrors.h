@@ -13,6 +13,7 @@ enum FileDataSourceError : uint32_t {
   kErrNotAMemo = 71028,          // (source, item) a memo operation on an item that is no memo
   kErrNotAKeyItem = 71032,       // (source, item) a read that needs a key on an item that is none
   kErrUnknownItem = 71036,       // (text, source) neither the name nor the number of an item
+  kErrItemBeyondCount = 71037,   // (number, source) an item number past the items
   kErrServerReindex = 71512,     // (source) a reindex that asks for a server
   kErrNegativeIdentifier = 72114,  // (item, source) a write keeping a negative automatic identifier
   kErrNotOpenForWriting = 72118,   // (source) a write on a file opened for reading

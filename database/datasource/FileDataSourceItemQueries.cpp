@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kErrItemBeyondCount = 71037;  // (number, source) an item number past the items
 
 // Whether the item's name folds to the folded text.
 bool bNamed(const CSourceItem& item, const std::u16string& folded) {

@@ -1,5 +1,6 @@
 #include "database/foundation/EngineTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -34,6 +35,13 @@ void UnixTimeToTm(SUnixTm* out, int64_t seconds) noexcept {
   out->hour = int32_t(inDay / 3600);
   out->minute = int32_t(inDay / 60 % 60);
   out->second = int32_t(inDay % 60);
+}
+
+void UnixTimeToLocalTm(int64_t seconds, SUnixTm* out) noexcept {
+  const int64_t epoch = int64_t(platform::kFileTimeUnixEpoch);
+  const int64_t units = int64_t(kFileTimeUnitsPerSecond);
+  const uint64_t utc = uint64_t(epoch + std::max(seconds, -epoch / units) * units);
+  UnixTimeToTm(out, (int64_t(platform::UtcToLocalFileTime(utc)) - epoch) / units);
 }
 
 void MakeFileIdentity(uint8_t out[16]) noexcept {

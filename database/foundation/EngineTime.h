@@ -19,6 +19,9 @@ struct SUnixTm {
   int32_t second;
 };
 void UnixTimeToTm(SUnixTm* out, int64_t seconds) noexcept;
+// Broken-down local time of seconds since 1970: the time-zone bias and the
+// standard or daylight bias the system reports for that moment applied.
+void UnixTimeToLocalTm(int64_t seconds, SUnixTm* out) noexcept;
 
 // A new identity: the time in seconds and milliseconds (8 bytes) followed
 // by 8 random bytes.

@@ -7,8 +7,6 @@
 #include "database/foundation/EngineFiles.h"
 #include "database/foundation/EngineTime.h"
 #include "database/localfile/BinaryMemo.h"
-#include "platform/Clock.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -17,10 +15,10 @@ const char16_t* TypeText(uint8_t typeCode) noexcept {
   return typeCode < 4 ? kTexts[typeCode] : u"BAD";
 }
 
-// The Unix time as a calendar time of the host's zone.
-platform::SystemTime LocalTime(uint32_t unixTime) noexcept {
-  platform::SystemTime time{};
-  platform::FileTimeToSystemTime(platform::UtcToLocalFileTime(nUnixTimeToFileTime(unixTime)), &time);
+// The Unix time as a calendar time of the device's zone.
+SUnixTm LocalTime(uint32_t unixTime) noexcept {
+  SUnixTm time{};
+  UnixTimeToLocalTm(unixTime, &time);
   return time;
 }
 
@@ -34,12 +32,12 @@ std::u16string ThreeNumbers(const char* format, int a, int b, int c) {
 }  // namespace
 
 std::u16string CBinaryMemo::FormatFileDate() const {
-  const platform::SystemTime time = LocalTime(nGetFileTime());
-  return ThreeNumbers("%04d%02d%02d", time.year, time.month, time.day);
+  const SUnixTm time = LocalTime(nGetFileTime());
+  return ThreeNumbers("%04d%02d%02d", time.year + 1900, time.month + 1, time.day);
 }
 
 std::u16string CBinaryMemo::FormatFileTime() const {
-  const platform::SystemTime time = LocalTime(nGetFileTime());
+  const SUnixTm time = LocalTime(nGetFileTime());
   return ThreeNumbers("%02d%02d%02d", time.hour, time.minute, time.second);
 }
 

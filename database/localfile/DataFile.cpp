@@ -9,6 +9,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/foundation/BlockScrambler.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
@@ -83,36 +84,29 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   JoinUsers();
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
-  std::memcpy(m_passwordCheck, recordKey, kRecordKeySize);
-  if (m_description->nOptions() & kOptionPassword) {
-    // A fixed text enciphered with the record key.
-    static constexpr uint8_t kCheckText[kRecordKeySize] = {'c', 'h', 'e', 'c', 'k', ' ', 't', 'h',
-                                                           'e', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
-    std::memcpy(m_passwordCheck, kCheckText, kRecordKeySize);
-    CBinaryStream check;
-    check.Init(1, 0, 0, 32, recordKey);
-    check.WriteBytes(kCheckText, kRecordKeySize);
-    check.Encode();
-    std::memcpy(m_passwordCheck, check.pData(), kRecordKeySize);
-  }
+  PasswordCheckOf(recordKey, m_passwordCheck);
   ResetCounters();
   m_names = IdentificationNamesOf(*m_description);
   int64_t position = 0;
   WriteHeader(&position);
 }
 
+void CDataFile::PasswordCheckOf(const uint8_t key[kRecordKeySize], uint8_t out[kRecordKeySize]) const noexcept {
+  // A protected file keeps a fixed text scrambled with its key; any other
+  // keeps the key itself.
+  static constexpr uint8_t kCheckText[kRecordKeySize] = {'c', 'h', 'e', 'c', 'k', ' ', 't', 'h',
+                                                         'e', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
+  if (!bIsProtected()) {
+    std::memcpy(out, key, kRecordKeySize);
+    return;
+  }
+  std::memcpy(out, kCheckText, kRecordKeySize);
+  ScrambleBlock16(out, kRecordKeySize, key);
+}
+
 bool CDataFile::bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept {
   uint8_t check[kRecordKeySize];
-  std::memcpy(check, candidate, kRecordKeySize);
-  if (m_description && (m_description->nOptions() & kOptionPassword)) {
-    static constexpr uint8_t kCheckText[kRecordKeySize] = {'c', 'h', 'e', 'c', 'k', ' ', 't', 'h',
-                                                           'e', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
-    CBinaryStream stream;
-    stream.Init(1, 0, 0, 32, candidate);
-    stream.WriteBytes(kCheckText, kRecordKeySize);
-    stream.Encode();
-    std::memcpy(check, stream.pData(), kRecordKeySize);
-  }
+  PasswordCheckOf(candidate, check);
   return std::memcmp(check, m_passwordCheck, kRecordKeySize) == 0;
 }
 

@@ -257,6 +257,8 @@ class CDataFile {
   int64_t nReservation() const noexcept { return m_reservation; }
 
  private:
+  // The password check value of a record key (bCheckPassword compares it).
+  void PasswordCheckOf(const uint8_t key[kRecordKeySize], uint8_t out[kRecordKeySize]) const noexcept;
   uint32_t nComputeSlotSize() const noexcept;
   uint32_t nPlainPrefix() const noexcept;
   void WriteSlot(const SAccessContext& context, const CRecordBuffer& buffer, uint32_t length);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kErrNullRefused = 71039;
-constexpr uint32_t kErrItemRefusesNull = 71043;
 // Where the refusals of the item properties are reported.
 constexpr uint32_t kModuleItemProperties = 156;
 

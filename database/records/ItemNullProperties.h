@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+// (file) a file that keeps no null values; (item) an item that accepts none.
+inline constexpr uint32_t kErrNullRefused = 71039;
+inline constexpr uint32_t kErrItemRefusesNull = 71043;
+
 class CFileDescription;
 class CItemDescription;
 class CTypedValue;

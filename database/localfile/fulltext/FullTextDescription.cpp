@@ -1,24 +1,16 @@
 #include "database/localfile/fulltext/FullTextDescription.h"
 
 #include "common/errors/CXError.h"
-#include "common/heapstrings/HeapString.h"
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
-#include "database/foundation/EngineError.h"
 #include "database/localfile/fulltext/FullTextErrors.h"
 
 namespace {
 
-constexpr uint32_t kItemsDifferMessage = 5763;
-constexpr uint32_t kOptionsDifferMessage = 5764;
-
 void RecordDifference(CXError* error, uint32_t message, const std::u16string& name) {
-  if (!error) return;
-  char16_t* text = nullptr;
-  FormatEngineMessage(message, &text, name.c_str());
-  if (text) error->AddText(text);
-  HStrFree(&text);
+  if (error) error->SetResourceError(DatabaseModuleInfo(), message, name.c_str());
 }
 
 }  // namespace

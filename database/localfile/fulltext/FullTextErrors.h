@@ -17,6 +17,11 @@ enum FullTextError : uint32_t {
   kErrNoFullTextIndex = 73520,    // (index, source) no full-text index of the name
 };
 
+// The lines a comparison of two full-text indexes adds for a difference in
+// their items or their options, (index).
+inline constexpr uint32_t kItemsDifferMessage = 5763;
+inline constexpr uint32_t kOptionsDifferMessage = 5764;
+
 // Raises the internal error with its message inserts (wide texts).
 [[noreturn]] void RaiseFullTextError(uint32_t code, const char16_t* first = nullptr, const char16_t* second = nullptr,
                                      const char16_t* third = nullptr);

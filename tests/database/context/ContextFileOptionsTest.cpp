@@ -170,3 +170,13 @@ TEST_F(ContextFileOptions, StationNameByTextOrByNumber) {
 }
 
 }  // namespace
+
+TEST_F(ContextFileOptions, ARefusedSizeTellsItsBoundsInItsMessage) {
+  int32_t previous = -7;
+  ASSERT_EQ(nCall(kItemOptions19To21, 1, Word(u"Contact"), Word(u"City"), 5001, Word(&previous)), 0u);
+  ASSERT_EQ(nError(), kSizeRefused);
+  const std::u16string message = context_->LastError().pszMessage ? context_->LastError().pszMessage : u"";
+  EXPECT_NE(message.find(u"5001"), std::u16string::npos) << message.size() << " " << std::string(message.begin(), message.end());
+  EXPECT_NE(message.find(u"5000"), std::u16string::npos);
+  EXPECT_EQ(message.find(u"##(CXError)"), std::u16string::npos) << "the identifier has its definition";
+}

@@ -3,12 +3,14 @@
 // the versioned header and the read-ahead view of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "database/component/DatabaseModule.h"
+#include "database/foundation/BlockScrambler.h"
 #include "database/foundation/CountedText.h"
 #include "database/foundation/EngineFileStream.h"
 #include "platform/Files.h"
@@ -18,6 +20,27 @@ namespace {
 
 std::vector<uint8_t> Bytes(const CBinaryStream& stream) {
   return std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize());
+}
+
+TEST(BlockScrambler, ScramblesAsTheEncipheredStoredFormOfItsKey) {
+  const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  const std::vector<uint8_t> text = {'c', 'h', 'e', 'c', 'k', ' ', 't', 'h', 'e', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
+  // The stored form of a buffer enciphered with the same key: the check
+  // values of existing password files are made so.
+  CBinaryStream stored;
+  ASSERT_TRUE(stored.Init(1, 0, 0, 32, key));
+  ASSERT_TRUE(stored.WriteBytes(text.data(), uint32_t(text.size())));
+  ASSERT_TRUE(stored.Encode());
+  std::vector<uint8_t> scrambled = text;
+  ScrambleBlock16(scrambled.data(), uint32_t(scrambled.size()), key);
+  EXPECT_EQ(scrambled, Bytes(stored));
+  EXPECT_NE(scrambled, text);
+  uint8_t other[16];
+  std::copy(key, key + 16, other);
+  other[0] ^= 1;
+  std::vector<uint8_t> otherScrambled = text;
+  ScrambleBlock16(otherScrambled.data(), uint32_t(otherScrambled.size()), other);
+  EXPECT_NE(otherScrambled, scrambled);
 }
 
 TEST(CountedText, WritesTheDocumentedBytes) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/component/ModuleInfo.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "common/heapstrings/HeapString.h"
 #include "database/component/DatabaseModule.h"
 #include "database/foundation/EngineError.h"
@@ -15,6 +17,8 @@
 #include "database/foundation/ProgressGauge.h"
 #include "database/foundation/SizedArray.h"
 #include "database/foundation/WaitObjects.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/fulltext/FullTextErrors.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -141,6 +145,22 @@ TEST(EngineError, RaisesEngineErrorsWithTextsAndKeepsLines) {
   FormatEngineMessage(MessageOf(kErrAnalysisVersion), &text, u"\\a.wdd", 9000u);
   EXPECT_EQ(std::u16string(text), u"The analysis \\a.wdd has version 9000, which this engine cannot read.");
   HStrFree(&text);
+}
+
+TEST(EngineError, EveryErrorAndEveryNumberedLineHasItsText) {
+  const ModuleInfo* module = DatabaseModuleInfo();
+  std::u16string text;
+  for (uint32_t i = 0; i < module->errorCount; ++i) {
+    const gstErrorDef& row = module->errorTable[i];
+    EXPECT_TRUE(bGetModuleMessage(module, row.message, text) && !text.empty()) << "error " << row.id;
+  }
+  // The lines the engine formats by their number.
+  for (const uint32_t message : {uint32_t(kLinkPassMessage), kItemsDifferMessage, kOptionsDifferMessage}) {
+    char16_t* line = nullptr;
+    FormatEngineMessage(message, &line, u"WORDS");
+    EXPECT_TRUE(line && *line) << message;
+    HStrFree(&line);
+  }
 }
 
 TEST(EngineTime, ReadsThePlatformClockAndBreaksSecondsDown) {

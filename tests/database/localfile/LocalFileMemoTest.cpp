@@ -1162,6 +1162,9 @@ TEST(BinaryMemoDescriptionTest, TheFileTimeIsWrittenInLocalTime) {
       {"UTC0", 0, u"19700101", u"000000"},          {"EST5", 0, u"19691231", u"190000"},
       {"UTC0", 1234567, u"19700115", u"065607"},    {"JST-9", 1234567, u"19700115", u"155607"},
       {"UTC0", 0xFFFFFFFFu, u"21060207", u"062815"}, {"UTC0", 86399, u"19700101", u"235959"},
+      // The daylight bias in summer, the standard bias in winter.
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1690000000, u"20230722", u"062640"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1700000000, u"20231114", u"231320"},
   };
   for (const auto& row : rows) {
     CScopedZone zone(row.zone);

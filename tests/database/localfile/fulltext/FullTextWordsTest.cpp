@@ -229,6 +229,9 @@ TEST_F(FullTextDescriptionTest, ComparesItemsInAnyOrderAndOptionsOnRequest) {
   EXPECT_FALSE(a.bIsSame(b, CFullTextDescription::kCompareOptions, nullptr));
   CXError differences;
   EXPECT_FALSE(c.bIsSame(b, CFullTextDescription::kCompareOptions, &differences));
+  // Every difference is a line of the message naming the index.
+  const std::u16string message = differences.pszMessage ? differences.pszMessage : u"";
+  EXPECT_EQ(message, u"The items of the full-text index Words differ.\r\nThe options of the full-text index Words differ.");
 }
 
 TEST_F(FullTextDescriptionTest, ClonesOntoAnotherFileByItemNames) {
