@@ -496,3 +496,33 @@ TEST(ContextTriggerSwitch, AnswersThePreviousStateThroughTheOperationTable) {
   }
   manager.ReleaseContext(context);
 }
+
+namespace {
+
+// The kinds mask of a binding: bit 32 stands for every kind but the
+// index to rebuild (128); a bit that is no kind refuses the binding; a
+// file's own binding is found before the one for every file.
+TEST_F(ContextFrame, ABindingCoversTheKindsOfItsMask) {
+  const auto bound = [&](const char16_t* file, uint32_t kind) -> std::u16string {
+    const SErrorHandler* handler = nullptr;
+    if (!context_->bFindErrorHandler(file, kind, &handler)) return u"?";
+    return handler ? handler->procedureName : u"";
+  };
+  ASSERT_TRUE(context_->BindFileProcedure(u"*", 0x20, u"Every"));
+  for (uint32_t kind : {1u, 2u, 4u, 8u, 16u, 256u, 512u, 1024u}) EXPECT_EQ(bound(u"Contact", kind), u"Every") << kind;
+  EXPECT_EQ(bound(u"Contact", 128), u"");
+  EXPECT_EQ(bound(u"Contact", 64), u"?") << "no slot for kind 64";
+  ASSERT_TRUE(context_->BindFileProcedure(u"Contact", 128 | 4, u"Own"));
+  EXPECT_EQ(bound(u"Contact", 128), u"Own");
+  EXPECT_EQ(bound(u"Contact", 4), u"Own");
+  EXPECT_EQ(bound(u"Other", 4), u"Every");
+  ASSERT_TRUE(context_->BindFileProcedure(u"Contact", 4, u""));
+  EXPECT_EQ(bound(u"Contact", 4), u"") << "an empty name leaves the kind to the program";
+  for (uint32_t kinds : {0x40u, 0x800u, 0x60u}) {
+    EXPECT_FALSE(context_->BindFileProcedure(u"*", kinds, u"Every")) << kinds;
+    EXPECT_EQ(context_->LastError().nCode, 70501) << "72302 as published";
+  }
+  EXPECT_EQ(bound(u"Other", 1), u"Every") << "a refused binding changes nothing";
+}
+
+}  // namespace

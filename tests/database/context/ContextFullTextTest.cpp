@@ -127,4 +127,24 @@ TEST_F(ContextFullText, AKeyThatIsNeitherAnItemNorAnIndexIsStillRefused) {
   EXPECT_NE(nError(), 0);
 }
 
+// A full-text file lost while the data file was closed is rebuilt by the
+// call that misses it; with the automatic reindex off the call fails.
+TEST_F(ContextFullText, ALostFullTextFileIsRebuiltByTheCallThatMissesIt) {
+  constexpr int32_t kFullTextFileMissing = 70314;
+  for (int64_t limit : {int64_t(0), int64_t(100000)}) {
+    ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+    std::filesystem::remove(folder_ + "/notes.ftx");
+    context_->SetAutoReindexLimit(limit);
+    const std::vector<std::string> found = Found("bread");
+    if (limit == 0) {
+      EXPECT_EQ(found, std::vector<std::string>{});
+      EXPECT_EQ(nError(), kFullTextFileMissing);
+      continue;
+    }
+    EXPECT_EQ(found, std::vector<std::string>{"buy bread"});
+    EXPECT_EQ(nError(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/notes.ftx"));
+  }
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/text/TextService.h"
 #include "common/text/Utf8.h"
@@ -16,6 +18,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/engine/core/EngineCore.h"
+#include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/foundation/ProgressGauge.h"
 #include "platform/DevicePaths.h"
@@ -281,6 +284,55 @@ TEST_F(ContextReindex, ADataFileIsDeletedWithItsIndexAndTheConnectionsAreChecked
   EXPECT_FALSE(std::filesystem::exists(data));
   EXPECT_FALSE(std::filesystem::exists(index));
   EXPECT_EQ(KeyOrder(), "") << "no record is read from a deleted file";
+}
+
+}  // namespace
+
+namespace {
+
+// Marks every key tree header of the closed file's index as damaged: a
+// 60-byte header is found by its length word and its checksum.
+void DamageKeyHeaders(const std::string& path) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  constexpr uint32_t kHeader = 60, kDamageFlag = 8;
+  int marked = 0;
+  for (size_t at = 0; at + kHeader <= bytes.size(); ++at) {
+    const uint8_t* header = bytes.data() + at;
+    if ((header[2] | header[3] << 8) != kHeader || (header[0] | header[1] << 8) != wChecksum16(header + 2, kHeader - 2))
+      continue;
+    file.seekp(std::streamoff(at + kDamageFlag));
+    file.put(char(1));
+    ++marked;
+  }
+  ASSERT_GT(marked, 0);
+}
+
+// A damaged index met by a call is rebuilt at once, when the file holds
+// no more records than the limit, and the call then succeeds; above the
+// limit (or with the limit at 0) the failure is the program's.
+TEST_F(ContextReindex, ADamagedIndexIsRebuiltWithinTheCallThatMeetsIt) {
+  constexpr int32_t kDamagedIndex = 70052;
+  const struct {
+    int64_t limit;
+    bool rebuilt;
+  } rows[] = {{100000, true}, {3, true}, {2, false}, {0, false}};
+  for (const auto& row : rows) {
+    ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
+    DamageKeyHeaders(folder_ + "/people.ndx");
+    context_->SetAutoReindexLimit(row.limit);
+    const bool read = nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80) != 0;
+    EXPECT_EQ(read, row.rebuilt) << row.limit;
+    if (row.rebuilt) {
+      EXPECT_EQ(Name(), "Alvarez") << row.limit;
+      EXPECT_EQ(context_->nStatus(), kErrorLevelNone);
+      EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
+      continue;
+    }
+    EXPECT_EQ(nError(), kDamagedIndex) << row.limit;
+    context_->SetAutoReindexLimit(100000);
+    EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ") << "the next call rebuilds it";
+  }
 }
 
 }  // namespace
