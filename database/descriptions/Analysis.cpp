@@ -374,6 +374,21 @@ const SAnalysisGroup* CAnalysis::pFindGroup(const std::u16string& name) const no
   return nullptr;
 }
 
+bool CAnalysis::bListElementFiles(const std::u16string& element, std::vector<std::u16string>* names,
+                                  CXError* error) const {
+  names->clear();
+  const SAnalysisGroup* group = pFindGroup(element);
+  for (const std::u16string& member : group ? group->members : std::vector<std::u16string>{element}) {
+    if (!pFile(member)) {
+      if (error) error->SetError(DatabaseModuleInfo(), kErrUnknownFileInList, member.c_str());
+      names->clear();
+      return false;
+    }
+    names->push_back(member);
+  }
+  return true;
+}
+
 bool CAnalysis::bIsFileList(const std::u16string& text, std::vector<std::u16string>* names, CXError* error) const {
   names->clear();
   size_t start = 0;
