@@ -161,6 +161,7 @@ class CAnalysis::CReader {
       }
     }
     description.FinishLayout();
+    if (!description.bLayoutFits()) Damaged();
   }
 
   void ReadItem(CFileDescription& description, std::vector<uint16_t>* components) {

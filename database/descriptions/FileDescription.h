@@ -90,6 +90,9 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   // bit index = item number, memo slots in memo order, key ranks; and
   // prepares each item's comparison.
   void FinishLayout() noexcept;
+  // False when the items' bytes do not fit a stored record of 32-bit size:
+  // such a description cannot be laid out, and its readers refuse it.
+  bool bLayoutFits() const noexcept { return m_layoutFits; }
   void AddAlias(const std::u16string& alias, const std::u16string& itemName);
 
   uint32_t nGetItemCount() const noexcept { return uint32_t(m_items.size()); }
@@ -153,6 +156,7 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   uint32_t m_keyCount = 0;
   uint32_t m_memoCount = 0;
   uint32_t m_nullableCount = 0;
+  bool m_layoutFits = true;
 };
 
 // Folded form of a name for lookups (case and accents ignored).
