@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -20,12 +19,12 @@
 namespace {
 
 // Every new file is told apart from the others made from its description
-// by a fresh identity.
-void DrawFileIdentity(CFileDescription& description) {
+// by a fresh identity, and keeps the time it was made.
+void StampCreation(CFileDescription& description) {
   uint8_t identity[16];
-  std::random_device random;
-  for (uint8_t& byte : identity) byte = uint8_t(random());
+  MakeFileIdentity(identity);
   description.SetIdentity(identity);
+  description.Stored().creationTime = nGetUnixTime();
 }
 
 // The level the full-text indexes need: option blocks (options 5 to 7) and
@@ -79,7 +78,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   Close();
   m_path = path;
   if (!m_description) RaiseDamaged();
-  DrawFileIdentity(*m_description);
+  StampCreation(*m_description);
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   JoinUsers();
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
@@ -312,7 +311,7 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
   if (!creationFlags) RereadCounters();
   m_countersChanged = true;
   if (creationFlags) {
-    DrawFileIdentity(*m_description);
+    StampCreation(*m_description);
     m_names = IdentificationNamesOf(*m_description);
   }
   const int64_t headerPosition = kHeaderBlockPosition;
