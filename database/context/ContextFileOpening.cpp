@@ -84,7 +84,7 @@ std::vector<SFileNameRecord> CDatabaseContext::CollectNameRecords(const std::u16
   const CAnalysis& analysis = *m_core.pGetAnalysis();
   std::vector<std::u16string> names;
   _CXErrorModule7 unknown;
-  const bool listed = analysis.pFindGroup(name) ? analysis.bListElementFiles(name, &names, &unknown.Error())
+  const bool listed = analysis.pFindGroup(name) ? analysis.ListElementFiles(name, &names, &unknown.Error())
                                                 : analysis.bIsFileList(name, &names, &unknown.Error());
   if (!listed) throw unknown;
   std::vector<SFileNameRecord> records;

@@ -375,7 +375,7 @@ const SAnalysisGroup* CAnalysis::pFindGroup(const std::u16string& name) const no
   return nullptr;
 }
 
-bool CAnalysis::bListElementFiles(const std::u16string& element, std::vector<std::u16string>* names,
+bool CAnalysis::ListElementFiles(const std::u16string& element, std::vector<std::u16string>* names,
                                   CXError* error) const {
   names->clear();
   const SAnalysisGroup* group = pFindGroup(element);

@@ -95,7 +95,7 @@ class CAnalysis : public CRefCounted<CAnalysis> {
   // The data files of an element of the analysis: a group's members, or a
   // file itself. False with error 70101 naming the first member the
   // analysis has no file of, or the element when it is neither.
-  bool bListElementFiles(const std::u16string& element, std::vector<std::u16string>* names, CXError* error) const;
+  bool ListElementFiles(const std::u16string& element, std::vector<std::u16string>* names, CXError* error) const;
   // Splits a list of file names (separated by commas) into names of the
   // analysis; false with error 70101 naming the first unknown one.
   bool bIsFileList(const std::u16string& text, std::vector<std::u16string>* names, CXError* error) const;

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
+#include "database/foundation/EngineTime.h"
 #include "database/foundation/TextFolding.h"
 
 std::u16string FoldedName(const std::u16string& name) {
@@ -86,6 +87,11 @@ void CFileDescription::CompleteDefaults() {
 }
 
 void CFileDescription::SetIdentity(const uint8_t identity[16]) noexcept { std::memcpy(m_identity, identity, 16); }
+
+void CFileDescription::PrepareCreationStamp() noexcept {
+  MakeFileIdentity(m_identity);
+  m_stored.creationTime = nGetUnixTime();
+}
 
 void CFileDescription::AddItem(CItemDescription* item, int32_t position) {
   if (!item) return;

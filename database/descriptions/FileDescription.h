@@ -74,6 +74,9 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   void SetGeneration(uint32_t generation) noexcept { m_generation = generation; }
   const uint8_t* pIdentity() const noexcept { return m_identity; }
   void SetIdentity(const uint8_t identity[16]) noexcept;
+  // Before a data file is made: a fresh identity, which tells the file
+  // apart from the others made from the description, and the time now.
+  void PrepareCreationStamp() noexcept;
   // The two names that every part file of the table carries in its file
   // block, written at creation and checked at open.
   const std::u16string& IdentificationName1() const noexcept { return m_identificationName1; }

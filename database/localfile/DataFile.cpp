@@ -9,7 +9,6 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/foundation/EngineFiles.h"
-#include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PartFileStream.h"
@@ -17,15 +16,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-// Every new file is told apart from the others made from its description
-// by a fresh identity, and keeps the time it was made.
-void StampCreation(CFileDescription& description) {
-  uint8_t identity[16];
-  MakeFileIdentity(identity);
-  description.SetIdentity(identity);
-  description.Stored().creationTime = nGetUnixTime();
-}
 
 // The level the full-text indexes need: option blocks (options 5 to 7) and
 // word levels above 1 are only stored from the levels that know them.
@@ -78,7 +68,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   Close();
   m_path = path;
   if (!m_description) RaiseDamaged();
-  StampCreation(*m_description);
+  m_description->PrepareCreationStamp();
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   JoinUsers();
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
@@ -311,7 +301,7 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
   if (!creationFlags) RereadCounters();
   m_countersChanged = true;
   if (creationFlags) {
-    StampCreation(*m_description);
+    m_description->PrepareCreationStamp();
     m_names = IdentificationNamesOf(*m_description);
   }
   const int64_t headerPosition = kHeaderBlockPosition;
