@@ -123,8 +123,9 @@ Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Wo
   }) ? 1 : 0;
 }
 
-// (file description): a copy of a description the program built is
-// declared under its name, which must be free for a new file.
+// (file description): a copy of a description the program built,
+// completed with its defaults, is declared under its name, which must be
+// free for a new file.
 Words DescribeFile(IDatabaseContextFace* self, Words file, Words, Words, Words, Words, Words) {
   const auto* described = reinterpret_cast<const CFileDescription*>(file);
   if (!described) return 0;
@@ -135,6 +136,7 @@ Words DescribeFile(IDatabaseContextFace* self, Words file, Words, Words, Words, 
     if (described->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, kLocationDescribedName);
     core.CheckNameFree(described->Name());
     CFileDescription* copy = described->pCopy();
+    copy->CompleteDefaults();
     core.AddKnownNameUse(copy->Name(), kKnownDeclared, copy);
     copy->Release();
     return true;

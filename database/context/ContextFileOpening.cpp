@@ -83,12 +83,10 @@ std::vector<SFileNameRecord> CDatabaseContext::CollectNameRecords(const std::u16
   if (name == u"*") return m_core.CollectFileNames();
   const CAnalysis& analysis = *m_core.pGetAnalysis();
   std::vector<std::u16string> names;
-  if (const SAnalysisGroup* group = analysis.pFindGroup(name)) {
-    names = group->members;
-  } else {
-    _CXErrorModule7 unknown;
-    if (!analysis.bIsFileList(name, &names, &unknown.Error())) throw unknown;
-  }
+  _CXErrorModule7 unknown;
+  const bool listed = analysis.pFindGroup(name) ? analysis.ListElementFiles(name, &names, &unknown.Error())
+                                                : analysis.bIsFileList(name, &names, &unknown.Error());
+  if (!listed) throw unknown;
   std::vector<SFileNameRecord> records;
   for (std::u16string& member : names) {
     CConnection* server = m_core.pGetServerFileConnection(member, false);

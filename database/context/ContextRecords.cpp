@@ -437,7 +437,17 @@ bool CDatabaseContext::SetPassword(const std::u16string& name, const std::u16str
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    pGetOperationSource(name, kNeedNoCheck, false, u"")->SetPassword(password);
+    // "*" gives every file the password, those not declared yet too.
+    if (name == u"*") {
+      m_core.SetFilePassword(name, password);
+      return true;
+    }
+    if (!bIsNameList(name)) {
+      pGetOperationSource(name, kNeedNoCheck, false, u"")->SetPassword(password);
+      return true;
+    }
+    for (const SFileNameRecord& record : CollectNameRecords(name))
+      pGetOperationSource(record.name, kNeedNoCheck, false, u"")->SetPassword(password);
     return true;
   });
 }

@@ -161,6 +161,7 @@ class CAnalysis::CReader {
       }
     }
     description.FinishLayout();
+    if (!description.bLayoutFits()) Damaged();
   }
 
   void ReadItem(CFileDescription& description, std::vector<uint16_t>* components) {
@@ -372,6 +373,21 @@ const SAnalysisGroup* CAnalysis::pFindGroup(const std::u16string& name) const no
   for (const SAnalysisGroup& group : m_groups)
     if (FoldedName(group.name) == folded) return &group;
   return nullptr;
+}
+
+bool CAnalysis::ListElementFiles(const std::u16string& element, std::vector<std::u16string>* names,
+                                  CXError* error) const {
+  names->clear();
+  const SAnalysisGroup* group = pFindGroup(element);
+  for (const std::u16string& member : group ? group->members : std::vector<std::u16string>{element}) {
+    if (!pFile(member)) {
+      if (error) error->SetError(DatabaseModuleInfo(), kErrUnknownFileInList, member.c_str());
+      names->clear();
+      return false;
+    }
+    names->push_back(member);
+  }
+  return true;
 }
 
 bool CAnalysis::bIsFileList(const std::u16string& text, std::vector<std::u16string>* names, CXError* error) const {

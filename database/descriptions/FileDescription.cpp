@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
+#include "database/foundation/EngineTime.h"
 #include "database/foundation/TextFolding.h"
 
 std::u16string FoldedName(const std::u16string& name) {
@@ -87,6 +88,11 @@ void CFileDescription::CompleteDefaults() {
 
 void CFileDescription::SetIdentity(const uint8_t identity[16]) noexcept { std::memcpy(m_identity, identity, 16); }
 
+void CFileDescription::PrepareCreationStamp() noexcept {
+  MakeFileIdentity(m_identity);
+  m_stored.creationTime = nGetUnixTime();
+}
+
 void CFileDescription::AddItem(CItemDescription* item, int32_t position) {
   if (!item) return;
   m_items.reserve(m_items.size() + 1);
@@ -99,7 +105,8 @@ void CFileDescription::AddItem(CItemDescription* item, int32_t position) {
 }
 
 void CFileDescription::FinishLayout() noexcept {
-  uint32_t offset = 0;
+  // Summed in 64 bits, so that items too large for a record are seen.
+  uint64_t offset = 0;
   m_keyCount = m_memoCount = m_nullableCount = 0;
   for (size_t i = 0; i < m_items.size(); ++i) {
     CItemDescription* item = m_items[i];
@@ -110,10 +117,12 @@ void CFileDescription::FinishLayout() noexcept {
       rank = int32_t(m_keyCount++);
     item->PrepareComparison();
     if (item->bIsNullable()) ++m_nullableCount;
-    item->SetPlace(item->bIsComposite() ? 0 : offset, int32_t(i), rank);
-    if (!item->bIsComposite()) offset += item->nItemSize();
+    item->SetPlace(item->bIsComposite() ? 0 : uint32_t(offset), int32_t(i), rank);
+    if (!item->bIsComposite()) offset += uint64_t(item->nElementSize()) * item->nDimension();
   }
-  m_dataSize = std::max(offset, kMinimumDataSize);
+  const uint64_t largest = UINT32_MAX - kRecordHeaderSize - nGetNullBitmapSize();
+  m_layoutFits = offset <= largest;
+  m_dataSize = uint32_t(std::max<uint64_t>(std::min(offset, largest), kMinimumDataSize));
 }
 
 void CFileDescription::AddAlias(const std::u16string& alias, const std::u16string& itemName) {

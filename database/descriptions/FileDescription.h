@@ -74,6 +74,9 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   void SetGeneration(uint32_t generation) noexcept { m_generation = generation; }
   const uint8_t* pIdentity() const noexcept { return m_identity; }
   void SetIdentity(const uint8_t identity[16]) noexcept;
+  // Before a data file is made: a fresh identity, which tells the file
+  // apart from the others made from the description, and the time now.
+  void PrepareCreationStamp() noexcept;
   // The two names that every part file of the table carries in its file
   // block, written at creation and checked at open.
   const std::u16string& IdentificationName1() const noexcept { return m_identificationName1; }
@@ -90,6 +93,9 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   // bit index = item number, memo slots in memo order, key ranks; and
   // prepares each item's comparison.
   void FinishLayout() noexcept;
+  // False when the items' bytes do not fit a stored record of 32-bit size:
+  // such a description cannot be laid out, and its readers refuse it.
+  bool bLayoutFits() const noexcept { return m_layoutFits; }
   void AddAlias(const std::u16string& alias, const std::u16string& itemName);
 
   uint32_t nGetItemCount() const noexcept { return uint32_t(m_items.size()); }
@@ -153,6 +159,7 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   uint32_t m_keyCount = 0;
   uint32_t m_memoCount = 0;
   uint32_t m_nullableCount = 0;
+  bool m_layoutFits = true;
 };
 
 // Folded form of a name for lookups (case and accents ignored).

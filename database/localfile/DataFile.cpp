@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -11,7 +10,6 @@
 #include "database/descriptions/ItemTypes.h"
 #include "database/foundation/BlockScrambler.h"
 #include "database/foundation/EngineFiles.h"
-#include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PartFileStream.h"
@@ -19,15 +17,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-// Every new file is told apart from the others made from its description
-// by a fresh identity.
-void DrawFileIdentity(CFileDescription& description) {
-  uint8_t identity[16];
-  std::random_device random;
-  for (uint8_t& byte : identity) byte = uint8_t(random());
-  description.SetIdentity(identity);
-}
 
 // The level the full-text indexes need: option blocks (options 5 to 7) and
 // word levels above 1 are only stored from the levels that know them.
@@ -80,7 +69,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   Close();
   m_path = path;
   if (!m_description) RaiseDamaged();
-  DrawFileIdentity(*m_description);
+  m_description->PrepareCreationStamp();
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   JoinUsers();
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
@@ -306,7 +295,7 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
   if (!creationFlags) RereadCounters();
   m_countersChanged = true;
   if (creationFlags) {
-    DrawFileIdentity(*m_description);
+    m_description->PrepareCreationStamp();
     m_names = IdentificationNamesOf(*m_description);
   }
   const int64_t headerPosition = kHeaderBlockPosition;

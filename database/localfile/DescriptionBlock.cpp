@@ -186,7 +186,7 @@ uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& b
     if (!bReadItem(in, minor, utf8, d)) return kErrDamagedHeader;
   }
   d.FinishLayout();
-  if (d.nGetKeyCount() != counts.keys || d.nGetMemoCount() != counts.memos) return kErrDamagedHeader;
+  if (!d.bLayoutFits() || d.nGetKeyCount() != counts.keys || d.nGetMemoCount() != counts.memos) return kErrDamagedHeader;
   if (minor >= 4 && in.nRemaining() > 0 && in.ReadByte() != 0) return kErrDamagedHeader;  // attached description
   for (std::u16string* text : {&d.Stored().directoryA, &d.Stored().directoryB}) {
     if (in.nRemaining() > 0 && !bReadDirectoryText(in, utf8, text)) return kErrDamagedHeader;

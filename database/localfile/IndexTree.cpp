@@ -122,7 +122,7 @@ int nCompareKeyImages(const CItemDescription* keyItem, bool descending, const ui
     return nCompareCollated(keyItem->pGetCollation(), a, b, length, keyLength, descending);
   }
   if (!bHasCollatedPart(*keyItem)) return nCompareBytes(a, b, length);
-  const bool keyDescending = (keyItem->nKeyWord() & kKeyDescending) != 0;
+  const bool keyDescending = keyItem->bHasKeyOrderFlag(-1);
   uint32_t at = 0;
   for (const SKeyComponent& part : keyItem->Components()) {
     if (!part.item || at >= length) continue;
@@ -149,7 +149,7 @@ void CIndexTree::SetEndKey(uint8_t* key) const {
     return;
   }
   if (!bHasCollatedPart(*m_keyItem)) return;
-  const bool keyDescending = (m_keyItem->nKeyWord() & kKeyDescending) != 0;
+  const bool keyDescending = m_keyItem->bHasKeyOrderFlag(-1);
   uint32_t at = 0;
   for (const SKeyComponent& part : m_keyItem->Components()) {
     if (!part.item || at >= keyLength) continue;

@@ -80,7 +80,7 @@ uint32_t nBuildKeyPart(const CItemDescription& keyItem, uint8_t* destination, ui
   }
   if (collated) return n;
   const bool descending = keyItem.bIsComposite()
-                              ? ((keyItem.nKeyWord() & kKeyDescending) != 0) != ((flags & kKeyDescending) != 0)
+                              ? keyItem.bHasKeyOrderFlag(-1) != ((flags & kKeyDescending) != 0)
                               : (flags & kKeyDescending) != 0;
   if (descending) {
     for (uint32_t i = 0; i < n; ++i) destination[i] = uint8_t(~destination[i]);

@@ -21,7 +21,7 @@ std::u16string CLocalFile::pszSetKeyRange(uint32_t key, SKeyBrowse& browse, cons
   std::vector<uint8_t> low = image(lower, lowerLength), high = image(upper, upperLength);
   // The images of a descending key run the other way: its tree meets the
   // upper value first.
-  if (item.nKeyWord() & kKeyDescending) std::swap(low, high);
+  if (item.bHasKeyOrderFlag(-1)) std::swap(low, high);
   browse.SetRange(std::move(low), std::move(high));
   browse.filtered = true;
   return item.Name();

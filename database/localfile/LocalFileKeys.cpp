@@ -37,7 +37,7 @@ void CLocalFileKeys::BuildKeyTrees(bool create) {
   for (uint32_t k = 0; k < m_items.size(); ++k) {
     const CItemDescription& item = *m_items[k];
     auto tree = std::make_unique<CIndexTree>(EnginePageCache(), &item);
-    const bool descending = (item.nKeyWord() & kKeyDescending) != 0;
+    const bool descending = item.bHasKeyOrderFlag(-1);
     if (create) {
       tree->Create(m_index, uint16_t(item.nGetKeySize()), item.bIsAutomaticIdentifier(), descending);
       m_index.SetKeyRoot(k, tree->llReset());

@@ -1,5 +1,6 @@
 // kpfixture: writes example files of the system's stored formats and dumps
 // files with their versioned header decoded by the common library.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -43,7 +44,8 @@ const char kHelp[] =
     "      link:<name>:<file>.<item>:<file>.<item>[:refuse|:cascade|:clear] links\n"
     "      the unique key of the first file to the key of the second, each record\n"
     "      of the second having one record of the first, with that rule for the\n"
-    "      deletion and the modification of the first file's records\n"
+    "      deletion and the modification of the first file's records;\n"
+    "      group:<name>:<file>[+<file>...] adds a group of those files\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -339,6 +341,23 @@ bool bParseLink(std::string_view text, fixture::AnalysisLinkSpec& link)
     return true;
 }
 
+// A group of the analysis command: group:<name>:<file>[+<file>...].
+bool bParseGroup(std::string_view text, fixture::AnalysisGroupSpec& group)
+{
+    const size_t colon = text.find(':', 6);
+    if (colon == std::string_view::npos || colon == 6 || colon + 1 == text.size())
+        return false;
+    group.name = Utf8ToUtf16(std::string(text.substr(6, colon - 6)));
+    for (size_t start = colon + 1; start <= text.size();) {
+        const size_t plus = std::min(text.find('+', start), text.size());
+        if (plus == start)
+            return false;
+        group.members.push_back(Utf8ToUtf16(std::string(text.substr(start, plus - start))));
+        start = plus + 1;
+    }
+    return true;
+}
+
 int WriteAnalysisFile(int argc, char** argv)
 {
     if (argc < 7)
@@ -366,6 +385,13 @@ int WriteAnalysisFile(int argc, char** argv)
             spec.files.emplace_back();
             spec.files.back().name = Utf8ToUtf16(std::string(word.substr(5, colon - 5)));
             spec.files.back().physicalName = Utf8ToUtf16(std::string(word.substr(colon + 1)));
+            continue;
+        }
+        if (word.starts_with("group:")) {
+            fixture::AnalysisGroupSpec group;
+            if (!bParseGroup(word, group))
+                return Usage("a group is group:<name>:<file>[+<file>...]");
+            spec.groups.push_back(group);
             continue;
         }
         if (word.starts_with("link:")) {

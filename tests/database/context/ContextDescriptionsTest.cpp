@@ -236,6 +236,11 @@ TEST_F(ContextDescriptions, ADescriptionBuiltByProgramIsDeclaredAndItsFileMade) 
   ASSERT_EQ(nCall(kDescribeFile, Word(made)), 1u) << nError();
   made->Release();
   EXPECT_EQ(nCall(kIsKnownName, Word(u"Made")), 1u);
+  auto* declared = reinterpret_cast<CFileDescription*>(nCall(kGetFileDescription, Word(u"Made")));
+  ASSERT_NE(declared, nullptr) << nError();
+  EXPECT_EQ(declared->Extension(), u".fic") << "completed with its defaults";
+  EXPECT_EQ(declared->Folder(), u".\\");
+  declared->Release();
   ASSERT_EQ(nCall(kOpCreateFile, Word(u"Made"), Word(u"")), 1u) << nError();
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/made.fic"));
   CTypedValue value;

@@ -24,7 +24,7 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr int32_t kUnknownNameInList = 70055;
 constexpr int32_t kPublishedWrongPassword = 70022;
 constexpr int32_t kSystemSharingViolation = 32;
-constexpr uint32_t kOpCreateFileEx = 297, kOpChangeConnection = 215;
+constexpr uint32_t kOpCreateFileEx = 297, kOpChangeConnection = 215, kOpTestPasswordError = 51;
 
 class ContextFileOpening : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class ContextFileOpening : public ::testing::Test {
     fixture::AnalysisSpec spec;
     spec.name = u"Book";
     spec.files = {SizeFile(u"Contact", contact), SizeFile(u"Visit", visit)};
-    spec.groups = {{u"Everyone", {u"Contact", u"Visit"}}};
+    spec.groups = {{u"Everyone", {u"Contact", u"Visit"}}, {u"Strangers", {u"Contact", u"Nobody"}}};
     const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
     std::ofstream(folder_.host + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -115,12 +115,13 @@ TEST_F(ContextFileOpening, AGroupOrAListNamesEachOfItsFiles) {
   }
 }
 
-TEST_F(ContextFileOpening, AListWithANameTheAnalysisLacksOpensNothing) {
-  for (uint32_t operation : {uint32_t(kOpCreateIfAbsent), uint32_t(kOpOpenFile)}) {
-    EXPECT_EQ(nCall(operation, Word(u"Contact,Nobody"), Word(u""), 2), 0u) << operation;
-    EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList) << operation;
-    EXPECT_FALSE(bExists("contact.fic")) << operation;
-  }
+TEST_F(ContextFileOpening, AListOrAGroupWithANameTheAnalysisLacksOpensNothing) {
+  for (const char16_t* names : {u"Contact,Nobody", u"Strangers"})
+    for (uint32_t operation : {uint32_t(kOpCreateIfAbsent), uint32_t(kOpOpenFile)}) {
+      EXPECT_EQ(nCall(operation, Word(names), Word(u""), 2), 0u) << operation;
+      EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList) << operation;
+      EXPECT_FALSE(bExists("contact.fic")) << operation;
+    }
 }
 
 TEST_F(ContextFileOpening, CreatingAFileThatIsThereMakesItAnewAndEmpty) {
@@ -160,7 +161,6 @@ TEST_F(ContextFileOpening, OptionOneOfCreateIfAbsentOnlyGivesAnExistingFileThePa
   CloseAll();
   EXPECT_EQ(nCall(kOpCreateIfAbsentEx, Word(u"Contact"), Word(u"wrong"), 0), 0u) << "opened with it";
   EXPECT_EQ(context_->LastError().nCode, kPublishedWrongPassword);
-  constexpr uint32_t kOpTestPasswordError = 51;
   uint32_t tested = 0;
   ASSERT_EQ(nCall(kOpTestPasswordError, Word(&tested)), 1u);
   EXPECT_EQ(tested, 1u);
@@ -225,6 +225,32 @@ TEST_F(ContextFileOpening, AGroupOrAListClosesAndReopensEachOfItsOpenFiles) {
   }
   EXPECT_EQ(nCall(kOpCloseFiles, Word(u"Contact,Nobody")), 0u);
   EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList);
+}
+
+TEST_F(ContextFileOpening, APasswordGivenForAGroupAListOrEveryFileOpensEachOfItsFiles) {
+  for (const char16_t* names : {u"Everyone", u"Visit,Contact", u"*"}) {
+    const std::string shown = Utf16ToUtf8(names);
+    CloseAll();
+    CDatabaseContext* other = manager_.pCreateContext();
+    const std::u16string analysis = folder_.device + u"book.wdd";
+    ASSERT_EQ(nCallContext(other, kOpOpenAnalysis, Word(analysis.c_str()), Word(u""), 0, 0, 0), 1u);
+    ASSERT_EQ(nCallContext(other, kOpCreateFile, Word(u"Contact"), Word(u"pw"), 0, 0, 0), 1u) << shown;
+    ASSERT_EQ(nCallContext(other, kOpCreateFile, Word(u"Visit"), Word(u"pw"), 0, 0, 0), 1u) << shown;
+    nCallContext(other, kOpRelease, 0, 0, 0, 0, 0);
+    EXPECT_EQ(nCall(kOpOpenFile, Word(u"Contact"), Word(u""), 2), 0u) << shown << ": protected";
+    EXPECT_EQ(context_->LastError().nCode, kPublishedWrongPassword) << shown;
+    uint32_t tested = 0;
+    ASSERT_EQ(nCall(kOpTestPasswordError, Word(&tested)), 1u);
+    ASSERT_EQ(nCall(kOpSetPassword, Word(names), Word(u"pw")), 1u) << shown;
+    EXPECT_EQ(nCall(kOpOpenFile, Word(u"Contact"), Word(u""), 2), 1u) << shown;
+    EXPECT_EQ(nCall(kOpOpenFile, Word(u"Visit"), Word(u""), 2), 1u) << shown;
+    CloseAll();
+    ASSERT_EQ(nCall(kOpSetPassword, Word(names), Word(u"")), 1u) << shown << ": taken back";
+  }
+  for (const char16_t* names : {u"Strangers", u"Contact,Nobody"}) {
+    EXPECT_EQ(nCall(kOpSetPassword, Word(names), Word(u"pw")), 0u) << Utf16ToUtf8(names);
+    EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList) << Utf16ToUtf8(names);
+  }
 }
 
 }  // namespace

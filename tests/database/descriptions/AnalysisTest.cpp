@@ -253,6 +253,41 @@ TEST(Analysis, RefusesDamagedFiles) {
   }
 }
 
+// Items whose bytes add up past the 32-bit range would wrap the record
+// layout (a record of 8 bytes with an item 2 GB into it).
+TEST(Analysis, RefusesAFileWhoseRecordCannotBeLaidOut) {
+  const auto itemOf = [](uint16_t type, uint16_t size, uint16_t dimension) {
+    fixture::AnalysisItem item = Item(u"Wide", type, size);
+    item.dimension = dimension;
+    return item;
+  };
+  const struct {
+    std::vector<fixture::AnalysisItem> items;
+    bool opens;
+  } cases[] = {
+      {{itemOf(2, 65535, 32768), itemOf(2, 65535, 32768)}, false},  // 2 x 2^31 bytes
+      {{itemOf(39, 65535, 65535)}, false},                          // 2^17 bytes x 65535
+      {{itemOf(2, 65535, 255), itemOf(2, 65535, 255)}, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    fixture::AnalysisSpec spec = Sales();
+    spec.files[1].items = cases[i].items;
+    CXError error;
+    CAnalysis* analysis = Open(fixture::WriteAnalysis(spec), &error);
+    EXPECT_EQ(analysis != nullptr, cases[i].opens) << i;
+    if (!analysis) {
+      EXPECT_EQ(error.nCode, int32_t(kErrAnalysisUnreadable)) << i;
+      continue;
+    }
+    CFileDescription* order = analysis->pFindFile(u"Order");
+    ASSERT_NE(order, nullptr);
+    const CItemDescription* last = order->pGetItem(order->nGetItemCount() - 1);
+    EXPECT_LE(uint64_t(last->nOffset()) + last->nItemSize(), order->nGetDataSize()) << i;
+    order->Release();
+    analysis->Release();
+  }
+}
+
 fixture::AnalysisSpec IndexedSales() {
   fixture::AnalysisSpec spec = Sales();
   fixture::AnalysisFullTextIndex index;

@@ -306,4 +306,25 @@ TEST(DescriptionBlock, KeyOptionsComeFromTheKeyWordOrThePart) {
   key->Release();
 }
 
+// 300 items of 255 texts of 65535 characters: 5 GB, past what the 32-bit
+// record layout can place.
+TEST(DescriptionBlock, ItemsTooLargeForARecordAreRefused) {
+  for (const uint32_t count : {250u, 300u}) {
+    auto* file = new CFileDescription();
+    file->SetName(u"Huge");
+    for (uint32_t n = 0; n < count; ++n) {
+      auto* item = new CItemDescription(u"T" + std::u16string(1, char16_t(u'A' + n % 26)) + char16_t(u'0' + n / 26), 2,
+                                        65535, 255);
+      file->AddItem(item);
+      item->Release();
+    }
+    const std::vector<uint8_t> bytes = Build(file, kLevel10);
+    SDescriptionBlock read;
+    const uint32_t error = ReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), kLevel10, &read);
+    EXPECT_EQ(error != 0, count == 300u) << count;
+    if (read.description) read.description->Release();
+    file->Release();
+  }
+}
+
 }  // namespace

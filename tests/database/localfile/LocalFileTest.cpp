@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -1256,14 +1257,17 @@ TEST_F(LocalFileTest, AFileThatCannotBeOpenedForWritingStaysOpenForReading) {
   EXPECT_EQ(Read(*file, 2).first, 8);
 }
 
-// Each file made from a description gets an identity of its own, stored
-// in its header.
-TEST_F(LocalFileTest, EveryCreatedFileHasAnIdentityOfItsOwn) {
+// Each file made from a description gets an identity of its own and its
+// creation time, stored in its header.
+TEST_F(LocalFileTest, EveryCreatedFileHasAnIdentityOfItsOwnAndItsCreationTime) {
   std::vector<std::vector<uint8_t>> identities;
+  const uint32_t before = uint32_t(std::time(nullptr));
   for (const char16_t* path : {u"\\App\\first", u"\\App\\second"}) {
     CreateAt(path, description_);
     identities.emplace_back(description_->pIdentity(), description_->pIdentity() + 16);
   }
+  const uint32_t after = uint32_t(std::time(nullptr));
+  description_->Stored().creationTime = 0;
   EXPECT_NE(identities[0], identities[1]);
   EXPECT_NE(identities[0], std::vector<uint8_t>(16, 0));
   FileHolder first(pCreatePhysicalFile(u"\\App\\first", 1));
@@ -1272,4 +1276,6 @@ TEST_F(LocalFileTest, EveryCreatedFileHasAnIdentityOfItsOwn) {
   first->Open(kAccessRead, nullptr, 0);
   EXPECT_EQ(std::vector<uint8_t>(description_->pIdentity(), description_->pIdentity() + 16), identities[0])
       << "the header keeps the identity drawn at creation";
+  EXPECT_GE(description_->Stored().creationTime, before);
+  EXPECT_LE(description_->Stored().creationTime, after);
 }
