@@ -45,8 +45,9 @@ uint32_t CRecordObject::Serialize(IObjectSerializer& serializer) noexcept {
       const uint32_t elements = nElementsOf(item);
       if (elements > 1) serializer.OpenList();
       for (uint32_t e = 0; e < elements; ++e) {
+        // A value the view cannot read goes as an empty one.
         CTypedValue value;
-        if (!view.ReadItemValue(item, &value, e)) RaiseRecordUnusable(m_fileName);
+        if (!view.ReadItemValue(item, &value, e)) value = CTypedValue();
         if (!serializer.bWriteValue(value)) {
           AddValueNotSerialized(serializer.pError(), item.Name());
           return 0;
