@@ -1,5 +1,7 @@
 #include "vm/variables/serialization/ComponentJsonForm.h"
 
+#include <string>
+
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -42,7 +44,7 @@ class CJsonObjectSerializer final : public IObjectSerializer {
     if (!m_bInList) return m_pTable && m_pTable->bWriteMember(m_name.c_str(), value);
     m_pWriter->WriteSeparator();
     if (m_pWriter->bWriteValue(&value)) return true;
-    if (!m_pError->bIsError()) SetBadInput(m_pError, u"Erreur interne");
+    if (m_pError && !m_pError->bIsError()) SetBadInput(m_pError, u"Erreur interne");
     return false;
   }
 
@@ -93,7 +95,7 @@ uint32_t CComponentJsonForm::nWriteOwnForm(CInstance* pObject, IOwnFormSink* pSi
   if (!pNative || !m_pfnWrite || !pSink) return kOwnFormNotDone;
   CJsonObjectSerializer serializer(*pSink, pTable, pError);
   if (m_pfnWrite(pNative, &serializer)) return kOwnFormWritten;
-  return pError->bIsError() ? kOwnFormFailed : kOwnFormNotDone;
+  return pError && pError->bIsError() ? kOwnFormFailed : kOwnFormNotDone;
 }
 
 bool CComponentJsonForm::bReadOwnForm(CInstance* pObject, IOwnFormSink* pSink, CXError* pError) noexcept {
