@@ -21,6 +21,7 @@ class CRecordBuffer;
 class CRecordItemObject;
 class CRecordView;
 class CXError;
+class IObjectSerializer;
 
 // Flags of a record object.
 enum : uint8_t {
@@ -98,6 +99,13 @@ class CRecordObject final : public IValueInterface {
   // The property's text: tab-separated, always Unicode.
   std::u16string GetText(CDatabaseContext* context);
 
+  // The items but the composite keys as members of the serialiser's
+  // object, an array item as a list of its elements; the values read
+  // back by member name (unknown names left out). Only a JSON serialiser:
+  // 0 for any other kind, and on failure with its error object filled.
+  uint32_t Serialize(IObjectSerializer& serializer) noexcept;
+  uint32_t Deserialize(IObjectSerializer& serializer) noexcept;
+
   // A view on the usable record.
   void BindView(CRecordView& view, CDatabaseContext* context);
   // The cached items find their index again after a change of description.
@@ -113,6 +121,9 @@ class CRecordObject final : public IValueInterface {
   void AssignFromRecord(CFileDescription& description, CRecordBuffer& buffer, const std::u16string& name,
                         CDatabaseContext* context);
   CRecordItemObject* pCachedOrNew(uint32_t index, const std::u16string& lookupName);
+  // One value read back into the item's element: a null value makes the
+  // item null where the description and the item accept it.
+  void ReadItemValue(CRecordView& view, const CItemDescription& item, const CTypedValue& value, uint32_t element);
 
   std::atomic<uint32_t> m_refs{1};
   std::u16string m_fileName;

@@ -37,6 +37,8 @@ constexpr uint32_t kCreatorFlags = 0x200;
 constexpr uint32_t kCreatorSignature[] = {0, 0};
 constexpr uint8_t kMemberAccessKind = 6;
 static_assert(std::is_same_v<decltype(&nRecordVariableMember), NamedMemberRoutine>);
+static_assert(std::is_same_v<decltype(&nSerializeRecordVariable), ObjectSerializeRoutine>);
+static_assert(std::is_same_v<decltype(&nDeserializeRecordVariable), ObjectSerializeRoutine>);
 const SOverloadEntry kRecordCreator = {reinterpret_cast<uintptr_t>(pNewRecordVariable), {0, 0, 0},
                                        reinterpret_cast<uintptr_t>(kCreatorSignature), kCreatorFlags};
 
@@ -53,6 +55,8 @@ const SOperationMemberRecord kRecordMemberAccess = RecordMemberAccess();
 STypeRecord RecordTypeRecord() noexcept {
   STypeRecord record = TypeRecord(kRecordTypeNameNumber, kDescriptors[0], kRecordClassFlags);
   record.assign = reinterpret_cast<uintptr_t>(bAssignRecordVariable);
+  record.serialize = reinterpret_cast<uintptr_t>(nSerializeRecordVariable);
+  record.deserialize = reinterpret_cast<uintptr_t>(nDeserializeRecordVariable);
   record.creators = reinterpret_cast<uintptr_t>(&kRecordCreator);
   record.creatorCount = 1;
   record.operationCount = 1;

@@ -55,3 +55,11 @@ uint32_t nRecordVariableMember(void* object, const char16_t* name, IDatabaseCont
     return 2;
   }
 }
+
+uint32_t nSerializeRecordVariable(void* object, IObjectSerializer* serializer) {
+  return object && serializer ? pRecordOf(object)->Serialize(*serializer) : 0;
+}
+
+uint32_t nDeserializeRecordVariable(void* object, IObjectSerializer* serializer) {
+  return object && serializer ? pRecordOf(object)->Deserialize(*serializer) : 0;
+}

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "common/component/ObjectSerializer.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
@@ -66,6 +68,48 @@ struct SItemHold {
     if (item) item->ReleaseExternal();
   }
   CRecordItemObject* operator->() const { return item; }
+};
+
+// A serialiser that writes its members as "name=value;" ("name=[a,b];"
+// for lists) and reads the members it is given; values that are "!" are
+// refused on writing.
+class CTextSerializer final : public IObjectSerializer {
+ public:
+  struct SMember {
+    std::u16string name;
+    std::vector<CTypedValue> values;
+    bool list = false;
+  };
+  explicit CTextSerializer(uint32_t kind = kObjectSerializerJson) : kind_(kind) {}
+  uint32_t nKind() noexcept override { return kind_; }
+  CXError* pError() noexcept override { return &error_; }
+  void WriteMemberName(const char16_t* name) noexcept override { text_ += std::u16string(name) + u"="; }
+  void OpenList() noexcept override { text_ += u"["; }
+  void CloseList() noexcept override {
+    if (text_.back() == u',') text_.pop_back();
+    text_ += u"];";
+  }
+  bool bWriteValue(const CTypedValue& given) noexcept override {
+    CTypedValue value(given);
+    const std::u16string text = RecordValueText(value);
+    if (text == u"!") return false;
+    text_ += text + (text_.back() == u'=' ? u";" : u",");
+    return true;
+  }
+  uint32_t nMemberCount() noexcept override { return uint32_t(members_.size()); }
+  const char16_t* pszMemberName(uint32_t m) noexcept override { return members_[m].name.c_str(); }
+  int32_t nListCount(uint32_t m) noexcept override { return members_[m].list ? int32_t(members_[m].values.size()) : -1; }
+  bool bReadValue(uint32_t m, int32_t e, CTypedValue* out) noexcept override {
+    *out = members_[m].values[size_t(e < 0 ? 0 : e)];
+    return true;
+  }
+
+  std::u16string text_;
+  std::vector<SMember> members_;
+  CXError error_;
+
+ private:
+  uint32_t kind_;
 };
 
 class RecordObjects : public ::testing::Test {
@@ -511,6 +555,67 @@ TEST_F(RecordObjects, AnItemTakesAnothersValueAndGoesBackToItsDefault) {
   from->Reset(context_);
   EXPECT_EQ(ItemText(contact.record, u"Name"), u"");
   EXPECT_EQ(ItemText(guest.record, u"Town"), u"Kim") << "the copy keeps its value";
+}
+
+TEST_F(RecordObjects, TheItemsButCompositeKeysAreSerializedArraysAsLists) {
+  CXError error;
+  SRecordHold record{pCreateRecordObject(context_, u"Contact", &error)};
+  SetItemValue(record.record, u"Name", Ansi("Kim"));
+  SItemHold marks{record->pGetItemByName(u"Marks", 0, context_)};
+  SItemHold second{marks->pGetElement(1)};
+  second->SetValue(Ansi("7"), context_);
+  CTextSerializer json;
+  EXPECT_EQ(record->Serialize(json), 1u);
+  EXPECT_EQ(Utf16ToUtf8(json.text_), "Name=Kim;Age=;Marks=[,7,];");
+  CTextSerializer binary(2);
+  EXPECT_EQ(record->Serialize(binary), 0u) << "only the JSON form";
+  EXPECT_EQ(binary.text_, u"");
+  SetItemValue(record.record, u"Age", Ansi("!"));
+  CTextSerializer refusing;
+  EXPECT_EQ(record->Serialize(refusing), 0u);
+  EXPECT_EQ(Utf16ToUtf8(refusing.text_), "Name=Kim;Age=") << "the walk stops at the refused value";
+  ASSERT_EQ(refusing.error_.nInnerCount(), 1u);
+  EXPECT_EQ(refusing.error_.pInner(0)->nCode, 7818);
+}
+
+TEST_F(RecordObjects, MembersAreReadBackByItemNameListsElementByElement) {
+  CXError error;
+  SRecordHold record{pCreateRecordObject(context_, u"Contact", &error)};
+  CTextSerializer json;
+  json.members_ = {{u"Phone", {Ansi("0123")}},
+                   {u"name", {Ansi("Abe")}},
+                   {u"Marks", {Ansi("1"), Ansi("2"), Ansi("3"), Ansi("4")}, true},
+                   {u"Name", {Ansi("Zed")}}};
+  EXPECT_EQ(record->Deserialize(json), 1u);
+  EXPECT_EQ(ItemText(record.record, u"Name"), u"Abe") << "the first of two members of one name is kept";
+  SItemHold marks{record->pGetItemByName(u"Marks", 0, context_)};
+  SItemHold third{marks->pGetElement(2)};
+  CTypedValue value;
+  third->GetValue(&value, context_);
+  EXPECT_EQ(Text(value), u"3");
+}
+
+TEST_F(RecordObjects, ANullMemberIsReadOnlyWhereTheDescriptionAndTheItemTakeIt) {
+  CXError error;
+  SRecordHold contact{pCreateRecordObject(context_, u"Contact", &error)};
+  SRecordHold note{pCreateRecordObject(context_, u"Note", &error)};
+  struct SRow {
+    CRecordObject* record;
+    const char16_t* item;
+    uint32_t answer;
+    int32_t error;
+  };
+  const SRow rows[] = {{contact.record, u"Name", 0, 70409}, {note.record, u"Fixed", 0, 70409},
+                       {note.record, u"Text", 1, 0}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.item));
+    CTextSerializer json;
+    json.members_ = {{row.item, {CTypedValue()}}};
+    EXPECT_EQ(row.record->Deserialize(json), row.answer);
+    EXPECT_EQ(json.error_.bIsError() ? json.error_.nCode : 0, row.error);
+  }
+  SItemHold text{note->pGetItemByName(u"Text", 0, context_)};
+  EXPECT_TRUE(text->bIsNull(context_));
 }
 
 }  // namespace

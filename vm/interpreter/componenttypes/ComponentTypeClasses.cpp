@@ -23,6 +23,7 @@
 #include "vm/variables/instancevalues/InstanceValueHost.h"
 #include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/serialization/ComponentJsonForm.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -144,6 +145,7 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   AssignObjectFn m_pfnAssign;
   CClassDescription* m_pDescription = nullptr;
   std::unique_ptr<SComponentCollections> m_pCollections;
+  std::unique_ptr<CComponentJsonForm> m_pJsonForm;
 };
 
 IImplementationClass* CTypeObjectImplementation::pClass() noexcept { return &m_owner; }
@@ -158,6 +160,12 @@ bool CTypeClass::bBuild(const CComponentType& type) noexcept {
     d->m_pComponentClass = this;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     m_pCollections = pRegisterComponentCollections(d, type);
+    if (type.record && (type.record->serialize || type.record->deserialize)) {
+      m_pJsonForm = std::make_unique<CComponentJsonForm>(
+          pComponentTypeObject, reinterpret_cast<ObjectSerializeRoutine>(type.record->serialize),
+          reinterpret_cast<ObjectSerializeRoutine>(type.record->deserialize));
+      SetOwnJsonForm(d, m_pJsonForm.get());
+    }
     m_pDescription = d;
     return true;
   } catch (...) {

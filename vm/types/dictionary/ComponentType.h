@@ -21,7 +21,9 @@ struct STypeRecord {
   uint32_t reserved24[1];
   uintptr_t assign;      // gives one object the value of another of the type, or 0
   uintptr_t registered;  // function called with the new type entry, or 0
-  uint32_t reserved36[3];
+  uintptr_t serialize;    // ObjectSerializeRoutine writing an object, or 0
+  uintptr_t deserialize;  // ObjectSerializeRoutine reading an object back, or 0
+  uint32_t reserved44;
   uintptr_t creators;     // SOverloadEntry[creatorCount]: handlers make a new object
   uint32_t creatorCount;
   uint32_t reserved56[6];

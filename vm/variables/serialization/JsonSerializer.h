@@ -42,6 +42,9 @@ class CJsonSerializer final : public CSerializer {
   bool bReadFrom(const char* pText, uint32_t nLength, uint8_t* pStorage, const CValueType& type) noexcept;
 
  private:
+  // An object (code 111) whose class has its own JSON form may also stand
+  // at the root.
+  uint32_t nAcceptRoot(const void* pStorage, const CValueType& type) noexcept override;
   bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
   bool bWritePendingRecords() noexcept override { return true; }
   bool bWriteOutput(IVariable* pDestination) noexcept override;

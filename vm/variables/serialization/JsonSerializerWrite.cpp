@@ -280,6 +280,14 @@ bool CJsonSerializer::bWriteValue(const uint8_t* pStorage, const CValueType& typ
   }
 }
 
+uint32_t CJsonSerializer::nAcceptRoot(const void* pStorage, const CValueType& type) noexcept {
+  if ((type.nCode() & 0xfeff) == kVtNamedType && pStorage) {
+    const CInstance* pObject = LoadStorage<CInstance*>(static_cast<const uint8_t*>(pStorage));
+    if (pObject && pOwnJsonForm(pObject->pDescription())) return nKeepRoot(pStorage, type);
+  }
+  return CSerializer::nAcceptRoot(pStorage, type);
+}
+
 bool CJsonSerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
   return bHaveWriter() && bWriteValue(pStorage, type);
 }

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/serialization/ComponentJsonForm.h"
 #include "vm/variables/serialization/JsonOwnForm.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/serialization/SerializerInterfaces.h"
@@ -837,6 +839,67 @@ TEST_F(JsonSerializer, ObjectsWithTheirOwnFormWriteAndReadThemselves) {
   EXPECT_EQ(seven, 1);
   SetOwnJsonForm(gadget, nullptr);
   StoreStorage<CInstance*>(MemberAt(shape, from, u"Thing"), nullptr);
+  CInstance::Release(object, 0, nullptr, nullptr);
+}
+
+// A component's object as the serializer hands it over: it names its
+// members, a list among them, and reads back what it is given.
+struct SComponentObject {
+  std::u16string read;  // "name:value value;" per member, "-" for no list
+};
+SComponentObject gComponentObject;
+void* pObjectOfGadget(CInstance* pInstance) noexcept { return pInstance ? &gComponentObject : nullptr; }
+uint32_t nWriteGadget(void*, IObjectSerializer* serializer) {
+  if (serializer->nKind() != kObjectSerializerJson) return 0;
+  CTypedValue value;
+  serializer->WriteMemberName(u"Name");
+  value.SetString(u"Kim");
+  if (!serializer->bWriteValue(value)) return 0;
+  serializer->WriteMemberName(u"Marks");
+  serializer->OpenList();
+  for (int32_t mark : {3, 5}) {
+    value.SetInt32(mark);
+    if (!serializer->bWriteValue(value)) return 0;
+  }
+  serializer->CloseList();
+  return 1;
+}
+uint32_t nReadGadget(void* object, IObjectSerializer* serializer) {
+  std::u16string& read = static_cast<SComponentObject*>(object)->read;
+  read.clear();
+  for (uint32_t m = 0; m < serializer->nMemberCount(); ++m) {
+    read += std::u16string(serializer->pszMemberName(m)) + u":";
+    const int32_t count = serializer->nListCount(m);
+    for (int32_t e = count < 0 ? -1 : 0; e < std::max(count, 0); ++e) {
+      CTypedValue value;
+      const char16_t* text = nullptr;
+      if (!serializer->bReadValue(m, e, &value) || value.nConvert(kTypeString, 0, nullptr) > 99 ||
+          value.nGetTextW(&text) > 99)
+        return 0;
+      read += std::u16string(text ? text : u"") + u" ";
+      if (e < 0) break;
+    }
+    read += u";";
+  }
+  return 1;
+}
+
+TEST_F(JsonSerializer, AComponentsObjectWritesItselfAtTheRootListsIncluded) {
+  CClassDescription* gadget = NewStructure(u"Gadget");
+  Finish(gadget);
+  CComponentJsonForm form(pObjectOfGadget, nWriteGadget, nReadGadget);
+  SetOwnJsonForm(gadget, &form);
+  CInstance* object = CInstance::pCreate(gadget, nullptr, u"g", &error);
+  type.Release();
+  type = CValueType(kVtNamedType, 0);
+  ASSERT_TRUE(Write(&object)) << FullText(error);
+  EXPECT_EQ(Text(buffer), "{ \"Name\":\"Kim\", \"Marks\":[ 3, 5 ] }");
+  ASSERT_TRUE(ReadText("{ \"Marks\": [ 1, \"two\" ], \"Name\": \"Abe\" }", &object)) << FullText(error);
+  EXPECT_EQ(gComponentObject.read, u"Marks:1 two ;Name:Abe ;");
+  SetOwnJsonForm(gadget, nullptr);
+  error.Reset();
+  EXPECT_FALSE(Write(&object)) << "without its form the object is no root";
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadRoot));
   CInstance::Release(object, 0, nullptr, nullptr);
 }
 
