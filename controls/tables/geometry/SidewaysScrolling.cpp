@@ -28,7 +28,7 @@ bool CTable::bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept {
 
 bool CTable::bNeedSideScroll(int32_t extent) noexcept {
   const int32_t total = nColumnsWidth(0, int32_t(displayOrder.size()), 0);
-  if (extent + 1 < total) return extent == nAcross() || !bColumnsFitInto(extent);
+  if (extent + 1 < total) return (extent == nAcross() && !layoutGuard) || !bColumnsFitInto(extent);
   return nHorizontalOffset() > 0;
 }
 

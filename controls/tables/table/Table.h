@@ -431,8 +431,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   };
   SWidthShares ShareWidth(int32_t d) const noexcept;
   // After a size change: the header, the fill column and the weighted
-  // columns follow the new width.
+  // columns follow the new width. The layout guard is set while the
+  // extent across the columns changes; the extent last laid out is kept.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  int32_t layoutGuard = 0, laidOutAcross = 0;
   void FitFillColumn() noexcept;
   // True when the fill column is set and shown and no shown column has a
   // width weight: the fill column then takes the room the columns leave.

@@ -176,4 +176,50 @@ TEST_F(TableSidewaysScroll, InHorizontalDisplayTheVerticalBarScrollsTheColumns) 
   EXPECT_EQ(cell.top, height - 150);
 }
 
+// The fill column follows the table's width both ways: it takes the room
+// the columns leave and gives it back down to its minimum; past that the
+// columns keep their widths and scroll sideways. An editor in the fill
+// column keeps to its cell.
+TEST_F(TableSidewaysScroll, TheFillColumnGrowsAndShrinksWithTheTable) {
+  STableOptions options;
+  options.fillColumn = 1;
+  CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon"});
+  ASSERT_NE(table, nullptr);
+  CTableColumn* fill = table->pGetColumn(1);
+  const int32_t fixed = table->pGetColumn(0)->nWidth();
+  ASSERT_EQ(Total(table), table->nTableWidth()) << "the fill column takes the room left at the opening";
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  const int32_t frame = table->nWidth - table->nTableWidth();
+  const struct {
+    const char* what;
+    int32_t width, fillWidth;
+    bool scrolls;
+  } steps[] = {
+      {"narrower", 150, 150 - frame - fixed, false},
+      {"down to the fill column's minimum", fixed + fill->nMinimumWidth() + frame, fill->nMinimumWidth(), false},
+      {"below it the columns scroll", fixed + frame + 5, fill->nMinimumWidth(), true},
+      {"wider again", 240, 240 - frame - fixed, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    CTypedValue width;
+    width.SetInt32(step.width);
+    table->SetProperty11(&width);
+    ui::RunUntilIdle();
+    EXPECT_EQ(fill->nWidth(), step.fillWidth);
+    EXPECT_EQ(table->bNeedSideScroll(table->nTableWidth()), step.scrolls);
+    if (step.scrolls) continue;
+    ui::Rect editor{};
+    ASSERT_TRUE(ui::WindowRect(Editor(table, 1), &editor));
+    EXPECT_EQ(editor.Width(), step.fillWidth) << "the editor covers the fill column's cell";
+  }
+}
+
 }  // namespace
+
