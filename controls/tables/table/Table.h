@@ -401,12 +401,22 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A row beside the header.
   platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
   platform::ui::Rect RowPaintRect(int32_t row) noexcept override { return GetTableRowRect(row); }
+  // A cell by its row and display position; the own rectangle counts no
+  // merge.
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
+  platform::ui::Rect GetOwnCellRect(int32_t row, int32_t position) noexcept;
+  // The column at a display position; -1 outside the display order.
+  int32_t nColumnAtPosition(int32_t position) const noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
   // The zone under a point, and the column there in *column (-1 none):
-  // the menu button, the header, then the calculation band at the bottom.
+  // the menu button, the header, a column's edge in the rows, then the
+  // calculation band at the bottom.
   int32_t nHitTest(int32_t x, int32_t y, int32_t* column) noexcept;
   int32_t nHeaderHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  // A column whose right edge in the rows lies within 4 pixels of the
+  // point, for the kinds that resize their columns there; -1 for none.
+  int32_t nRowAreaBorderAt(int32_t x, int32_t y) noexcept;
+  virtual bool bResizesColumnsInRows() const noexcept { return true; }
   // The row argument of nColumnAtX that takes the columns' own widths.
   static constexpr int32_t kPlainWidths = -2;
   int32_t nRowHeightOf(int32_t row) noexcept;
