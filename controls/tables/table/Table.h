@@ -637,7 +637,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
   virtual void SwitchOrientation(bool vertical) noexcept;
-  // The header height from the fixed one when it is set.
+  // The header height from the fixed one when it is set, doubled on a
+  // high-resolution display.
   void UpdateHeaderHeight() noexcept;
   // The properties naming the browsed file and the browse key.
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
