@@ -455,11 +455,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void FitColumns(bool useDataSource) noexcept;
   void MeasureColumnsForFit(platform::ui::Hdc dc, bool useDataSource, std::vector<int32_t>& measures) noexcept;
   void ShareRoomLeft(std::vector<int32_t>& measures) const noexcept;
-  // Sideways scrolling of the columns: the scrollable width is the
-  // columns' total (kept at least the offset plus the page while scrolled),
-  // the page the extent across the columns; whether an extent needs it.
+  // Sideways scrolling of the columns right of the fixed area: the
+  // scrollable width is the columns' total (kept at least the offset plus
+  // the page while scrolled), the page the extent across the columns, the
+  // fixed area left out of both; whether an extent needs it.
   void UpdateHorizontalExtent() noexcept override;
-  int32_t nSidewaysPage() const noexcept override { return nAcross(); }
+  int32_t nSidewaysPage() const noexcept override { return nAcross() - nFixedAreaWidth(); }
   bool bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept override;
   virtual bool bNeedSideScroll(int32_t extent) noexcept;
   // Whether the fill column or the weighted columns can shrink the columns

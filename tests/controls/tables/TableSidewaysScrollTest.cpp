@@ -221,5 +221,24 @@ TEST_F(TableSidewaysScroll, TheFillColumnGrowsAndShrinksWithTheTable) {
   }
 }
 
+// Beside the row selector the bar counts only the columns' room: its page
+// is the width the columns show in, so a page moves on by what was seen.
+TEST_F(TableSidewaysScroll, BesideTheRowSelectorAPageIsTheColumnsVisibleWidth) {
+  CTable* table = OpenWide(400);
+  ASSERT_NE(table, nullptr);
+  dynamic_cast<CTableAppearance*>(table->pAppearance)->rowSelector = 1;
+  const int32_t fixed = table->nFixedAreaWidth(), width = table->nTableWidth(), total = Total(table);
+  ASSERT_GT(fixed, 0);
+  Scroll(table, ui::SB_PAGEDOWN);
+  EXPECT_EQ(table->nHorizontalOffset(), width - fixed);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_HORZ, &info));
+  EXPECT_EQ(info.maximum, total - fixed - 1);
+  EXPECT_EQ(int32_t(info.page), width - fixed);
+  Scroll(table, ui::SB_BOTTOM);
+  EXPECT_EQ(table->nHorizontalOffset(), total - width) << "the last column ends at the right edge";
+  EXPECT_EQ(CountryCell(table).right, width);
+}
+
 }  // namespace
 
