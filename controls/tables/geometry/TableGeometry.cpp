@@ -165,10 +165,13 @@ int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) noexce
   return kHitFooter;
 }
 
-// A totals row of automatic height is as compact as its text allows.
+// A totals row of automatic height is as compact as its text allows; a
+// row the list hides takes no room.
 int32_t CTable::nRowHeightOf(int32_t row) noexcept {
   if (STableCalculationRow* calculated = pCalculationRow(row))
     return calculated->height == -1 ? nCompactRowHeight() : calculated->height;
+  if (row < 0) return nGetDefaultRowHeight();
+  if (bRowHidden(row)) return 0;
   return bOwnRowHeights() ? nGetRowHeight(row) : nGetDefaultRowHeight();
 }
 

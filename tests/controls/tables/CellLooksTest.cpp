@@ -368,5 +368,18 @@ TEST_F(CellLooks, AMergedCellsEditorCoversTheRoomItSpans) {
   EXPECT_EQ(editor.Width(), w0 + w1) << "the editor covers both columns";
 }
 
+// A row the list hides adds nothing to a cell merged down over it.
+TEST_F(CellLooks, AHiddenRowTakesNoRoomInACellMergedOverIt) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const int32_t line = table->nGetRowHeight();
+  table->MergeCell(0, 1, CTable::kMergeDown);
+  ASSERT_EQ(table->GetCellRect(0, 1).Height(), 2 * line);
+  table->SetRowHidden(1, true);
+  EXPECT_EQ(table->nRowHeightOf(1), 0);
+  EXPECT_EQ(table->nMergedCellHeight(0, 1), line);
+  EXPECT_EQ(table->GetCellRect(0, 1).bottom, table->GetTableRowRect(2).top) << "it ends where the next shown row starts";
+}
+
 }  // namespace
 
