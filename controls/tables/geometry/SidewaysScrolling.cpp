@@ -13,7 +13,7 @@
 namespace ui = platform::ui;
 
 void CTable::UpdateHorizontalExtent() noexcept {
-  const int32_t total = nColumnsWidth(0, int32_t(displayOrder.size()), 0);
+  const int32_t total = nColumnsWidth(0, int32_t(displayOrder.size()), 0) - nFixedAreaWidth();
   // Columns that shrank while scrolled keep the offset reachable.
   SetContentWidth(std::max(total, nHorizontalOffset() + nSidewaysPage()));
 }
@@ -28,7 +28,7 @@ bool CTable::bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept {
 
 bool CTable::bNeedSideScroll(int32_t extent) noexcept {
   const int32_t total = nColumnsWidth(0, int32_t(displayOrder.size()), 0);
-  if (extent + 1 < total) return extent == nAcross() || !bColumnsFitInto(extent);
+  if (extent + 1 < total) return (extent == nAcross() && !layoutGuard) || !bColumnsFitInto(extent);
   return nHorizontalOffset() > 0;
 }
 
@@ -51,7 +51,7 @@ bool CTable::bColumnsFitInto(int32_t extent) const noexcept {
 void CTable::ScrollHorizontally(int32_t dx, int32_t) noexcept {
   if (!hWnd() || dx == 0) return;
   const int32_t fixed = nFixedAreaWidth();
-  if (horizontal || std::abs(dx) > nSidewaysPage() - fixed) {
+  if (horizontal || std::abs(dx) > nSidewaysPage()) {
     ui::InvalidateRect(hWnd(), nullptr, false);
     ui::UpdateWindow(hWnd());
   } else {

@@ -71,14 +71,26 @@ ui::Rect CTable::RowRectAlongColumns(int32_t row) noexcept {
 
 ui::Rect CTable::GetTableRowRect(int32_t row) noexcept { return Oriented(RowRectAlongColumns(row)); }
 
-ui::Rect CTable::GetCellRect(int32_t row, int32_t position) noexcept {
+ui::Rect CTable::GetOwnCellRect(int32_t row, int32_t position) noexcept {
   ui::Rect rect = RowRectAlongColumns(row);
-  const CTableColumn* column = pGetColumn(position >= 0 && size_t(position) < displayOrder.size()
-                                              ? displayOrder[size_t(position)]
-                                              : -1);
+  const CTableColumn* column = pGetColumn(nColumnAtPosition(position));
   rect.left = nColumnsWidth(0, position, 0) - nHorizontalOffset();
   rect.right = rect.left + (column ? column->nWidth() : 0);
   return Oriented(rect);
+}
+
+// A merged cell spans the cells it covers, and a covered cell takes no room.
+ui::Rect CTable::GetCellRect(int32_t row, int32_t position) noexcept {
+  const int32_t number = nColumnAtPosition(position);
+  if (!mergedCells || row < 0 || !pGetColumn(number)) return GetOwnCellRect(row, position);
+  ui::Rect rect = Oriented(GetOwnCellRect(row, position));
+  rect.right = rect.left + nColumnWidthInRow(number, row);
+  rect.bottom = rect.top + nMergedCellHeight(row, number);
+  return Oriented(rect);
+}
+
+int32_t CTable::nColumnAtPosition(int32_t position) const noexcept {
+  return position >= 0 && size_t(position) < displayOrder.size() ? displayOrder[size_t(position)] : -1;
 }
 
 ui::Rect CTable::GetColumnRect(int32_t column, uint32_t flags) noexcept {
@@ -123,18 +135,43 @@ int32_t CTable::nHeaderHitTest(int32_t pointX, int32_t pointY, int32_t* column) 
   return kHitNothing;
 }
 
+// A column's right edge in the rows, in the row under the point (the
+// columns' own widths below the last row); the edge of a column scrolled
+// under the fixed area is no border.
+int32_t CTable::nRowAreaBorderAt(int32_t pointX, int32_t pointY) noexcept {
+  const int32_t x = horizontal ? pointY : pointX, y = horizontal ? pointX : pointY;
+  const int32_t along = horizontal ? nTableWidth() : nTableHeight();
+  if (!bResizesColumnsInRows() || y < 0 || y >= along) return -1;
+  const int32_t under = nRowAtPoint(pointX, pointY), row = under >= 0 ? under : kPlainWidths;
+  const int32_t fixed = nFixedAreaWidth();
+  int32_t start = fixed - nHorizontalOffset();
+  for (int32_t number : displayOrder) {
+    const CTableColumn* own = pGetColumn(number);
+    if (!own || !own->visible) continue;
+    const int32_t right = start + nColumnWidthInRow(number, row);
+    if (right > fixed && std::abs(x - right) < kBorderReach) return number;
+    start = right;
+  }
+  return -1;
+}
+
 int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) noexcept {
   const int32_t zone = nHeaderHitTest(pointX, pointY, column);
-  if (zone != kHitNothing || !bandSeparate || !bHasShownColumnCalculation()) return zone;
+  if (zone != kHitNothing) return zone;
+  if ((*column = nRowAreaBorderAt(pointX, pointY)) >= 0) return kHitBorder;
+  if (!bandSeparate || !bHasShownColumnCalculation()) return kHitNothing;
   if (!TotalsRect().Contains({pointX, pointY})) return kHitNothing;
   *column = nColumnAtX(pointX, kPlainWidths);
   return kHitFooter;
 }
 
-// A totals row of automatic height is as compact as its text allows.
+// A totals row of automatic height is as compact as its text allows; a
+// row the list hides takes no room.
 int32_t CTable::nRowHeightOf(int32_t row) noexcept {
   if (STableCalculationRow* calculated = pCalculationRow(row))
     return calculated->height == -1 ? nCompactRowHeight() : calculated->height;
+  if (row < 0) return nGetDefaultRowHeight();
+  if (bRowHidden(row)) return 0;
   return bOwnRowHeights() ? nGetRowHeight(row) : nGetDefaultRowHeight();
 }
 

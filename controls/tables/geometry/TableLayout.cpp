@@ -50,17 +50,30 @@ bool CTable::bFillColumnTakesRoom() const noexcept {
                       [](const CTableColumn* column) { return column->visible && column->widthWeight != 0; });
 }
 
+// The fill column takes the room the columns leave, or gives room back
+// down to its minimum, unless the columns scroll sideways at the client
+// width.
 void CTable::FitFillColumn() noexcept {
   CTableColumn* fill = pGetColumn(fillColumn);
-  if (!bFillColumnTakesRoom() || resizingGuard) return;
-  const int32_t total = nColumnsWidth(0, columnCount, 0);
-  if (total > nAcross() + 1) return;
-  fill->SetWidth(fill->nWidth() + nAcross() - total);
+  if (!bFillColumnTakesRoom() || resizingGuard || bNeedSideScroll(nAcross())) return;
+  const int32_t width = fill->nWidth();
+  fill->SetWidth(width + nAcross() - nColumnsWidth(0, int32_t(displayOrder.size()), 0));
+  if (fill->nWidth() == width || !bHasLiveWindow()) return;
+  UpdateHorizontalExtent();
+  if (editing) PlaceEditors(false);
+  Invalidate(nullptr, 0);
 }
 
+// While the extent across the columns changes, the sideways scrolling
+// test takes the columns that the fill column or the weights can fit as
+// fitting.
 void CTable::OnClientSize(int32_t width, int32_t height) noexcept {
+  const int32_t across = horizontal ? height : width, guard = layoutGuard;
+  if (across != laidOutAcross) layoutGuard = 1;
+  laidOutAcross = across;
   CListBox::OnClientSize(width, height);
   UpdateHeaderRect();
   FitFillColumn();
   AnchorColumns(nWidth - nBaseWidth);
+  layoutGuard = guard;
 }

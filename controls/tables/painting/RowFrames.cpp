@@ -78,7 +78,7 @@ void CTablePainter::PaintMergedRowFrame(CPaintContext& context, int32_t row, con
     const int32_t number = table_->displayOrder[size_t(position)];
     if (!(table_->nCellMergeState(row, number) & CTable::kMergeDown) && !table_->bIsCoveredFromAbove(row, number))
       continue;
-    const ui::Rect cell = context.Moved(Shifted(table_->GetCellRect(row, position), dx, dy));
+    const ui::Rect cell = context.Moved(Shifted(table_->GetOwnCellRect(row, position), dx, dy));
     gdi::ExcludeClipRect(context.dc, cell.left, cell.top, cell.right, cell.bottom);
   }
   if (fill) context.FillColour(nColourToRgb(colour), line);
@@ -88,7 +88,7 @@ void CTablePainter::PaintMergedRowFrame(CPaintContext& context, int32_t row, con
     const int32_t number = table_->displayOrder[size_t(position)];
     if (!(table_->nCellMergeState(row, number) & CTable::kMergeDown) || table_->bIsCoveredFromAbove(row, number))
       continue;
-    const ui::Rect merged = MergedCellRect(row, number, Shifted(table_->GetCellRect(row, position), dx, dy));
+    const ui::Rect merged = Shifted(table_->GetCellRect(row, position), dx, dy);
     if (fill) context.FillColour(nColourToRgb(colour), merged);
     if (merged.left >= line.left && merged.left < line.right && merged.top >= line.top && merged.top < line.bottom)
       DrawFrame(context, frame, merged);

@@ -252,7 +252,7 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     if (!column || !column->visible) continue;
     const ui::Rect place = table_->GetCellRect(row, position);
     end = std::max(end, table_->Oriented(place).right);
-    const ui::Rect cell = MergedCellRect(row, number, Shifted(place, dx, dy));
+    const ui::Rect cell = Shifted(place, dx, dy);
     if (cell.Width() > 0 && cell.Height() > 0) PaintCell(context, row, *column, number, cell, selected, framed);
   }
   FillRowEnd(context, line, end);
@@ -300,15 +300,6 @@ void CTablePainter::DrawSelectorArrow(CPaintContext& context, int32_t cx, int32_
 
 ui::Rect CTablePainter::Shifted(const ui::Rect& rect, int32_t dx, int32_t dy) noexcept {
   return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
-// The cell's room with its merges, along the columns and turned back.
-ui::Rect CTablePainter::MergedCellRect(int32_t row, int32_t column, const ui::Rect& cell) noexcept {
-  if (!table_->mergedCells) return cell;
-  ui::Rect along = table_->Oriented(cell);
-  along.right = along.left + table_->nMergedCellWidth(row, column, nullptr);
-  along.bottom = along.top + table_->nMergedCellHeight(row, column);
-  return table_->Oriented(along);
 }
 
 // The row's own background, then the cells' over it; a row some of whose

@@ -102,7 +102,6 @@ class CTablePainter final : public CFieldPainter {
   static int32_t PaintComboButton(CPaintContext& context, CComboPainter& painter, const platform::ui::Rect& inner,
                                   bool greyed) noexcept;
   static platform::ui::Rect Shifted(const platform::ui::Rect& rect, int32_t dx, int32_t dy) noexcept;
-  platform::ui::Rect MergedCellRect(int32_t row, int32_t column, const platform::ui::Rect& cell) noexcept;
   CTable* table_;
   CTableHeader header_;
   uint32_t inPaint_ = 0;

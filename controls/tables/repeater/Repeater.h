@@ -92,6 +92,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t nItemLengthOf(int32_t row) noexcept;
   // Every item takes the items' length: a row takes no height of its own.
   bool bTakesRowHeights() const noexcept override { return false; }
+  // Its items show no column edges.
+  bool bResizesColumnsInRows() const noexcept override { return false; }
   platform::ui::Rect GetItemRect(int32_t row) noexcept;
   // The row under a point, -1 outside the client area or the items.
   int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;

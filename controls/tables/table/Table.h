@@ -405,12 +405,22 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A row beside the header.
   platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
   platform::ui::Rect RowPaintRect(int32_t row) noexcept override { return GetTableRowRect(row); }
+  // A cell by its row and display position; the own rectangle counts no
+  // merge.
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
+  platform::ui::Rect GetOwnCellRect(int32_t row, int32_t position) noexcept;
+  // The column at a display position; -1 outside the display order.
+  int32_t nColumnAtPosition(int32_t position) const noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
   // The zone under a point, and the column there in *column (-1 none):
-  // the menu button, the header, then the calculation band at the bottom.
+  // the menu button, the header, a column's edge in the rows, then the
+  // calculation band at the bottom.
   int32_t nHitTest(int32_t x, int32_t y, int32_t* column) noexcept;
   int32_t nHeaderHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  // A column whose right edge in the rows lies within 4 pixels of the
+  // point, for the kinds that resize their columns there; -1 for none.
+  int32_t nRowAreaBorderAt(int32_t x, int32_t y) noexcept;
+  virtual bool bResizesColumnsInRows() const noexcept { return true; }
   // The row argument of nColumnAtX that takes the columns' own widths.
   static constexpr int32_t kPlainWidths = -2;
   int32_t nRowHeightOf(int32_t row) noexcept;
@@ -435,8 +445,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   };
   SWidthShares ShareWidth(int32_t d) const noexcept;
   // After a size change: the header, the fill column and the weighted
-  // columns follow the new width.
+  // columns follow the new width. The layout guard is set while the
+  // extent across the columns changes; the extent last laid out is kept.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  int32_t layoutGuard = 0, laidOutAcross = 0;
   void FitFillColumn() noexcept;
   // True when the fill column is set and shown and no shown column has a
   // width weight: the fill column then takes the room the columns leave.
@@ -447,11 +459,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void FitColumns(bool useDataSource) noexcept;
   void MeasureColumnsForFit(platform::ui::Hdc dc, bool useDataSource, std::vector<int32_t>& measures) noexcept;
   void ShareRoomLeft(std::vector<int32_t>& measures) const noexcept;
-  // Sideways scrolling of the columns: the scrollable width is the
-  // columns' total (kept at least the offset plus the page while scrolled),
-  // the page the extent across the columns; whether an extent needs it.
+  // Sideways scrolling of the columns right of the fixed area: the
+  // scrollable width is the columns' total (kept at least the offset plus
+  // the page while scrolled), the page the extent across the columns, the
+  // fixed area left out of both; whether an extent needs it.
   void UpdateHorizontalExtent() noexcept override;
-  int32_t nSidewaysPage() const noexcept override { return nAcross(); }
+  int32_t nSidewaysPage() const noexcept override { return nAcross() - nFixedAreaWidth(); }
   bool bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept override;
   virtual bool bNeedSideScroll(int32_t extent) noexcept;
   // Whether the fill column or the weighted columns can shrink the columns
@@ -629,7 +642,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
   virtual void SwitchOrientation(bool vertical) noexcept;
-  // The header height from the fixed one when it is set.
+  // The header height from the fixed one when it is set, doubled on a
+  // high-resolution display.
   void UpdateHeaderHeight() noexcept;
   // The properties naming the browsed file and the browse key.
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;

@@ -157,12 +157,15 @@ ILanguageObject* CTable::GetProperty261(CTypedValue* out) noexcept {
   return this;
 }
 
+// The fixed height is given for a display of 96 dots per inch; a change
+// lays the rows out again under the header.
 void CTable::UpdateHeaderHeight() noexcept {
-  if (fixedHeaderHeight >= 0) headerHeight = fixedHeaderHeight;
+  const int32_t old = headerHeight;
+  if (fixedHeaderHeight >= 0) headerHeight = nScaleForDisplay(fixedHeaderHeight);
   UpdateHeaderRect();
-  if (!bHasLiveWindow()) return;
+  if (headerHeight == old || !bHasLiveWindow()) return;
+  OnClientSize(nClientWidth, nClientHeight);
   PlaceEditors(false);
-  UpdateScrollBars();
   Invalidate(nullptr, 0);
 }
 

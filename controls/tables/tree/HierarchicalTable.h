@@ -37,6 +37,8 @@ class CHierarchicalTable : public CTable {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }
+  // Its columns are resized from the header only.
+  bool bResizesColumnsInRows() const noexcept override { return false; }
   const int32_t* pElementList0() noexcept override;
   // Bound to a data file, the tree holds its rows in memory: a browsing
   // description is taken as linked and loaded in memory.

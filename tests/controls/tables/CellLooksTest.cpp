@@ -336,4 +336,50 @@ TEST_F(CellLooks, TheEditorsOfTheEditedRowTakeTheLookOfTheirCells) {
   EXPECT_NE(table->EditorPosition(1).x, CTable::kOffScreen);
 }
 
+// The cell rectangle of a merged cell is the room it spans, so its editor
+// covers the whole merged cell; a covered cell has no room.
+TEST_F(CellLooks, AMergedCellsEditorCoversTheRoomItSpans) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const int32_t w0 = Width(table, 0), w1 = Width(table, 1), line = table->nGetRowHeight();
+  table->MergeCell(2, 0, CTable::kMergeRight);
+  table->MergeCell(0, 1, CTable::kMergeDown);
+  const struct {
+    const char* what;
+    int32_t row, position, width, height;
+  } cells[] = {
+      {"spans the next column", 2, 0, w0 + w1, line}, {"covered from the left", 2, 1, 0, line},
+      {"spans the row below", 0, 1, w1, 2 * line},    {"covered from above", 1, 1, w1, 0},
+      {"a plain cell", 1, 0, w0, line},
+  };
+  for (const auto& c : cells) {
+    const platform::ui::Rect cell = table->GetCellRect(c.row, c.position);
+    EXPECT_EQ(cell.Width(), c.width) << c.what;
+    EXPECT_EQ(cell.Height(), c.height) << c.what;
+    EXPECT_EQ(table->GetOwnCellRect(c.row, c.position).Width(), Width(table, c.position)) << c.what;
+  }
+  table->SetCurrentAndSelect(2);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  platform::ui::Rect editor{};
+  ASSERT_TRUE(ui::WindowRect(Editor(table, 0), &editor));
+  EXPECT_EQ(editor.Width(), w0 + w1) << "the editor covers both columns";
+}
+
+// A row the list hides adds nothing to a cell merged down over it.
+TEST_F(CellLooks, AHiddenRowTakesNoRoomInACellMergedOverIt) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const int32_t line = table->nGetRowHeight();
+  table->MergeCell(0, 1, CTable::kMergeDown);
+  ASSERT_EQ(table->GetCellRect(0, 1).Height(), 2 * line);
+  table->SetRowHidden(1, true);
+  EXPECT_EQ(table->nRowHeightOf(1), 0);
+  EXPECT_EQ(table->nMergedCellHeight(0, 1), line);
+  EXPECT_EQ(table->GetCellRect(0, 1).bottom, table->GetTableRowRect(2).top) << "it ends where the next shown row starts";
+}
+
 }  // namespace
+

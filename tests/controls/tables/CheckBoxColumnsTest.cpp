@@ -67,7 +67,8 @@ TEST_F(CheckBoxColumns, ATapBesideTheSquareOrOnATableWithoutInputChangesNothing)
   for (const int32_t mode : {4, 1}) {
     CTable* table = Open(mode);
     ASSERT_NE(table, nullptr);
-    ui::Tap(CellCentre(table, 1, kCheck, 1));
+    // Beside the square, out of reach of the column's left edge.
+    ui::Tap(CellCentre(table, 1, kCheck, CTable::kBorderReach));
     ui::RunUntilIdle();
     EXPECT_EQ(table->CellText(kCheck, 1), u"0") << mode;
     EXPECT_TRUE(table->bIsRowSelected(1)) << "the tap selects the row";

@@ -66,6 +66,38 @@ TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
   }
 }
 
+// A column's edge in the rows is a border as in the header: within 4
+// pixels of it a drag resizes the column; 5 pixels away a press is a
+// press on the row.
+TEST_F(HeaderMouse, AColumnsEdgeInTheRowsResizesItToo) {
+  struct Case {
+    const char* what;
+    int32_t row, grab, by, width;
+    bool selects;
+  } cases[] = {
+      {"on the edge in a row", 1, 0, 30, 120, false},
+      {"4 pixels beside it", 1, -4, -20, 70, false},
+      {"below the last row", 3, 3, 10, 100, false},
+      {"5 pixels beside it the row is pressed", 1, -5, 20, 90, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTable* table = OpenTable(4);
+    ASSERT_NE(table, nullptr);
+    const int32_t line = table->nGetRowHeight();
+    ui::Point from{table->nColumnBorder(0) + c.grab, table->headerHeight + c.row * line + line / 2};
+    ASSERT_LT(from.y, table->nTableHeight());
+    int32_t column = -1;
+    EXPECT_EQ(table->nHitTest(from.x, from.y, &column), c.selects ? CTable::kHitNothing : CTable::kHitBorder);
+    ui::ClientToScreen(table->hWnd(), &from);
+    ui::Drag(from, {from.x + c.by, from.y});
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->pGetColumn(0)->nWidth(), c.width);
+    EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+    EXPECT_EQ(table->nCaretRow() == c.row, c.selects);
+  }
+}
+
 // The fill column right of a resized column takes the change while it
 // keeps its minimum width; left of it, it takes nothing.
 TEST_F(HeaderMouse, TheFillColumnTakesAResizeItCanTake) {

@@ -4,6 +4,7 @@
 
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/tables/table/Table.h"
+#include "platform/display/DeviceProfile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -163,6 +164,31 @@ TEST_F(TableProperties, TheFixedHeaderHeightMovesTheRowsAndIsNeverNegative) {
   EXPECT_EQ(Read(table, &CTable::GetProperty261), 0);
   Write(table, &CTable::SetProperty111, 3);
   EXPECT_EQ(Read(table, &CTable::GetProperty111), 3);
+}
+
+// The fixed header height is scaled to the display, and the rows the table
+// shows are counted again under the new header.
+TEST_F(TableProperties, TheFixedHeaderHeightIsScaledAndTheRowsLaidOutAgain) {
+  const platform::display::DeviceProfile saved = platform::display::CurrentDeviceProfile();
+  const struct {
+    int32_t dpi, fixed, height;
+  } rows[] = {{96, 40, 40}, {191, 40, 40}, {192, 40, 80}, {192, 0, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    platform::display::DeviceProfile profile = saved;
+    profile.dpi = row.dpi;
+    platform::display::SetDeviceProfile(profile);
+    CTable* table = OpenWith({}, {u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H"});
+    ASSERT_NE(table, nullptr);
+    Write(table, &CTable::SetProperty261, row.fixed);
+    EXPECT_EQ(Read(table, &CTable::GetProperty261), row.height);
+    EXPECT_EQ(table->GetTableRowRect(0).top, row.height);
+    const int32_t line = table->nGetRowHeight(), area = table->nTableHeight() - row.height;
+    EXPECT_EQ(table->nVisibleRows(), (area + line - 1) / line) << "the rows shown under the header";
+    windows.back()->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+  platform::display::SetDeviceProfile(saved);
 }
 
 }  // namespace

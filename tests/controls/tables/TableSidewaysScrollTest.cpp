@@ -176,4 +176,69 @@ TEST_F(TableSidewaysScroll, InHorizontalDisplayTheVerticalBarScrollsTheColumns) 
   EXPECT_EQ(cell.top, height - 150);
 }
 
+// The fill column follows the table's width both ways: it takes the room
+// the columns leave and gives it back down to its minimum; past that the
+// columns keep their widths and scroll sideways. An editor in the fill
+// column keeps to its cell.
+TEST_F(TableSidewaysScroll, TheFillColumnGrowsAndShrinksWithTheTable) {
+  STableOptions options;
+  options.fillColumn = 1;
+  CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon"});
+  ASSERT_NE(table, nullptr);
+  CTableColumn* fill = table->pGetColumn(1);
+  const int32_t fixed = table->pGetColumn(0)->nWidth();
+  ASSERT_EQ(Total(table), table->nTableWidth()) << "the fill column takes the room left at the opening";
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  const int32_t frame = table->nWidth - table->nTableWidth();
+  const struct {
+    const char* what;
+    int32_t width, fillWidth;
+    bool scrolls;
+  } steps[] = {
+      {"narrower", 150, 150 - frame - fixed, false},
+      {"down to the fill column's minimum", fixed + fill->nMinimumWidth() + frame, fill->nMinimumWidth(), false},
+      {"below it the columns scroll", fixed + frame + 5, fill->nMinimumWidth(), true},
+      {"wider again", 240, 240 - frame - fixed, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    CTypedValue width;
+    width.SetInt32(step.width);
+    table->SetProperty11(&width);
+    ui::RunUntilIdle();
+    EXPECT_EQ(fill->nWidth(), step.fillWidth);
+    EXPECT_EQ(table->bNeedSideScroll(table->nTableWidth()), step.scrolls);
+    if (step.scrolls) continue;
+    ui::Rect editor{};
+    ASSERT_TRUE(ui::WindowRect(Editor(table, 1), &editor));
+    EXPECT_EQ(editor.Width(), step.fillWidth) << "the editor covers the fill column's cell";
+  }
+}
+
+// Beside the row selector the bar counts only the columns' room: its page
+// is the width the columns show in, so a page moves on by what was seen.
+TEST_F(TableSidewaysScroll, BesideTheRowSelectorAPageIsTheColumnsVisibleWidth) {
+  CTable* table = OpenWide(400);
+  ASSERT_NE(table, nullptr);
+  dynamic_cast<CTableAppearance*>(table->pAppearance)->rowSelector = 1;
+  const int32_t fixed = table->nFixedAreaWidth(), width = table->nTableWidth(), total = Total(table);
+  ASSERT_GT(fixed, 0);
+  Scroll(table, ui::SB_PAGEDOWN);
+  EXPECT_EQ(table->nHorizontalOffset(), width - fixed);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_HORZ, &info));
+  EXPECT_EQ(info.maximum, total - fixed - 1);
+  EXPECT_EQ(int32_t(info.page), width - fixed);
+  Scroll(table, ui::SB_BOTTOM);
+  EXPECT_EQ(table->nHorizontalOffset(), total - width) << "the last column ends at the right edge";
+  EXPECT_EQ(CountryCell(table).right, width);
+}
+
 }  // namespace
+
