@@ -17,6 +17,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/RefCounted.h"
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/records/SourceItem.h"
@@ -116,9 +117,8 @@ Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Wo
         ThrowInternalError(kModuleArguments, kLocationAutoId, kErrSecondAutoId, added->Name().c_str(),
                            present->Name().c_str(), fileName.c_str());
     }
-    CItemDescription* copy = added->pCopy();
-    description->AddItem(copy);
-    copy->Release();
+    const UseHolder<CItemDescription> copy(added->pCopy());
+    description->AddItem(copy.get());
     return true;
   }) ? 1 : 0;
 }
@@ -135,10 +135,9 @@ Words DescribeFile(IDatabaseContextFace* self, Words file, Words, Words, Words, 
   return Context(self).bRunFramed(call, [&] {
     if (described->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, kLocationDescribedName);
     core.CheckNameFree(described->Name());
-    CFileDescription* copy = described->pCopy();
+    const UseHolder<CFileDescription> copy(described->pCopy());
     copy->CompleteDefaults();
-    core.AddKnownNameUse(copy->Name(), kKnownDeclared, copy);
-    copy->Release();
+    core.AddKnownNameUse(copy->Name(), kKnownDeclared, copy.get());
     return true;
   }) ? 1 : 0;
 }

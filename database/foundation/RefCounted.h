@@ -5,6 +5,7 @@
 // CRefCounted<itself> a friend, so that only Release deletes it.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 template <class T>
 class CRefCounted {
@@ -24,3 +25,12 @@ class CRefCounted {
  private:
   std::atomic<uint32_t> m_uses{1};
 };
+
+// One use of a shared object, given back at the end of its scope (also
+// when the scope is left by an error).
+template <class T>
+struct SGiveBackUse {
+  void operator()(T* object) const noexcept { object->Release(); }
+};
+template <class T>
+using UseHolder = std::unique_ptr<T, SGiveBackUse<T>>;
