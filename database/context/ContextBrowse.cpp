@@ -15,6 +15,8 @@
 #include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/LocalFileErrors.h"
 
 namespace {
 
@@ -55,11 +57,34 @@ bool CDatabaseContext::BrowseStep(BrowseIterator** iterator, const std::u16strin
       const char16_t* walked = source.pszWalkedKey(key);
       *iterator = new BrowseIterator{source.LogicalName(), walked && source.bIsKey(walked) ? walked : u"", nullptr};
     }
-    const std::u16string& walked = (*iterator)->key;
-    // The first and last reads end a search; the steps keep it.
-    return bSearchCall(source, mode, false, [&] { ReadOneStep(source, walked, mode); });
+    return bBrowseRead(source, (*iterator)->key, mode, nReadLockMode(options, true));
   });
   return bKeepIterator(iterator, found);
+}
+
+// A walk with a lock mode locks each record it reads. A record another
+// holds is passed over once: the read goes on to the next record (a start
+// continuing as a step). A second conflict, or one on a filtered walk,
+// ends the walk without an error: nothing is found.
+bool CDatabaseContext::bBrowseRead(CFileDataSource& source, const std::u16string& key, uint32_t mode,
+                                   uint32_t lockMode) {
+  for (bool retried = false;; retried = true) {
+    const bool searching = source.bIsSearchActive();
+    try {
+      // The first and last reads end a search; the steps keep it.
+      const bool found = bSearchCall(source, mode, false, [&] { ReadOneStep(source, key, mode); });
+      return LockRecordRead(source, lockMode, found);
+    } catch (const _CXErrorModule7& error) {
+      if (error.Error().nCode != kErrRecordLocked) throw;
+      if (retried || source.bIsFiltered(nullptr)) {
+        source.RestoreSearchActive(searching);
+        source.SetFound(false);
+        return false;
+      }
+    }
+    if (mode == kReadTypeFirst) mode = kReadTypeNext;
+    else if (mode == kReadTypeLast) mode = kReadTypePrevious;
+  }
 }
 
 bool CDatabaseContext::BrowseStartAtValue(BrowseIterator** iterator, const std::u16string& file,

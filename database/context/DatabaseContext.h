@@ -1214,6 +1214,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;
   static bool LockRecordRead(CFileDataSource& source, uint32_t mode, bool found);
+  // One read of a walk along its key (none: in record order), locking the
+  // record read in the lock mode.
+  bool bBrowseRead(CFileDataSource& source, const std::u16string& key, uint32_t mode, uint32_t lockMode);
   bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
                     uint32_t allowed, bool keepExisting);
   // The data source of one file, its file made anew and empty, with the

@@ -9,6 +9,8 @@
 
 #include "common/text/Utf8.h"
 #include "database/component/EngineManager.h"
+#include "database/context/BrowseIterator.h"
+#include "database/context/ContextInterface.h"
 #include "database/context/DatabaseContext.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
@@ -165,3 +167,59 @@ TEST_F(ContextLocks, TheAutomaticLockModeLocksEveryReadUntilItClosesTheFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records a walk of the other context reads with the options, its
+// error, and whether its iterator was freed at its end.
+struct SWalk {
+  int records = 0;
+  int32_t error = 0;
+  bool freed = false;
+};
+
+}  // namespace
+
+TEST_F(ContextLocks, AWalkThatLocksPassesOnceOverARecordTheOtherHolds) {
+  const SContextBrowseOperations* browse = ContextBrowseOperations();
+  const auto walk = [&](uint32_t options) {
+    SWalk result;
+    BrowseIterator* iterator = nullptr;
+    for (bool more = browse->bStart(second_, &iterator, u"Note", u"", false, options); more;
+         more = browse->bStep(second_, &iterator, false, options))
+      ++result.records;
+    result.error = nError(second_);
+    result.freed = iterator == nullptr;
+    browse->Free(second_, &iterator);
+    return result;
+  };
+  ASSERT_EQ(nLockRecord(first_, 2), 0);
+  SWalk plain = walk(0x80);
+  EXPECT_EQ(plain.records, 3) << "a walk without a lock reads the held record";
+  EXPECT_EQ(nLockRecord(first_, 1), 0) << "and locks nothing";
+  ASSERT_EQ(nCallContext(first_, kOpUnlockRecord, Word(u"Note"), 1, 0), 1u);
+
+  SWalk passed = walk(0x10);
+  EXPECT_EQ(passed.records, 2) << "records 1 and 3";
+  EXPECT_EQ(passed.error, 0);
+  EXPECT_EQ(nLockRecord(first_, 1), kLockError) << "the walk locked what it read";
+  Untested(first_);
+  EXPECT_EQ(nLockRecord(first_, 3), kLockError);
+  Untested(first_);
+  ASSERT_EQ(nCallContext(second_, kOpUnlockRecord, Word(u"Note"), 1, 0), 1u);
+  ASSERT_EQ(nCallContext(second_, kOpUnlockRecord, Word(u"Note"), 3, 0), 1u);
+
+  ASSERT_EQ(nLockRecord(first_, 3), 0);
+  SWalk ended = walk(0x10);
+  EXPECT_EQ(ended.records, 1) << "two held records one after the other end the walk";
+  EXPECT_EQ(ended.error, 0) << "without an error";
+  EXPECT_TRUE(ended.freed);
+
+  ASSERT_EQ(nCallContext(second_, kOpUnlockRecord, Word(u"Note"), 1, 0), 1u);
+  ASSERT_EQ(nCallContext(first_, kOpUnlockRecord, Word(u"Note"), 2, 0), 1u);
+  ASSERT_EQ(nCallContext(first_, kOpUnlockRecord, Word(u"Note"), 3, 0), 1u);
+  ASSERT_EQ(nLockRecord(first_, 1), 0);
+  SWalk atStart = walk(0x10);
+  EXPECT_EQ(atStart.records, 2) << "a start on a held record goes on as a step: records 2 and 3";
+  EXPECT_EQ(atStart.error, 0);
+}
