@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/CompanionField.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
 
 class CListBox;
@@ -42,6 +43,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CComboBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The kind's name in error texts; the combo holding a table shares it.
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameComboBox; }
   CField* pEditableCombo() noexcept override { return bEditable ? this : nullptr; }
   const char16_t* pszWindowClassName() noexcept override { return u"ComboBox"; }
   int32_t nInitialise() noexcept override;
