@@ -839,7 +839,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // column by its title.
   enum HeaderMouseState : int32_t {
     kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4,
-    kHeaderMenuPressed = 9
+    kHeaderOverCorner = 5, kHeaderSizingCorner = 6, kHeaderMenuPressed = 9, kHeaderHotTitle = 10
   };
   static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
   void SetHeaderMouseState(int32_t state) noexcept;
