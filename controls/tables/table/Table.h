@@ -806,6 +806,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The current row is redrawn when the focus goes, and when it comes to a
   // table that shows a selection.
   void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override;
+  bool bHandlesFocusMessages() noexcept override { return false; }
   bool bEnterHandler(int32_t reason) noexcept override;
   // A table chooses its row on entry by its own rules (bFocusStart), not
   // by the list's.
