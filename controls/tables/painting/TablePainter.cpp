@@ -167,9 +167,12 @@ void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell
   for (const CTable::SSortKey& key : table_->multiSort)
     if (key.column == number) sorted = true, ascending = key.ascending;
   context.FillColour(kHeaderFace, table_->Oriented(cell));
+  const int32_t state = table_->headerMouseState;
+  const bool pressed = (state == CTable::kHeaderTitlePressed || state == CTable::kHeaderMovingColumn) &&
+                       number == table_->pressedColumn;
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
                     table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title, sorted,
-                    ascending);
+                    ascending, pressed);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }

@@ -130,9 +130,10 @@ std::vector<uint32_t> HeaderPixels(CTable* table) {
 TEST_F(HeaderMouse, ADraggedTitleShowsWhereItWouldDropUntilItIsReleased) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  const std::vector<uint32_t> before = HeaderPixels(table);
+  // Pressed, the title is drawn sunken; the indicator comes over that.
   ui::InjectPointer(ui::PointerAction::kDown, Title(table, 0));
   ui::RunUntilIdle();
+  const std::vector<uint32_t> before = HeaderPixels(table);
   ui::InjectPointer(ui::PointerAction::kMove, Title(table, 1));
   ui::RunUntilIdle();
   EXPECT_EQ(table->dropTargetColumn, 1);
@@ -211,6 +212,30 @@ TEST_F(HeaderMouse, LeavingTheColumnDragTakesItsIndicatorAway) {
   EXPECT_EQ(table->dropTargetColumn, -1);
   ui::InjectPointer(ui::PointerAction::kUp, Title(table, 1));
   ui::RunUntilIdle();
+}
+
+// A pressed title is drawn sunken, alone, until the press ends.
+TEST_F(HeaderMouse, APressedTitleIsDrawnSunkenUntilThePressEnds) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const std::vector<uint32_t> before = HeaderPixels(table);
+  ui::InjectPointer(ui::PointerAction::kDown, Title(table, 0));
+  ui::RunUntilIdle();
+  const std::vector<uint32_t> pressed = HeaderPixels(table);
+  int32_t changed = 0, outside = 0;
+  for (size_t i = 0; i < pressed.size(); ++i) {
+    if (pressed[i] == before[i]) continue;
+    ++changed;
+    outside += int32_t(i) % table->nTableWidth() >= table->pGetColumn(0)->nWidth();
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0) << "only the pressed title";
+  ui::Point rows = Title(table, 0);
+  rows.y += 2 * table->headerHeight;
+  ui::InjectPointer(ui::PointerAction::kUp, rows);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+  EXPECT_EQ(HeaderPixels(table), before);
 }
 
 TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
