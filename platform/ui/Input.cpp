@@ -320,7 +320,7 @@ Hcursor SetCursor(Hcursor cursor) noexcept {
 }
 
 Hcursor LoadCursor(Hinstance, uint32_t id) noexcept {
-  if (id != IDC_ARROW && id != IDC_WAIT) return 0;
+  if (id != IDC_ARROW && id != IDC_WAIT && id != IDC_CROSS && id != IDC_SIZENWSE) return 0;
   return static_cast<Hcursor>(gdi::kTagCursor) << 28 | id;
 }
 

@@ -59,6 +59,8 @@ inline constexpr uint32_t MOD_KEYUP = 0x1000;
 // Stock cursors.
 inline constexpr uint32_t IDC_ARROW = 32512;
 inline constexpr uint32_t IDC_WAIT = 32514;
+inline constexpr uint32_t IDC_CROSS = 32515;
+inline constexpr uint32_t IDC_SIZENWSE = 32642;
 
 // How long a still press lasts before it is a hold (ms).
 inline constexpr uint32_t kHoldMs = 500;

@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/CompanionField.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
 
 class CListBox;
@@ -42,7 +43,13 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CComboBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The kind's name in error texts; the combo holding a table shares it.
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameComboBox; }
   CField* pEditableCombo() noexcept override { return bEditable ? this : nullptr; }
+  // The shown value takes the focused look and gives it back; only a combo
+  // the user types in goes on to process the focus messages.
+  void OnFocusNotification(uint32_t, uint32_t, int32_t) noexcept override { InvalidateField(nullptr, 0); }
+  bool bHandlesFocusMessages() noexcept override { return bEditable != 0; }
   const char16_t* pszWindowClassName() noexcept override { return u"ComboBox"; }
   int32_t nInitialise() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;

@@ -89,7 +89,7 @@ template <uint32_t kMessage>
 int32_t FocusChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   CField& field = FieldOf(object);
   field.OnFocusNotification(kMessage == ui::WM_SETFOCUS ? CField::kFocusGained : 0, wParam, lParam);
-  return field.bWantsDefaultFocusProcessing() ? HandlerOf(object).nDefault(kMessage, wParam, lParam) : 0;
+  return field.bHandlesFocusMessages() ? HandlerOf(object).nDefault(kMessage, wParam, lParam) : 0;
 }
 
 // A field hosted by the owner shows the owner's enabled state: it is

@@ -19,7 +19,7 @@ class CImageSettingsRef;
 class CImageListBox27 final : public CListBox {
  public:
   static constexpr uint32_t kControlType = 27;
-  static constexpr uint32_t kKindNameMessage = 3460;
+  static constexpr uint32_t kKindNameMessage = kTypeNameImageListBox;
   static constexpr int32_t kWrittenVersion = 803, kOldestVersion = 800;
   static constexpr uint32_t kLargeImageMode = 0x50005, kSmallImageMode = 0x50001, kKeptModeBit = 0x200000;
   static constexpr uint32_t kRowEvent = 21;

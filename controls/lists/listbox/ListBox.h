@@ -22,6 +22,7 @@
 #include "controls/lists/content/ListRowSink.h"
 #include "controls/lists/listbox/ItemStrip.h"
 #include "controls/lists/listbox/ListBoxRows.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 
 struct IDatabaseContextFace;
 class CContextListSource;
@@ -35,7 +36,7 @@ class CListBox : public CCompanionField,
  public:
   static constexpr uint32_t kControlType = 7;
   // The message that names the kind in the language's error messages.
-  static constexpr uint32_t kKindNameMessage = 746;
+  static constexpr uint32_t kKindNameMessage = kTypeNameListBox;
   static constexpr int32_t kWrittenVersion = 624, kOldestVersion = 602, kNewestVersion = 711;
   // Row flags.
   static constexpr uint32_t kRowSelected = 0x1;

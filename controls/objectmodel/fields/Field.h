@@ -167,8 +167,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // or lost it (flags 0); the message's parameters come along. The field
   // base has nothing to redraw for it.
   virtual void OnFocusNotification(uint32_t, uint32_t, int32_t) noexcept {}
-  // Whether the focus messages then go on to default processing.
-  virtual bool bWantsDefaultFocusProcessing() noexcept { return true; }
+  // Whether the focus messages then go on to the field's own processing of
+  // its window's messages.
+  virtual bool bHandlesFocusMessages() noexcept { return true; }
   // The field a window hosts in place of its own content (base: none).
   virtual CField* pHostedField() noexcept { return nullptr; }
   // A combo box the user types in answers itself, so that callers treat it

@@ -16,6 +16,14 @@ namespace {
 constexpr uint32_t kTitleColour = 0x000000, kDisabledTitleColour = 0x808080;
 constexpr int32_t kTitleMargin = 3;
 
+// The two state shapes keep their pressed forms; any other shape is drawn
+// sunken.
+int32_t nPressedShape(int32_t shape) {
+  constexpr int32_t kStateShape = 18, kStateShapePressed = 19;
+  if (shape == kStateShape) return kStateShapePressed;
+  return shape == CFrameStyle::kStateFirst ? CFrameStyle::kStatePressed : CFrameStyle::kSunken;
+}
+
 }  // namespace
 
 CTableHeader::CTableHeader() noexcept : style_(new (std::nothrow) CHeaderStyle) {
@@ -29,9 +37,12 @@ CTableHeader::CTableHeader() noexcept : style_(new (std::nothrow) CHeaderStyle) 
 CTableHeader::~CTableHeader() { delete style_; }
 
 void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
-                             const std::u16string& caption, bool sorted, bool direction, bool disabled) noexcept {
+                             const std::u16string& caption, bool sorted, bool direction, bool pressed,
+                             bool disabled) noexcept {
   if (!style_) return;
   style_->CaptionStyle.nFontColour = disabled ? kDisabledTitleColour : kTitleColour;
+  const int32_t shape = style_->nShape, width = style_->nWidth;
+  if (pressed) style_->SetShape(nPressedShape(shape));
   // The title takes the font the header is drawn with.
   static_assert(sizeof(gdi::LogFont) == sizeof style_->CaptionStyle.font);
   gdi::ObjectInfo(gdi::CurrentObject(dc, gdi::OBJ_FONT), int32_t(sizeof style_->CaptionStyle.font),
@@ -39,6 +50,7 @@ void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const p
   style_->SetOuterRect(title);
   const SHeaderColumns columns;
   style_->DrawHeader({dc, x, y}, caption, sorted, direction, 0, false, 0, &columns);
+  style_->nShape = shape, style_->nWidth = width;
 }
 
 void CTableHeader::DrawCorner(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& corner) noexcept {

@@ -19,13 +19,32 @@ namespace {
 
 constexpr int32_t kSmallestDraggedWidth = 4;
 
+// The cursor a header state shows on entry: 0 takes the cursor away,
+// kKeepCursor leaves it as it is.
+constexpr uint32_t kNoCursor = 0, kKeepCursor = 1;
+constexpr int32_t kLastCursorState = 18;
+
+uint32_t nCursorOfState(int32_t state) {
+  switch (state) {
+    case CTable::kHeaderIdle: case CTable::kHeaderTitlePressed: case CTable::kHeaderMenuPressed:
+    case CTable::kHeaderHotTitle: case kLastCursorState:
+      return ui::IDC_ARROW;
+    case CTable::kHeaderMovingColumn: return ui::IDC_CROSS;
+    case CTable::kHeaderOverCorner: case CTable::kHeaderSizingCorner: return ui::IDC_SIZENWSE;
+    case 15: case 16: case 17: return kKeepCursor;
+    default: return state < 0 || state > kLastCursorState ? kKeepCursor : kNoCursor;
+  }
+}
+
 }  // namespace
 
 void CTable::SetHeaderMouseState(int32_t state) noexcept {
   if (state == headerMouseState) return;
   const int32_t previous = headerMouseState;
   headerMouseState = state;
+  if (const uint32_t cursor = nCursorOfState(state); cursor != kKeepCursor) SetCursorById(this, cursor);
   if (previous == kHeaderTitlePressed) InvalidateHeader();
+  if (previous == kHeaderMovingColumn && dropTargetColumn >= 0) DrawDropIndicator(pressedColumn, dropTargetColumn, true);
   if (previous == kHeaderMenuPressed || state == kHeaderMenuPressed) InvalidateMenuButton();
   const bool captures = state != kHeaderIdle && state != kHeaderOverBorder;
   if (captures && hWnd()) ui::SetCapture(hWnd());

@@ -190,15 +190,15 @@ void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell
     if (key.column == number) sorted = true, ascending = key.ascending;
   const bool disabled = table_->nState == CField::kGreyed || table_->nState == CField::kReadOnlyGreyed ||
                         column.columnState == kInactiveColumn;
-  const bool pressed = number == table_->pressedColumn && (table_->headerMouseState == CTable::kHeaderTitlePressed ||
-                                                           table_->headerMouseState == CTable::kHeaderMovingColumn);
   context.FillColour(kHeaderFace, table_->Oriented(cell));
+  const int32_t state = table_->headerMouseState;
+  const bool pressed = (state == CTable::kHeaderTitlePressed || state == CTable::kHeaderMovingColumn) &&
+                       number == table_->pressedColumn;
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
                     table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title, sorted,
-                    ascending, disabled);
+                    ascending, pressed, disabled);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
-  if (pressed) DrawPressedEdges(context, cell);
 }
 
 // The edges a raised title lacks at its left and top.
@@ -222,7 +222,7 @@ void CTablePainter::PaintHeaderMenuButton(CPaintContext& context) noexcept {
   context.FillColour(kHeaderFace, table_->Oriented(button));
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
                     table_->Oriented({button.left, button.top, button.right, button.bottom - 1}), u"", false, false,
-                    false);
+                    false, false);
   context.FillColour(kHeaderEdge, table_->Oriented({button.right - 1, button.top, button.right, button.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.bottom - 1, button.right, button.bottom}));
   if (table_->headerMouseState == CTable::kHeaderMenuPressed) DrawPressedEdges(context, button);

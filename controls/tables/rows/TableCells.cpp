@@ -6,6 +6,9 @@
 #include "controls/lists/content/ListRow.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
 
 std::u16string CTable::PieceOf(const std::u16string* text, int32_t column) {
   if (!text || column < 0) return {};
@@ -39,7 +42,11 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
     if (c) line += u'\t';
     line += c == column ? text : PieceOf(old, c);
   }
-  return bReplaceRowLine(row, line);
+  if (!bReplaceRowLine(row, line)) return false;
+  // A gauge shows its progress at once, also to a loop that runs no messages.
+  if (hWnd() && !(byFlags & kFlagFrozen) && pGetColumn(column)->nCellKind() == CTableColumn::kGaugeCell)
+    ui::UpdateWindow(hWnd());
+  return true;
 }
 
 bool CTable::bReplaceRowLine(int32_t row, const std::u16string& line) noexcept {

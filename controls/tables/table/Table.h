@@ -824,6 +824,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The current row is redrawn when the focus goes, and when it comes to a
   // table that shows a selection.
   void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override;
+  bool bHandlesFocusMessages() noexcept override { return false; }
   bool bEnterHandler(int32_t reason) noexcept override;
   // A table chooses its row on entry by its own rules (bFocusStart), not
   // by the list's.
@@ -857,7 +858,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // column by its title.
   enum HeaderMouseState : int32_t {
     kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4,
-    kHeaderMenuPressed = 9
+    kHeaderOverCorner = 5, kHeaderSizingCorner = 6, kHeaderMenuPressed = 9, kHeaderHotTitle = 10
   };
   static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
   void SetHeaderMouseState(int32_t state) noexcept;

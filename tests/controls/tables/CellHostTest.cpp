@@ -43,6 +43,27 @@ TEST_F(CellHost, ThePaintingTestsAnswerOnlyForTheRowBeingPainted) {
   table->paintingRow = -1;
 }
 
+// A gauge cell written by a loop that runs no messages shows its progress
+// at once; another cell waits for the next painting.
+TEST_F(CellHost, AWrittenGaugeCellIsPaintedAtOnce) {
+  STableOptions options;
+  options.gaugeColumn = true;
+  CTable* table = OpenWith(options, {u"Dupont\tParis\t10", u"Martin\tLyon\t20"});
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->pGetColumn(2)->nCellKind(), CTableColumn::kGaugeCell);
+  ui::RunUntilIdle();
+  ui::Rect pending{};
+  ASSERT_FALSE(ui::UpdateRect(table->hWnd(), &pending, false));
+  CTypedValue value;
+  value.SetInt32(60);
+  ASSERT_TRUE(table->pGetColumn(2)->bWriteCellValue(1, &value));
+  EXPECT_FALSE(ui::UpdateRect(table->hWnd(), &pending, false)) << "painted";
+  value.SetString(u"Nantes");
+  ASSERT_TRUE(table->pGetColumn(1)->bWriteCellValue(1, &value));
+  EXPECT_TRUE(ui::UpdateRect(table->hWnd(), &pending, false)) << "waits";
+  ui::RunUntilIdle();
+}
+
 TEST_F(CellHost, AValueTakenIntoACellGoesThroughItsColumnAndNotIntoThePlaceholder) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);

@@ -195,6 +195,83 @@ TEST_F(HeaderMouse, ADraggedTitleShowsWhereItWouldDropUntilItIsReleased) {
   EXPECT_EQ(table->displayOrder, (std::vector<int32_t>{0, 1}));
 }
 
+// The cursor tells what a press would start: none over a border and while
+// it is dragged, the arrow over a pressed title, the cross while a title is
+// dragged onto another column.
+TEST_F(HeaderMouse, TheCursorFollowsTheHeaderState) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const auto current = [] {
+    const ui::Hcursor cursor = ui::SetCursor(0);
+    ui::SetCursor(cursor);
+    return cursor;
+  };
+  const ui::Hcursor arrow = ui::LoadCursor(nullptr, ui::IDC_ARROW), cross = ui::LoadCursor(nullptr, ui::IDC_CROSS);
+  const ui::Hcursor wait = ui::LoadCursor(nullptr, ui::IDC_WAIT);
+  ASSERT_NE(cross, 0u);
+  struct Step {
+    const char* what;
+    ui::PointerAction action;
+    ui::Point at;
+    int32_t state;
+    ui::Hcursor cursor;
+  } steps[] = {
+      {"over a border", ui::PointerAction::kMove, OnBorder(table, 0), CTable::kHeaderOverBorder, 0},
+      {"pressed on it", ui::PointerAction::kDown, OnBorder(table, 0), CTable::kHeaderResizing, 0},
+      {"released", ui::PointerAction::kUp, OnBorder(table, 0), CTable::kHeaderIdle, arrow},
+      {"a title pressed", ui::PointerAction::kDown, Title(table, 0), CTable::kHeaderTitlePressed, arrow},
+      {"dragged onto another title", ui::PointerAction::kMove, Title(table, 1), CTable::kHeaderMovingColumn, cross},
+      {"dropped", ui::PointerAction::kUp, Title(table, 1), CTable::kHeaderIdle, arrow},
+  };
+  for (const Step& step : steps) {
+    ui::SetCursor(wait);
+    ui::InjectPointer(step.action, step.at);
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->headerMouseState, step.state) << step.what;
+    EXPECT_EQ(current(), step.cursor) << step.what;
+  }
+  ui::SetCursor(arrow);
+}
+
+// Leaving the column drag another way than by a drop takes its indicator
+// away with it.
+TEST_F(HeaderMouse, LeavingTheColumnDragTakesItsIndicatorAway) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ui::InjectPointer(ui::PointerAction::kDown, Title(table, 0));
+  ui::InjectPointer(ui::PointerAction::kMove, Title(table, 1));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->dropTargetColumn, 1);
+  table->SetHeaderMouseState(CTable::kHeaderIdle);
+  EXPECT_EQ(table->dropTargetColumn, -1);
+  ui::InjectPointer(ui::PointerAction::kUp, Title(table, 1));
+  ui::RunUntilIdle();
+}
+
+// A pressed title is drawn sunken, alone, until the press ends.
+TEST_F(HeaderMouse, APressedTitleIsDrawnSunkenUntilThePressEnds) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const std::vector<uint32_t> before = HeaderPixels(table);
+  ui::InjectPointer(ui::PointerAction::kDown, Title(table, 0));
+  ui::RunUntilIdle();
+  const std::vector<uint32_t> pressed = HeaderPixels(table);
+  int32_t changed = 0, outside = 0;
+  for (size_t i = 0; i < pressed.size(); ++i) {
+    if (pressed[i] == before[i]) continue;
+    ++changed;
+    outside += int32_t(i) % table->nTableWidth() >= table->pGetColumn(0)->nWidth();
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0) << "only the pressed title";
+  ui::Point rows = Title(table, 0);
+  rows.y += 2 * table->headerHeight;
+  ui::InjectPointer(ui::PointerAction::kUp, rows);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+  EXPECT_EQ(HeaderPixels(table), before);
+}
+
 TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
   STableOptions options;
   CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes", u"alain\tLyon"});

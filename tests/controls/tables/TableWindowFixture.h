@@ -60,6 +60,24 @@ inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t 
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
+// A column of gauge cells, its cell's record as the library's gauge
+// writes it.
+inline fixture::TableColumnEntry GaugeColumn(const std::u16string& name, int32_t width) {
+  IFieldWindowPart* made = nullptr;
+  EXPECT_EQ(nCreateObjectOfType(CTableColumn::kGaugeCell, &made), 0);
+  CField* gauge = pFieldOfInterface(made);
+  CBinaryStream out;
+  EXPECT_TRUE(gauge->bWriteDescription(out));
+  gauge->nReleaseReference();
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = name;
+  column.width = width;
+  column.cellKind = CTableColumn::kGaugeCell;
+  column.cellRecord.assign(out.pData(), out.pData() + out.nSize());
+  return {CTableColumn::kGaugeCell, name, fixture::TableColumnRecord(column)};
+}
+
 struct STableOptions {
   int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
   int32_t firstInputKind = CEdit::kText;
@@ -71,6 +89,8 @@ struct STableOptions {
   int32_t countryWidth = 0;
   // The column that takes the width left over (-1: none).
   int32_t fillColumn = -1;
+  // A last column of gauges, "AVANCEMENT".
+  bool gaugeColumn = false;
 };
 
 inline Bytes TableRecord(const STableOptions& options) {
@@ -83,6 +103,7 @@ inline Bytes TableRecord(const STableOptions& options) {
                   EditColumn(u"VILLE", 80, CEdit::kText)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
   if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
+  if (options.gaugeColumn) part.columns.push_back(GaugeColumn(u"AVANCEMENT", 30));
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
   record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);

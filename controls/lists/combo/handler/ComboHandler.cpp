@@ -25,7 +25,9 @@ int32_t Character(CWindowObject* object, uint32_t character, int32_t) {
   return HandlerOf(object).OnCharacter(char16_t(character));
 }
 
+// The native combo closes its drop-down whatever kind the combo is.
 int32_t FocusLost(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  HandlerOf(object).pCombo()->OnFocusNotification(0, wParam, lParam);
   const int32_t result = HandlerOf(object).nDefault(ui::WM_KILLFOCUS, wParam, lParam);
   HandlerOf(object).OnFocusLost(wParam);
   return result;

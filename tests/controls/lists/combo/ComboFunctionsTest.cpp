@@ -20,6 +20,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Testing.h"
+#include "tests/controls/fields/KindNames.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -499,6 +500,21 @@ TEST_F(ComboFunctions, OnASmartphoneUpAndDownLeaveTheClosedComboAndRightOrEnterO
     ui::RunUntilIdle();
     EXPECT_FALSE(combo->bIsDroppedDown());
   }
+}
+
+// The list kinds name themselves in the texts that speak of them: a
+// function that wants a list box names the combo it was given.
+TEST_F(ComboFunctions, TheListKindsNameThemselvesInErrorTexts) {
+  struct Case {
+    uint32_t kind;
+    const char16_t* name;
+  };
+  for (const Case& c : {Case{7, u"list box"}, Case{14, u"combo box"}, Case{27, u"image list box"},
+                        Case{70, u"combo box"}})
+    EXPECT_EQ(KindNameOfType(c.kind), c.name) << c.kind;
+  Call(236, 0, {u"CMB_City", 1, 5, 5});
+  EXPECT_EQ(caller.nErrorCode(), 10153u);
+  EXPECT_EQ(caller.Message(), u"CMB_City (combo box) is not a list box.");
 }
 
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {

@@ -10,7 +10,10 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/EventCode.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 
 namespace {
@@ -33,6 +36,31 @@ TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
 }
 
 // Each size message places the edit again, even one that keeps the size.
+// Only a combo the user types in processes the focus messages of its
+// window: it alone tells its window that the focus came.
+TEST_F(ComboTest, OnlyAnEditableComboProcessesTheFocusMessages) {
+  for (const bool editable : {false, true}) {
+    SCOPED_TRACE(editable ? "editable" : "fixed");
+    if (editable) {
+      ReleaseWindowAndCombo();
+      MakeWindowAndCombo();
+    }
+    Open(editable, {u"Paris", u"Lyon"});
+    platform::ui::SetFocus(window_->hWnd());
+    platform::ui::RunUntilIdle();
+    platform::ui::MessageSpy spy;
+    spy.Watch(window_->hWnd());
+    platform::ui::SetFocus(combo_->hWnd());
+    platform::ui::RunUntilIdle();
+    size_t told = 0;
+    for (const auto& entry : spy.Entries())
+      told += entry.message == platform::ui::WM_COMMAND && entry.wParam >> 16 == platform::ui::CBN_SETFOCUS;
+    EXPECT_EQ(told, editable ? 1u : 0u);
+    EXPECT_EQ(combo_->bHandlesFocusMessages(), editable);
+    EXPECT_EQ(combo_->pEditableCombo(), editable ? combo_ : nullptr);
+  }
+}
+
 TEST_F(ComboTest, ASizeMessageLaysTheEditOutAgain) {
   Open(true, {u"Paris", u"Lyon"});
   const ui::Hwnd edit = combo_->hNativeEdit();

@@ -96,6 +96,26 @@ TEST_F(ComboPainting, ClosedAndOpenMatchTheirGoldens) {
   EXPECT_EQ(DifferingFromGolden(*open, "open"), 0);
 }
 
+// The combo's value shows whether the focus is in the field: the focus
+// moving in or out repaints it without anyone asking.
+TEST_F(ComboPainting, TheFocusMovingInOrOutRepaintsTheValue) {
+  Open(false, {u"Paris", u"Lyon"});
+  ui::SetFocus(window_->hWnd());
+  Repaint();
+  const ui::Point inside = Screen(combo_->hWnd(), 1, 1);
+  const auto pixel = [&] { return platform::display::ScreenCopy()->Read(inside.x, inside.y); };
+  const uint32_t plain = pixel();
+  ui::SetFocus(combo_->hWnd());
+  ui::RunUntilIdle();
+  const uint32_t focused = pixel();
+  EXPECT_NE(focused, plain) << "the focused look";
+  Repaint();
+  EXPECT_EQ(pixel(), focused) << "as a full repaint draws it";
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(pixel(), plain) << "the plain look again";
+}
+
 TEST_F(ComboPainting, WithoutARowTheValueAreaIsBareBackground) {
   Open(false, {});
   ui::SetFocus(window_->hWnd());
