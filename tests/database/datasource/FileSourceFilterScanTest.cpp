@@ -64,6 +64,8 @@ TEST_F(FileSourceFilterScanTest, RemovingAScanReturnsToTheDefaultKeyAscendingAnd
   Open();
   Build(200);
   FilterThreeRanges();
+  source_->SetCurrentKey(u"Code", kBrowseDescending);
+  EXPECT_EQ(Walk(nullptr), Reversed(ThreeRanges())) << "descending: next walks the ranges backwards";
   source_->SetCurrentKey(u"Name", kBrowseDescending);
   source_->RemoveFilter(true);
   EXPECT_EQ(source_->pGetFilterScan(), nullptr);
