@@ -36,6 +36,10 @@ void CDataSource::SetAlias(const std::u16string& alias) {
   m_aliasFolded = ::FoldedName(alias);
 }
 
+CDataSource* CDataSource::bHasName(const char16_t* foldedName) noexcept {
+  return foldedName && m_aliasFolded == foldedName ? this : nullptr;
+}
+
 CDatabaseContext* CDataSource::pGetContext() noexcept { return &m_core.Owner(); }
 
 bool CDataSource::bShowsNullRow(const char16_t* foldedName) const noexcept {

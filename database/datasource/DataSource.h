@@ -74,6 +74,9 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   const char16_t* pszGetAlias() const noexcept { return m_alias.c_str(); }
   const char16_t* pszGetAliasFolded() const noexcept { return m_aliasFolded.c_str(); }
   void SetAlias(const std::u16string& alias);
+  // This source when the folded name is exactly its folded alias, else
+  // null.
+  virtual CDataSource* bHasName(const char16_t* foldedName) noexcept;
   // The owning database context.
   CDatabaseContext* pGetContext() noexcept override;
   // Whether the source shows the NULL row an outer join gave it; a name

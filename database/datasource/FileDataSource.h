@@ -397,8 +397,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // filter before it.
   void SetFilterScan(std::shared_ptr<const CFilterScan> scan);
   std::shared_ptr<const CFilterScan> pGetFilterScan() const noexcept { return m_pFilterScan; }
-  // Puts the filter scan back in force after a deactivation: false
-  // without a scan.
+  // Puts the filter scan back in force after a deactivation, its key the
+  // current one: false without a scan.
   bool ReactivateFilterScan();
   // The alternative scans a join chooses between: selecting one (0 the
   // third, 1 the first, 2 the second) puts it in force in place of the
@@ -420,6 +420,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // empty or "*") takes back as the filter and current key.
   void ActivateFilter(const char16_t* keyName);
   void DeactivateFilter(const char16_t* keyName);
+  // Removing a filter scan returns to the default key, ascending.
   void RemoveFilter(bool all);
   // Whether a condition is in force, or bounds on the key named or on the
   // current key (no name: the current key alone).

@@ -130,7 +130,7 @@ bool CFileDataSource::ReactivateFilterScan() {
   if (key < 0) return false;
   m_scanActive = true;
   m_keys[size_t(key)].filtered = true;
-  SetFilterKey(key, false);
+  SetFilterKey(key, true);
   return true;
 }
 
@@ -204,6 +204,12 @@ void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
 
 void CFileDataSource::RemoveFilter(bool) {
   CFileLock lock(File());
+  // A scan leaves its key behind: the walk goes back to the default key,
+  // ascending. Bounds alone leave the key the caller chose.
+  if (m_pFilterScan) {
+    m_currentKey = -1;
+    m_nBrowseMode = kBrowseAscending;
+  }
   for (SKeyState& state : m_keys) {
     state.filtered = false;
     state.SetRange({}, {});

@@ -120,6 +120,13 @@ TEST_F(DataSourcePropertiesTest, TheAliasTheNullRowAndTheTextSettingOfTheBase) {
   EXPECT_EQ(std::u16string(source_->pszGetAliasFolded()), u"COTE");
   EXPECT_EQ(std::u16string(source_->pszGetNameFolded()), u"ORDERS") << "the logical name stays";
   const struct {
+    const char16_t* name;
+    bool answer;
+  } names[] = {{u"COTE", true}, {u"Cote", false}, {u"Côté", false}, {u"ORDERS", false}, {nullptr, false}};
+  for (const auto& row : names)
+    EXPECT_EQ(source_->bHasName(row.name), row.answer ? static_cast<CDataSource*>(source_) : nullptr)
+        << (row.name ? std::string(row.name, row.name + 4) : "null");
+  const struct {
     bool shows;
     const char16_t* name;
     bool answer;

@@ -60,6 +60,24 @@ TEST_F(FileSourceFilterScanTest, TheScanMovesRangeByRangeAndStopsAtItsEnds) {
   EXPECT_EQ(Walk(u"Code", true), Reversed(ThreeRanges()));
 }
 
+TEST_F(FileSourceFilterScanTest, RemovingAScanReturnsToTheDefaultKeyAscendingAndBoundsLeaveTheKey) {
+  Open();
+  Build(200);
+  FilterThreeRanges();
+  source_->SetCurrentKey(u"Code", kBrowseDescending);
+  EXPECT_EQ(Walk(nullptr), Reversed(ThreeRanges())) << "descending: next walks the ranges backwards";
+  source_->SetCurrentKey(u"Name", kBrowseDescending);
+  source_->RemoveFilter(true);
+  EXPECT_EQ(source_->pGetFilterScan(), nullptr);
+  EXPECT_EQ(Walk(nullptr), Ordered(0)) << "the default key, ascending";
+
+  const int32_t low = 20, high = 60;
+  ASSERT_EQ(source_->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr), 1);
+  source_->SetCurrentKey(u"Name", kBrowseDescending);
+  source_->RemoveFilter(true);
+  EXPECT_EQ(Walk(nullptr), Reversed(Ordered(1))) << "no scan: the key and its order stay";
+}
+
 TEST_F(FileSourceFilterScanTest, ASeekIgnoringTheFilterFindsARecordOutsideTheScanAndLeavesTheScanOn) {
   Open();
   Build(200);
@@ -157,6 +175,15 @@ TEST_F(FileSourceFilterScanTest, AnAlternativeScanStandsInUntilTheScanBeforeItIs
   EXPECT_EQ(Walk(u"Code"), ThreeRanges());
   source_->RestoreActiveScan();
   EXPECT_EQ(source_->pGetFilterScan(), own) << "nothing selected: nothing to give back";
+
+  source_->RestoreActiveScan();
+  source_->SetCurrentKey(u"Name", kBrowseAscending);
+  source_->SelectAlternativeScan(1);
+  const char16_t* key = source_->pszGetCurrentKeyName();
+  EXPECT_EQ(std::u16string(key ? key : u""), u"Code") << "the scan put in force walks on its key";
+  EXPECT_EQ(Walk(nullptr), negative);
+  source_->RestoreActiveScan();
+  EXPECT_EQ(Walk(nullptr), ThreeRanges());
 
   source_->SetFilterScan3(low);
   source_->SelectAlternativeScan(0);
