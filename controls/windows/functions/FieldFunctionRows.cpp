@@ -2,8 +2,6 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
-#include "controls/objectmodel/errors/ControlsError.h"
-#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -117,13 +115,14 @@ void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** argum
 }
 
 // (field): the name of its container: the parent window of a window (by
-// alias or name), the window of another field; empty for none.
+// alias or name), the table of a column, the window of another field;
+// empty for none.
 void GetContainerReference(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CField* field = pFindFieldInCurrentWindow(call.pszText(0));
   if (!field) field = pFindWindow(call.pszText(0));
-  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, call.pszText(0), u"?");
+  if (!field) return ReturnFieldReference(call, pColumnTable(call.pszText(0)));
   CField* container = pGetContainer(*field);
   auto* window = dynamic_cast<CWindow*>(container);
   if (window && dynamic_cast<CWindow*>(field)) return call.ReturnText(window->pAliasOrName());

@@ -1,12 +1,17 @@
 #include "controls/windows/functions/FieldReferences.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/options/CheckBox.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/functions/ListFieldCalls.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -15,6 +20,8 @@
 namespace {
 
 constexpr int32_t kRequestLater = 2;
+// The window's search for any of its elements by name.
+constexpr uint32_t kFindElement = 4;
 
 CWindow* pWindowOf(CField& field) noexcept { return dynamic_cast<CWindow*>(field.pWindow); }
 
@@ -51,6 +58,7 @@ CField* pArrayElement(CField& field, int32_t index) noexcept {
 }
 
 int32_t nCountArrayElements(CField& field) noexcept {
+  if (CListBox* list = pListContentOf(&field)) return list->nGetRowCount();
   try {
     const std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
     std::u16string base;
@@ -65,7 +73,10 @@ int32_t nCountArrayElements(CField& field) noexcept {
 
 bool bFieldExists(const char16_t* name) noexcept {
   if (!name || !*name) return false;
-  return pFindFieldInCurrentWindow(name) != nullptr;
+  if (pFindFieldInCurrentWindow(name)) return true;
+  // The window's other elements: a table's column, a group, a menu option.
+  CWindow* current = pGetCurrentWindow();
+  return current && current->pFindByName(name, kFindElement);
 }
 
 // A field without a tab index comes after every field with one; fields of
@@ -112,6 +123,8 @@ int32_t nGetFocusedArrayIndex() noexcept {
   auto* table = dynamic_cast<CTable*>(field);
   if (!table && focus) table = dynamic_cast<CTable*>(pFieldFromHwnd(platform::ui::ParentOf(focus)));
   if (table) return table->nSelectedRow() + 1;
+  // A box of options gives the option that has the focus.
+  if (auto* options = dynamic_cast<CCheckBox*>(field)) return std::max(options->focusIndex, -1) + 1;
   const char16_t* name = field ? field->pszGetName() : nullptr;
   size_t mark = 0;
   return name ? nIndexAfterLastMark(name, &mark) : 0;
@@ -161,6 +174,13 @@ CField* pGetFocusedField() noexcept {
 CField* pGetContainer(CField& field) noexcept {
   if (auto* window = dynamic_cast<CWindow*>(&field)) return window->pParentWindow;
   return pWindowOf(field);
+}
+
+CField* pColumnTable(const char16_t* name) noexcept {
+  CWindow* current = pGetCurrentWindow();
+  if (!current || !name || !*name) return nullptr;
+  auto* column = dynamic_cast<CTableColumn*>(current->pFindByName(name, kFindElement));
+  return column ? column->pTable() : nullptr;
 }
 
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {

@@ -342,6 +342,29 @@ TEST_F(WindowFunctions, ArrayElementsAreFoundByBracketOrUnderscoreAndCountedToTh
   }
 }
 
+// A box of options focused gives the option its focus mark is on.
+TEST_F(WindowFunctions, TheFocusedIndexOfABoxOfOptionsIsItsFocusedOption) {
+  fixture::FieldRecordSpec record;
+  record.kind = CCheckBox::kControlType;
+  record.base.name = u"CBX_Days";
+  record.base.width = 120, record.base.height = 80;
+  record.appearance = fixture::DefaultAppearanceRecord(record.kind);
+  record.kindPart = fixture::OptionsPart({.columns = 1, .captions = {u"Mon", u"Tue", u"Wed"}});
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Days";
+  spec.fieldList = ListOf({fixture::FieldRecord(record)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  auto* days = dynamic_cast<CCheckBox*>(window->pFindField(u"CBX_Days"));
+  ASSERT_NE(days, nullptr);
+  ui::SetFocus(days->hWnd());
+  ui::RunUntilIdle();
+  ui::SendMessage(days->hWnd(), ui::WM_KEYDOWN, ui::VK_DOWN, 0);
+  ASSERT_EQ(days->focusIndex, 1);
+  caller.Call(RowOf(FieldReferenceFunctionRows(), 178), 0, {});
+  EXPECT_EQ(caller.Result().integer, 2) << "the second option, not a number of the box's name";
+}
+
 TEST_F(WindowFunctions, AFieldsHandleIsItsSystemWindow) {
   const ControlsFunctionRow& handle = RowOf(FieldReferenceFunctionRows(), 30);
   caller.Call(handle, 0, {u"BTN_OK"});
