@@ -2,6 +2,10 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -9,11 +13,17 @@
 
 namespace {
 
-// The field the call's first argument names, with the array index of the
-// second when it has one: 10063 with the name and "?" when none exists.
+// The field the call's first argument names (a table's column stands for
+// its cell), with the array index of the second when it has one: 10063
+// with the name and "?" when none exists.
 CField* pFocusTarget(const CFunctionCall& call) noexcept {
-  CField* field = pCallField(call, 0);
-  if (!field) return nullptr;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (CTableColumn* column = field ? nullptr : pColumnOfCurrentWindow(name)) field = column->pCell();
+  if (!field) {
+    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+    return nullptr;
+  }
   if (call.nCount() > 1)
     if (CField* element = pArrayElement(*field, call.nInteger(1))) return element;
   return field;
@@ -122,7 +132,10 @@ void GetContainerReference(void* record, CComponentBase* library, void** argumen
   if (!call.bUsable()) return;
   CField* field = pFindFieldInCurrentWindow(call.pszText(0));
   if (!field) field = pFindWindow(call.pszText(0));
-  if (!field) return ReturnFieldReference(call, pColumnTable(call.pszText(0)));
+  if (!field) {
+    CTableColumn* column = pColumnOfCurrentWindow(call.pszText(0));
+    return ReturnFieldReference(call, column ? column->pTable() : nullptr);
+  }
   CField* container = pGetContainer(*field);
   auto* window = dynamic_cast<CWindow*>(container);
   if (window && dynamic_cast<CWindow*>(field)) return call.ReturnText(window->pAliasOrName());

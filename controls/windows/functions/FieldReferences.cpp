@@ -147,10 +147,22 @@ int32_t nGetCurrentArrayIndex() noexcept {
   }
 }
 
+namespace {
+
+// A table's cell is named by its column.
+std::u16string OwnName(CField& field) {
+  auto* table = field.bIsTableColumn() ? dynamic_cast<CTable*>(field.pContainerField) : nullptr;
+  if (CTableColumn* column = table ? table->pGetColumn(table->nColumnOfEditorField(&field)) : nullptr)
+    return column->Name();
+  return field.pszGetName() ? field.pszGetName() : u"";
+}
+
+}  // namespace
+
 std::u16string FullFieldName(CField& field) {
   CWindow* current = pGetCurrentOrMainWindow();
   if (!current) return {};
-  std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+  std::u16string name = OwnName(field);
   CWindow* window = pWindowOf(field);
   if (window != current && !dynamic_cast<CWindow*>(&field)) {
     const char16_t* windowName = window ? window->pszGetName() : nullptr;
@@ -176,16 +188,23 @@ CField* pGetContainer(CField& field) noexcept {
   return pWindowOf(field);
 }
 
-CField* pColumnTable(const char16_t* name) noexcept {
+CTableColumn* pColumnOfCurrentWindow(const char16_t* name) noexcept {
   CWindow* current = pGetCurrentWindow();
   if (!current || !name || !*name) return nullptr;
-  auto* column = dynamic_cast<CTableColumn*>(current->pFindByName(name, kFindElement));
-  return column ? column->pTable() : nullptr;
+  return dynamic_cast<CTableColumn*>(current->pFindByName(name, kFindElement));
 }
 
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
   RequestFocus(&field, kind);
   if (kind == kRequestLater) return;
   if (field.nGetControlType() == CWindow::kControlType) return;
-  field.bSetFocus(CField::kReasonWindow, nullptr);
+  if (!field.bIsTableColumn()) {
+    field.bSetFocus(CField::kReasonWindow, nullptr);
+    return;
+  }
+  // A column's cell: the focus goes to its table, which edits that column.
+  CField* table = field.pContainerField;
+  CWindow* window = pWindowOf(field);
+  const bool tableIsCurrent = window && window->pGetCurrentField() == table;
+  if (tableIsCurrent || table->bSetFocus(CField::kReasonWindow, nullptr)) table->bSelectColumnField(&field);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Types.h"
 
 class CField;
+class CTableColumn;
 class CWindow;
 
 // The index-th (1-based) element of the array that the field belongs to:
@@ -50,8 +51,8 @@ CField* pGetFocusedField() noexcept;
 // The field's container as the language names it: a window's parent
 // window, another field's window; null for none.
 CField* pGetContainer(CField& field) noexcept;
-// The table of the current window's column of that name; null for none.
-CField* pColumnTable(const char16_t* name) noexcept;
+// The column of that name of a table of the current window; null for none.
+CTableColumn* pColumnOfCurrentWindow(const char16_t* name) noexcept;
 // Requests the focus for the field and, unless only asked for later
 // (kind 2), moves it there now.
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept;
