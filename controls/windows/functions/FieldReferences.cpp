@@ -92,7 +92,13 @@ const char16_t* pszFirstFieldName(CWindow& window) noexcept {
   return name ? name : u"";
 }
 
-CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pGetCurrentField(); }
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept {
+  CField* current = window.pGetCurrentField();
+  // A table editing a cell: the cell of its column.
+  auto* table = dynamic_cast<CTable*>(current);
+  CTableColumn* column = table && table->editing ? table->pGetColumn(table->editColumn) : nullptr;
+  return column && column->pCell() ? column->pCell() : current;
+}
 
 platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept { return field.hWnd(); }
 
@@ -120,6 +126,7 @@ int32_t nGetFocusedArrayIndex() noexcept {
     field = main ? pGetCurrentFieldOfWindow(*main) : nullptr;
   }
   // A table, or the cell editor it hosts, gives its selected row.
+  if (field && field->bIsTableColumn()) field = field->pContainerField;
   auto* table = dynamic_cast<CTable*>(field);
   if (!table && focus) table = dynamic_cast<CTable*>(pFieldFromHwnd(platform::ui::ParentOf(focus)));
   if (table) return table->nSelectedRow() + 1;

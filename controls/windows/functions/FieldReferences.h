@@ -25,7 +25,8 @@ int32_t nCountArrayElements(CField& field) noexcept;
 bool bFieldExists(const char16_t* name) noexcept;
 // The name of the window's first field in tab order; empty when none.
 const char16_t* pszFirstFieldName(CWindow& window) noexcept;
-// The window's current field.
+// The window's current field; for a table editing a cell, the cell's
+// field of its column.
 CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept;
 // The field's system window (0: none).
 platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept;
