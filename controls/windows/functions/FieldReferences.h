@@ -41,8 +41,8 @@ int32_t nGetFocusedArrayIndex() noexcept;
 // edit field or a looping container of that window; else 0.
 int32_t nGetCurrentArrayIndex() noexcept;
 // The name the language gives the field from the current window: its own
-// name, "window.name" for a field of another window, empty when no window
-// is open.
+// name (a table's cell: its column's), "window.name" for a field of
+// another window, empty when no window is open.
 std::u16string FullFieldName(CField& field);
 // The field that has the focus: the field of the focused system window,
 // the current window's current field when the focus is on that window or
