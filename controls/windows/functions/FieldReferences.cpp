@@ -15,6 +15,7 @@
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -203,15 +204,9 @@ CTableColumn* pColumnOfCurrentWindow(const char16_t* name) noexcept {
 
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
   RequestFocus(&field, kind);
-  if (kind == kRequestLater) return;
   if (field.nGetControlType() == CWindow::kControlType) return;
-  if (!field.bIsTableColumn()) {
-    field.bSetFocus(CField::kReasonWindow, nullptr);
-    return;
-  }
-  // A column's cell: the focus goes to its table, which edits that column.
-  CField* table = field.pContainerField;
-  CWindow* window = pWindowOf(field);
-  const bool tableIsCurrent = window && window->pGetCurrentField() == table;
-  if (tableIsCurrent || table->bSetFocus(CField::kReasonWindow, nullptr)) table->bSelectColumnField(&field);
+  if (kind != kRequestLater) return GiveRequestedFocus(field);
+  // The window gives it once the running code has ended.
+  if (CField* window = field.pWindow; window && window->hWnd() && field.hWnd())
+    platform::ui::PostMessage(window->hWnd(), CWindow::kMsgFocusLater, field.hWnd(), 0);
 }

@@ -54,6 +54,6 @@ CField* pGetFocusedField() noexcept;
 CField* pGetContainer(CField& field) noexcept;
 // The column of that name of a table of the current window; null for none.
 CTableColumn* pColumnOfCurrentWindow(const char16_t* name) noexcept;
-// Requests the focus for the field and, unless only asked for later
-// (kind 2), moves it there now.
+// Requests the focus for the field and moves it there now, or (kind 2)
+// once the running code has ended.
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept;
