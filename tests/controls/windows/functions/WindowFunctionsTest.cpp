@@ -611,6 +611,43 @@ TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
   EXPECT_EQ(taken.object, nullptr) << "a refused request records nothing";
 }
 
+// Code of a field's exit event that asks for the focus later.
+class ExitAsksForFocus : public IEventObserver {
+ public:
+  ExitAsksForFocus(Caller& caller, const char16_t* field) : caller_(caller), field_(field) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CField::kEventExit) return;
+    ++exits;
+    caller_.Call(RowOf(FieldReferenceFunctionRows(), 127), 0, {field_});
+  }
+  int32_t exits = 0;
+
+ private:
+  Caller& caller_;
+  const char16_t* field_;
+};
+
+// A focus asked for later by a field's exit code cancels the move under
+// way; once the code has ended the field asked for takes the focus, and
+// the field is left for it once more without a second cancel.
+TEST_F(WindowFunctions, AFocusAskedForLaterInAnExitEventReplacesTheMoveUnderWay) {
+  pTheApplication()->SetCurrentWindow(other);
+  CField* first = other->pFindField(u"BTN[1]");
+  CField* second = other->pFindField(u"BTN[2]");
+  CField* asked = other->pFindField(u"OPT");
+  ASSERT_TRUE(first && second && asked);
+  ASSERT_TRUE(first->bTakeFocus(CField::kReasonUser, nullptr));
+  ExitAsksForFocus exit(caller, u"OPT");
+  first->pEventObserver = &exit;
+  EXPECT_FALSE(second->bTakeFocus(CField::kReasonUser, nullptr)) << "the move under way is cancelled";
+  EXPECT_EQ(ui::GetFocus(), first->hWnd());
+  ui::RunUntilIdle();
+  first->pEventObserver = nullptr;
+  EXPECT_EQ(ui::GetFocus(), asked->hWnd());
+  EXPECT_EQ(exit.exits, 2);
+  pTheApplication()->SetCurrentWindow(main);
+}
+
 // The current records' items, as the database context will give them.
 class RecordItems : public IItemValues {
  public:
