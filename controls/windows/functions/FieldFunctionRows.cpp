@@ -67,11 +67,19 @@ void CountElements(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(field ? nCountArrayElements(*field) : 0);
 }
 
+// A table's column has its table's edit control while the table edits.
 void FieldHandle(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CField* field = pCallField(call, 0);
-  call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
+  const char16_t* name = call.pszText(0);
+  if (CField* field = pFindFieldInCurrentWindow(name)) return call.ReturnHandle(pGetFieldHwnd(*field));
+  if (CTableColumn* column = pColumnOfCurrentWindow(name)) {
+    CTable* table = column->pTable();
+    CField* editor = table && table->editing ? table->pEditorOf(table->editColumn) : nullptr;
+    return call.ReturnHandle(editor ? pGetFieldHwnd(*editor) : 0);
+  }
+  RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  call.ReturnHandle(0);
 }
 
 // Part 1: the list part of a combo, part 2 its edit window; parts 3 to 5
