@@ -401,7 +401,9 @@ bool CField::bRunExitEvent() noexcept {
     } else {
       FocusRequest made;
       TakePendingFocusRequest(&made);
-      result = !(bIsReallyVisible() || made.kind == 1);
+      // A request for the field the focus already moves to lets it go on.
+      const bool sameTarget = pWindow && made.object == pWindow->pFocusTarget;
+      result = sameTarget || !(bIsReallyVisible() || made.kind == 1);
       PutPendingFocusRequest(made);
     }
   }

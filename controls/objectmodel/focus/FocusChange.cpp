@@ -59,6 +59,17 @@ void RequestFocus(CField* object, int32_t kind) noexcept { State().pending = {ob
 
 CField* pFieldBeingLeft() noexcept { return State().leaving; }
 
+void GiveRequestedFocus(CField& field) noexcept {
+  if (!field.bIsTableColumn()) {
+    field.bSetFocus(CField::kReasonWindow, nullptr);
+    return;
+  }
+  CField* table = field.pContainerField;
+  CField* key = field.pWindow ? field.pWindow->pKeyFocusField() : nullptr;
+  const bool tableHasFocus = key && (key == table || key->pContainerField == table);
+  if (tableHasFocus || table->bSetFocus(CField::kReasonWindow, nullptr)) table->bSelectColumnField(&field);
+}
+
 namespace {
 
 // The owner's focus target lasts for one move; a window already gone

@@ -23,5 +23,8 @@ void PutPendingFocusRequest(const FocusRequest& request) noexcept;
 bool bHasPendingFocusRequest() noexcept;
 // A request made by the language's code (its focus function).
 void RequestFocus(CField* object, int32_t kind) noexcept;
+// Moves the focus to the field as the language's code asks: a table's
+// cell through its table, which edits the cell's column.
+void GiveRequestedFocus(CField& field) noexcept;
 // The field whose leave handler accepted during the move in progress.
 CField* pFieldBeingLeft() noexcept;

@@ -4,6 +4,8 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -11,11 +13,17 @@
 
 namespace {
 
-// The field the call's first argument names, with the array index of the
-// second when it has one: 10063 with the name and "?" when none exists.
+// The field the call's first argument names (a table's column stands for
+// its cell), with the array index of the second when it has one: 10063
+// with the name and "?" when none exists.
 CField* pFocusTarget(const CFunctionCall& call) noexcept {
-  CField* field = pCallField(call, 0);
-  if (!field) return nullptr;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (CTableColumn* column = field ? nullptr : pColumnOfCurrentWindow(name)) field = column->pCell();
+  if (!field) {
+    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+    return nullptr;
+  }
   if (call.nCount() > 1)
     if (CField* element = pArrayElement(*field, call.nInteger(1))) return element;
   return field;
@@ -59,11 +67,19 @@ void CountElements(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(field ? nCountArrayElements(*field) : 0);
 }
 
+// A table's column has its table's edit control while the table edits.
 void FieldHandle(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CField* field = pCallField(call, 0);
-  call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
+  const char16_t* name = call.pszText(0);
+  if (CField* field = pFindFieldInCurrentWindow(name)) return call.ReturnHandle(pGetFieldHwnd(*field));
+  if (CTableColumn* column = pColumnOfCurrentWindow(name)) {
+    CTable* table = column->pTable();
+    CField* editor = table && table->editing ? table->pEditorOf(table->editColumn) : nullptr;
+    return call.ReturnHandle(editor ? pGetFieldHwnd(*editor) : 0);
+  }
+  RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  call.ReturnHandle(0);
 }
 
 // Part 1: the list part of a combo, part 2 its edit window; parts 3 to 5
@@ -117,13 +133,17 @@ void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** argum
 }
 
 // (field): the name of its container: the parent window of a window (by
-// alias or name), the window of another field; empty for none.
+// alias or name), the table of a column, the window of another field;
+// empty for none.
 void GetContainerReference(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CField* field = pFindFieldInCurrentWindow(call.pszText(0));
   if (!field) field = pFindWindow(call.pszText(0));
-  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, call.pszText(0), u"?");
+  if (!field) {
+    CTableColumn* column = pColumnOfCurrentWindow(call.pszText(0));
+    return ReturnFieldReference(call, column ? column->pTable() : nullptr);
+  }
   CField* container = pGetContainer(*field);
   auto* window = dynamic_cast<CWindow*>(container);
   if (window && dynamic_cast<CWindow*>(field)) return call.ReturnText(window->pAliasOrName());

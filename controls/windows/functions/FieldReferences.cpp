@@ -1,20 +1,28 @@
 #include "controls/windows/functions/FieldReferences.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/options/CheckBox.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/functions/ListFieldCalls.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
 constexpr int32_t kRequestLater = 2;
+// The window's search for any of its elements by name.
+constexpr uint32_t kFindElement = 4;
 
 CWindow* pWindowOf(CField& field) noexcept { return dynamic_cast<CWindow*>(field.pWindow); }
 
@@ -51,6 +59,7 @@ CField* pArrayElement(CField& field, int32_t index) noexcept {
 }
 
 int32_t nCountArrayElements(CField& field) noexcept {
+  if (CListBox* list = pListContentOf(&field)) return list->nGetRowCount();
   try {
     const std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
     std::u16string base;
@@ -65,7 +74,10 @@ int32_t nCountArrayElements(CField& field) noexcept {
 
 bool bFieldExists(const char16_t* name) noexcept {
   if (!name || !*name) return false;
-  return pFindFieldInCurrentWindow(name) != nullptr;
+  if (pFindFieldInCurrentWindow(name)) return true;
+  // The window's other elements: a table's column, a group, a menu option.
+  CWindow* current = pGetCurrentWindow();
+  return current && current->pFindByName(name, kFindElement);
 }
 
 // A field without a tab index comes after every field with one; fields of
@@ -81,7 +93,13 @@ const char16_t* pszFirstFieldName(CWindow& window) noexcept {
   return name ? name : u"";
 }
 
-CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pGetCurrentField(); }
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept {
+  CField* current = window.pGetCurrentField();
+  // A table editing a cell: the cell of its column.
+  auto* table = dynamic_cast<CTable*>(current);
+  CTableColumn* column = table && table->editing ? table->pGetColumn(table->editColumn) : nullptr;
+  return column && column->pCell() ? column->pCell() : current;
+}
 
 platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept { return field.hWnd(); }
 
@@ -109,9 +127,12 @@ int32_t nGetFocusedArrayIndex() noexcept {
     field = main ? pGetCurrentFieldOfWindow(*main) : nullptr;
   }
   // A table, or the cell editor it hosts, gives its selected row.
+  if (field && field->bIsTableColumn()) field = field->pContainerField;
   auto* table = dynamic_cast<CTable*>(field);
   if (!table && focus) table = dynamic_cast<CTable*>(pFieldFromHwnd(platform::ui::ParentOf(focus)));
   if (table) return table->nSelectedRow() + 1;
+  // A box of options gives the option that has the focus.
+  if (auto* options = dynamic_cast<CCheckBox*>(field)) return std::max(options->focusIndex, -1) + 1;
   const char16_t* name = field ? field->pszGetName() : nullptr;
   size_t mark = 0;
   return name ? nIndexAfterLastMark(name, &mark) : 0;
@@ -134,10 +155,22 @@ int32_t nGetCurrentArrayIndex() noexcept {
   }
 }
 
+namespace {
+
+// A table's cell is named by its column.
+std::u16string OwnName(CField& field) {
+  auto* table = field.bIsTableColumn() ? dynamic_cast<CTable*>(field.pContainerField) : nullptr;
+  if (CTableColumn* column = table ? table->pGetColumn(table->nColumnOfEditorField(&field)) : nullptr)
+    return column->Name();
+  return field.pszGetName() ? field.pszGetName() : u"";
+}
+
+}  // namespace
+
 std::u16string FullFieldName(CField& field) {
   CWindow* current = pGetCurrentOrMainWindow();
   if (!current) return {};
-  std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+  std::u16string name = OwnName(field);
   CWindow* window = pWindowOf(field);
   if (window != current && !dynamic_cast<CWindow*>(&field)) {
     const char16_t* windowName = window ? window->pszGetName() : nullptr;
@@ -163,9 +196,17 @@ CField* pGetContainer(CField& field) noexcept {
   return pWindowOf(field);
 }
 
+CTableColumn* pColumnOfCurrentWindow(const char16_t* name) noexcept {
+  CWindow* current = pGetCurrentWindow();
+  if (!current || !name || !*name) return nullptr;
+  return dynamic_cast<CTableColumn*>(current->pFindByName(name, kFindElement));
+}
+
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
   RequestFocus(&field, kind);
-  if (kind == kRequestLater) return;
   if (field.nGetControlType() == CWindow::kControlType) return;
-  field.bSetFocus(CField::kReasonWindow, nullptr);
+  if (kind != kRequestLater) return GiveRequestedFocus(field);
+  // The window gives it once the running code has ended.
+  if (CField* window = field.pWindow; window && window->hWnd() && field.hWnd())
+    platform::ui::PostMessage(window->hWnd(), CWindow::kMsgFocusLater, field.hWnd(), 0);
 }

@@ -12,10 +12,14 @@
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 
-CListBox* pListBaseOf(const CFunctionCall& call, CField* field, const char16_t* name) noexcept {
-  auto* list = dynamic_cast<CListBox*>(field);
+CListBox* pListContentOf(CField* field) noexcept {
   // A combo's rows are its list part's.
-  if (auto* combo = dynamic_cast<CComboBox*>(field)) list = combo->pListPart();
+  if (auto* combo = dynamic_cast<CComboBox*>(field)) return combo->pListPart();
+  return dynamic_cast<CListBox*>(field);
+}
+
+CListBox* pListBaseOf(const CFunctionCall& call, CField* field, const char16_t* name) noexcept {
+  CListBox* list = pListContentOf(field);
   if (!list) RaiseControlsError(call.pError(), kErrNotAListField, name);
   return list;
 }

@@ -12,6 +12,9 @@ class CFunctionCall;
 class CListBox;
 class CTable;
 
+// The rows of a list-type field: the list or table itself, a combo's list
+// part; null for any other field.
+CListBox* pListContentOf(CField* field) noexcept;
 // The list base of a list-type field: the list or table itself, a combo's
 // list part; 10005 with the field's name for any other field.
 CListBox* pListBaseOf(const CFunctionCall& call, CField* field, const char16_t* name) noexcept;

@@ -581,6 +581,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // the parent owns and the parent's enabled ancestors, and enables them
   // again when it closes; a window of another thread is asked by message.
   static constexpr uint32_t kMsgEnableRequest = 1891;
+  // A focus the code asked for later (wParam: the field's system window):
+  // given when that request still waits.
+  static constexpr uint32_t kMsgFocusLater = 1893;
   uint32_t bOpenedAsChild = 0;
   std::vector<platform::ui::Hwnd> DisabledWindows;
   void DisableOthers(platform::ui::Hwnd parent) noexcept;
@@ -739,6 +742,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void ApplyPlane(int32_t previous, int32_t plane) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnFocusLaterMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnActivateMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnPositionChangedMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);

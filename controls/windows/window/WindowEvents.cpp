@@ -3,6 +3,8 @@
 
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/window/Window.h"
@@ -32,6 +34,7 @@ CWindowEventHandler* CWindow::pEventHandler() noexcept {
 WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (message == platform::ui::WM_DESTROY) return &CWindow::OnDestroyMessage;
   if (message == kMsgEnableRequest) return &CWindow::OnEnableRequestMessage;
+  if (message == kMsgFocusLater) return &CWindow::OnFocusLaterMessage;
   if (message == platform::ui::WM_COMMAND) return &CWindow::OnCommandMessage;
   if (message == platform::ui::WM_ACTIVATE) return &CWindow::OnActivateMessage;
   if (message == platform::ui::WM_WINDOWPOSCHANGED) return &CWindow::OnPositionChangedMessage;
@@ -43,6 +46,20 @@ WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
 int32_t CWindow::OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t) {
   auto* window = dynamic_cast<CWindow*>(object);
   return window ? window->OnEnableRequest(wParam) : 0;
+}
+
+int32_t CWindow::OnFocusLaterMessage(CWindowObject* object, uint32_t wParam, int32_t) {
+  auto* window = dynamic_cast<CWindow*>(object);
+  FocusRequest request;
+  TakePendingFocusRequest(&request);
+  // The field is still the one of that system window, in this window.
+  CField* field = pFieldFromHwnd(platform::ui::Hwnd(wParam));
+  if (!window || request.kind != 2 || !field || field != request.object || field->pWindow != window) {
+    PutPendingFocusRequest(request);
+    return 0;
+  }
+  GiveRequestedFocus(*field);
+  return 0;
 }
 
 int32_t CWindow::OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {

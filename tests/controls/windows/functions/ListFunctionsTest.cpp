@@ -284,6 +284,34 @@ TEST_F(ListFunctions, TheFocusedIndexOfATableIsItsSelectedRow) {
   EXPECT_EQ(Integer(), 0) << "no row selected";
 }
 
+// A list's elements are its rows; a table's columns are elements of the
+// window that exist and lie in their table.
+TEST_F(ListFunctions, AListCountsItsRowsAsElementsAndAColumnExistsInItsTable) {
+  Call(8, 1, {u"LSB_Names", u"a\nb\nc"});
+  for (const char16_t* row : {u"a\t1", u"b\t2"}) Call(20, 1, {u"TABLE_Items", row});
+  const struct {
+    const char16_t* name;
+    int32_t count;
+  } counts[] = {{u"LSB_Names", 3}, {u"TABLE_Items", 2}, {u"LSB_Many", 0}, {u"EDT_Name", 1}, {u"Missing", 0}};
+  for (const auto& c : counts) {
+    Call(176, 0, {c.name});
+    EXPECT_EQ(Integer(), c.count) << std::u16string(c.name).size();
+  }
+  const struct {
+    const char16_t* name;
+    int32_t exists;
+  } names[] = {{u"COL_Quantity", 1}, {u"TABLE_Items", 1}, {u"COL_Missing", 0}};
+  for (const auto& c : names) {
+    Call(129, 0, {c.name});
+    EXPECT_EQ(Integer(), c.exists) << std::u16string(c.name).size();
+  }
+  Call(122, 0, {u"COL_Name"});
+  EXPECT_EQ(caller.Result().text, u"TABLE_Items");
+  Call(122, 0, {u"Missing"});
+  EXPECT_EQ(caller.nErrorCode(), 0u) << "a name of nothing has no container, and no error";
+  EXPECT_EQ(caller.Result().text, u"");
+}
+
 TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
   Call(8, 1, {u"LSB_Names", u"a\nb\nc\nd\ne\nf\ng\nh"});
   Call(114, 0, {u"LSB_Names"});

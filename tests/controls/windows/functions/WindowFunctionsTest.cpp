@@ -342,6 +342,29 @@ TEST_F(WindowFunctions, ArrayElementsAreFoundByBracketOrUnderscoreAndCountedToTh
   }
 }
 
+// A box of options focused gives the option its focus mark is on.
+TEST_F(WindowFunctions, TheFocusedIndexOfABoxOfOptionsIsItsFocusedOption) {
+  fixture::FieldRecordSpec record;
+  record.kind = CCheckBox::kControlType;
+  record.base.name = u"CBX_Days";
+  record.base.width = 120, record.base.height = 80;
+  record.appearance = fixture::DefaultAppearanceRecord(record.kind);
+  record.kindPart = fixture::OptionsPart({.columns = 1, .captions = {u"Mon", u"Tue", u"Wed"}});
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Days";
+  spec.fieldList = ListOf({fixture::FieldRecord(record)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  auto* days = dynamic_cast<CCheckBox*>(window->pFindField(u"CBX_Days"));
+  ASSERT_NE(days, nullptr);
+  ui::SetFocus(days->hWnd());
+  ui::RunUntilIdle();
+  ui::SendMessage(days->hWnd(), ui::WM_KEYDOWN, ui::VK_DOWN, 0);
+  ASSERT_EQ(days->focusIndex, 1);
+  caller.Call(RowOf(FieldReferenceFunctionRows(), 178), 0, {});
+  EXPECT_EQ(caller.Result().integer, 2) << "the second option, not a number of the box's name";
+}
+
 TEST_F(WindowFunctions, AFieldsHandleIsItsSystemWindow) {
   const ControlsFunctionRow& handle = RowOf(FieldReferenceFunctionRows(), 30);
   caller.Call(handle, 0, {u"BTN_OK"});
@@ -586,6 +609,43 @@ TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
   EXPECT_NE(caller.Message().find(u"Missing"), std::u16string::npos);
   TakePendingFocusRequest(&taken);
   EXPECT_EQ(taken.object, nullptr) << "a refused request records nothing";
+}
+
+// Code of a field's exit event that asks for the focus later.
+class ExitAsksForFocus : public IEventObserver {
+ public:
+  ExitAsksForFocus(Caller& caller, const char16_t* field) : caller_(caller), field_(field) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CField::kEventExit) return;
+    ++exits;
+    caller_.Call(RowOf(FieldReferenceFunctionRows(), 127), 0, {field_});
+  }
+  int32_t exits = 0;
+
+ private:
+  Caller& caller_;
+  const char16_t* field_;
+};
+
+// A focus asked for later by a field's exit code cancels the move under
+// way; once the code has ended the field asked for takes the focus, and
+// the field is left for it once more without a second cancel.
+TEST_F(WindowFunctions, AFocusAskedForLaterInAnExitEventReplacesTheMoveUnderWay) {
+  pTheApplication()->SetCurrentWindow(other);
+  CField* first = other->pFindField(u"BTN[1]");
+  CField* second = other->pFindField(u"BTN[2]");
+  CField* asked = other->pFindField(u"OPT");
+  ASSERT_TRUE(first && second && asked);
+  ASSERT_TRUE(first->bTakeFocus(CField::kReasonUser, nullptr));
+  ExitAsksForFocus exit(caller, u"OPT");
+  first->pEventObserver = &exit;
+  EXPECT_FALSE(second->bTakeFocus(CField::kReasonUser, nullptr)) << "the move under way is cancelled";
+  EXPECT_EQ(ui::GetFocus(), first->hWnd());
+  ui::RunUntilIdle();
+  first->pEventObserver = nullptr;
+  EXPECT_EQ(ui::GetFocus(), asked->hWnd());
+  EXPECT_EQ(exit.exits, 2);
+  pTheApplication()->SetCurrentWindow(main);
 }
 
 // The current records' items, as the database context will give them.
