@@ -719,6 +719,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   virtual bool bCellGreyed(int32_t row, int32_t column) noexcept;
   virtual bool bCellNotEditable(int32_t row, int32_t column) noexcept;
   virtual bool bCellNotEnterable(int32_t row, int32_t column) noexcept;
+  // The row's own flags lock it against entry, whatever its cells.
+  bool bRowNotEnterable(int32_t row) noexcept;
   virtual bool bCellReadOnly(int32_t row, int32_t column) noexcept;
   // The list's next or previous row; flag bits 1-2 skip the rows whose
   // cell in the edit column cannot be entered. -1 for none.
