@@ -27,7 +27,7 @@ void CTable::SetHeaderMouseState(int32_t state) noexcept {
   headerMouseState = state;
   if (previous == kHeaderTitlePressed) InvalidateHeader();
   if (previous == kHeaderMenuPressed || state == kHeaderMenuPressed) InvalidateMenuButton();
-  const bool captures = state != kHeaderIdle && state != kHeaderOverBorder;
+  const bool captures = state != kHeaderIdle && state != kHeaderOverBorder && state != kHeaderOverRowBorder;
   if (captures && hWnd()) ui::SetCapture(hWnd());
   else if (!captures && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
 }
@@ -132,6 +132,10 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
     ColumnResizeStep(x, y);
     return true;
   }
+  if (headerMouseState == kHeaderDraggingRow) {
+    RowHeightStep(x, y);
+    return true;
+  }
   if (headerMouseState == kHeaderMenuPressed) return true;
   int32_t column = -1;
   const int32_t zone = nHitTest(x, y, &column);
@@ -145,6 +149,10 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
   if (zone == kHitBorder) {
     resizedColumn = column;
     SetHeaderMouseState(kHeaderOverBorder);
+    return true;
+  }
+  if (nRowSeparatorAt(x, y) >= 0) {
+    SetHeaderMouseState(kHeaderOverRowBorder);
     return true;
   }
   if (headerMouseState != kHeaderTitlePressed) SetHeaderMouseState(kHeaderIdle);
@@ -173,6 +181,10 @@ bool CTable::bHeaderTakesRelease(int32_t x, int32_t y) noexcept {
   if (headerMouseState == kHeaderResizing) {
     SetHeaderMouseState(kHeaderIdle);
     resizedColumn = -1;
+    return true;
+  }
+  if (headerMouseState == kHeaderDraggingRow) {
+    EndRowHeightDrag();
     return true;
   }
   return OnHeaderGestureEndAt(x, y) != 0;

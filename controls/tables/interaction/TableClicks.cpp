@@ -25,6 +25,7 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 }
 
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
+  if (bStartRowHeightDrag(x, y)) return;
   const int32_t row = nRowAtPoint(x, y);
   lastClickPoint = {x, y};
   clickedRow = row;

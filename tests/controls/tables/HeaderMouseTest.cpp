@@ -66,6 +66,53 @@ TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
   }
 }
 
+// Dragging a row's lower border gives the row its height, never less than
+// 4 pixels; Escape during the drag gives the row its height back, and
+// without the row-resize option a press there only selects the row.
+TEST_F(HeaderMouse, DraggingARowBorderSetsTheRowsHeight) {
+  const auto border = [](CTable* table, int32_t row, int32_t dy) {
+    ui::Point point{20, table->GetTableRowRect(row).bottom + dy};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  };
+  STableOptions options;
+  options.rowResize = 1;
+  CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
+  ASSERT_NE(table, nullptr);
+  const int32_t start = table->nRowHeightOf(1);
+  struct Case {
+    const char* what;
+    int32_t grab, by, height;
+  } cases[] = {{"taller", 0, 9, start + 9}, {"shorter, grabbed above the border", -2, -3, start + 6},
+               {"never below 4 pixels", 0, -start - 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::Drag(border(table, 1, c.grab), border(table, 1, c.grab + c.by));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->nRowHeightOf(1), c.height);
+    EXPECT_EQ(table->nRowHeightOf(0), start);
+    EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+    EXPECT_EQ(ui::GetCapture(), 0u) << "the release ends the drag";
+  }
+  ui::InjectPointer(ui::PointerAction::kDown, border(table, 1, 0));
+  ui::InjectPointer(ui::PointerAction::kMove, border(table, 1, 20));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->headerMouseState, CTable::kHeaderDraggingRow);
+  EXPECT_EQ(table->nRowHeightOf(1), 24);
+  ui::Key(ui::VK_ESCAPE);
+  ui::InjectPointer(ui::PointerAction::kUp, border(table, 1, 20));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nRowHeightOf(1), 4) << "Escape gives back the height the drag started from";
+  EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+
+  table->rowResize = 0;
+  table->SetCurrentAndSelect(0);
+  ui::Drag(border(table, 1, 0), border(table, 1, 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nRowHeightOf(1), 4);
+  EXPECT_NE(table->nCaretRow(), 0) << "the press went to the rows";
+}
+
 // The fill column right of a resized column takes the change while it
 // keeps its minimum width; left of it, it takes nothing.
 TEST_F(HeaderMouse, TheFillColumnTakesAResizeItCanTake) {

@@ -69,6 +69,8 @@ struct STableOptions {
   bool checkColumn = false;
   // A further edit column "PAYS" of this width (0: none).
   int32_t countryWidth = 0;
+  // The user may drag a row's lower border.
+  int32_t rowResize = 0;
 };
 
 inline Bytes TableRecord(const STableOptions& options) {
@@ -76,6 +78,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.selectionMode = options.selectionMode;
   part.horizontal = options.horizontal;
   part.saveState = options.saveState;
+  part.rowResize = options.rowResize;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind, options.firstColumnGroups),
                   EditColumn(u"VILLE", 80, CEdit::kText)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
