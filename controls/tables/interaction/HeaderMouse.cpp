@@ -115,8 +115,10 @@ bool CTable::bTransferWidth(int32_t column, int32_t newWidth, int32_t oldWidth, 
   return true;
 }
 
+// The columns' extent changed: the sideways scroll bar follows it.
 void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
   if (!hWnd()) return;
+  UpdateScrollBars();
   PlaceEditors(false);
   PlaceSearchBox();
   Invalidate(nullptr, 0);

@@ -13,6 +13,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -64,6 +65,21 @@ TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
     EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
     EXPECT_EQ(ui::GetCapture(), 0u) << "the release ends the resize";
   }
+}
+
+// A column dragged wider than the table gives the columns a sideways
+// scroll bar that spans them all.
+TEST_F(HeaderMouse, AColumnDraggedWiderThanTheTableScrollsSideways) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_FALSE(table->bNeedSideScroll(table->nTableWidth()));
+  ui::Drag(OnBorder(table, 0), OnBorder(table, 0, 90));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->pGetColumn(0)->nWidth(), 180);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_HORZ, &info));
+  EXPECT_EQ(info.maximum, 180 + 80 - 1);
+  EXPECT_EQ(int32_t(info.page), table->nTableWidth());
 }
 
 // Dragging a row's lower border gives the row its height, never less than
