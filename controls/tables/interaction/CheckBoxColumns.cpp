@@ -2,7 +2,8 @@
 // once: the cell keeps the text form it had ("O"/"N" or "1"/"0"), the
 // column's modification event runs, the other selected rows of a table
 // held in memory follow, and a cell of a row showing a record is written
-// to the record. A tap on an image column runs the column's click event.
+// to the record or into the element of the variable the table shows. A
+// tap on an image column runs the column's click event.
 #include <algorithm>
 #include <string>
 
@@ -131,6 +132,7 @@ void CTable::SetCheckBoxValue(int32_t column, int32_t row, int32_t value, uint32
   const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));
   Invalidate(&cell, 0);
   if (toRecord) WriteRowOfCheckBox(row);
+  else if (bShowsVariable()) WriteRowThroughRecord(row);
 }
 
 // The file keeps its current record.

@@ -46,7 +46,7 @@ void CTable::SetHeaderMouseState(int32_t state) noexcept {
   if (previous == kHeaderTitlePressed) InvalidateHeader();
   if (previous == kHeaderMovingColumn && dropTargetColumn >= 0) DrawDropIndicator(pressedColumn, dropTargetColumn, true);
   if (previous == kHeaderMenuPressed || state == kHeaderMenuPressed) InvalidateMenuButton();
-  const bool captures = state != kHeaderIdle && state != kHeaderOverBorder;
+  const bool captures = state != kHeaderIdle && state != kHeaderOverBorder && state != kHeaderOverRowBorder;
   if (captures && hWnd()) ui::SetCapture(hWnd());
   else if (!captures && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
 }
@@ -134,8 +134,10 @@ bool CTable::bTransferWidth(int32_t column, int32_t newWidth, int32_t oldWidth, 
   return true;
 }
 
+// The columns' extent changed: the sideways scroll bar follows it.
 void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
   if (!hWnd()) return;
+  UpdateScrollBars();
   PlaceEditors(false);
   PlaceSearchBox();
   Invalidate(nullptr, 0);
@@ -151,6 +153,10 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
     ColumnResizeStep(x, y);
     return true;
   }
+  if (headerMouseState == kHeaderDraggingRow) {
+    RowHeightStep(x, y);
+    return true;
+  }
   if (headerMouseState == kHeaderMenuPressed) return true;
   int32_t column = -1;
   const int32_t zone = nHitTest(x, y, &column);
@@ -164,6 +170,10 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
   if (zone == kHitBorder) {
     resizedColumn = column;
     SetHeaderMouseState(kHeaderOverBorder);
+    return true;
+  }
+  if (nRowSeparatorAt(x, y) >= 0) {
+    SetHeaderMouseState(kHeaderOverRowBorder);
     return true;
   }
   if (headerMouseState != kHeaderTitlePressed) SetHeaderMouseState(kHeaderIdle);
@@ -192,6 +202,10 @@ bool CTable::bHeaderTakesRelease(int32_t x, int32_t y) noexcept {
   if (headerMouseState == kHeaderResizing) {
     SetHeaderMouseState(kHeaderIdle);
     resizedColumn = -1;
+    return true;
+  }
+  if (headerMouseState == kHeaderDraggingRow) {
+    EndRowHeightDrag();
     return true;
   }
   return OnHeaderGestureEndAt(x, y) != 0;

@@ -25,14 +25,20 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 }
 
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
+  if (bStartRowHeightDrag(x, y)) return;
   const int32_t row = nRowAtPoint(x, y);
   lastClickPoint = {x, y};
   clickedRow = row;
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (!bSelectionEnabled()) return;
   if (row < 0 && (!editing || x < 1)) return;
-  if (row >= 0 && bCellNotEnterable(row, column)) return;
   nAddReference();
+  // A locked cell of a row that may be entered still selects its row.
+  if (row >= 0 && bCellNotEnterable(row, column)) {
+    if (!bRowNotEnterable(row) && !bIsRowSelected(row)) bCellClick(row, column, modifiers);
+    nReleaseReference();
+    return;
+  }
   if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column))
     bCellClick(row, column, modifiers);
   nReleaseReference();

@@ -178,6 +178,7 @@ void CTable::OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t, in
 
 void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (key == ui::VK_SPACE && bToggleCheckBoxByKey()) return;
+  if (key == ui::VK_ESCAPE && bCancelRowHeightDrag()) return;
   if (key == kF2) {
     if (bCanEdit(kByKey) && nCaretRow() >= 0) bStartEdit(kByKey);
     return;

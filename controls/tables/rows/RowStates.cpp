@@ -43,6 +43,8 @@ bool CTable::bCellNotEnterable(int32_t row, int32_t column) noexcept {
   return bCellState(row, column, kRowNotEnterable, SCellAttributes::kGreyed | SCellAttributes::kReadOnly);
 }
 
+bool CTable::bRowNotEnterable(int32_t row) noexcept { return bCellState(row, -1, kRowNotEnterable, 0); }
+
 // While another row's cell is edited in place, the edited column's cell
 // of this row decides.
 bool CTable::bCellReadOnly(int32_t row, int32_t column) noexcept {

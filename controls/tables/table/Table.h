@@ -733,6 +733,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   virtual bool bCellGreyed(int32_t row, int32_t column) noexcept;
   virtual bool bCellNotEditable(int32_t row, int32_t column) noexcept;
   virtual bool bCellNotEnterable(int32_t row, int32_t column) noexcept;
+  // The row's own flags lock it against entry, whatever its cells.
+  bool bRowNotEnterable(int32_t row) noexcept;
   virtual bool bCellReadOnly(int32_t row, int32_t column) noexcept;
   // The list's next or previous row; flag bits 1-2 skip the rows whose
   // cell in the edit column cannot be entered. -1 for none.
@@ -858,7 +860,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // column by its title.
   enum HeaderMouseState : int32_t {
     kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4,
-    kHeaderOverCorner = 5, kHeaderSizingCorner = 6, kHeaderMenuPressed = 9, kHeaderHotTitle = 10
+    kHeaderOverCorner = 5, kHeaderSizingCorner = 6, kHeaderMenuPressed = 9, kHeaderHotTitle = 10,
+    kHeaderOverRowBorder = 11, kHeaderDraggingRow = 12
   };
   static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
   void SetHeaderMouseState(int32_t state) noexcept;
@@ -889,6 +892,24 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void DrawDropIndicator(int32_t moved, int32_t target, bool erase) noexcept;
   bool bGetDropIndicatorRect(platform::ui::Rect* rect) noexcept;
   int32_t dragOrigin = 0, dragOffset = 0;
+
+  // Dragging a row's lower border: rows may be resized when the table's
+  // row-resize option is on; the border within 4 pixels of a point (-1
+  // for none); a press there starts the drag (false when none lies there).
+  virtual bool bRowsResizable() noexcept;
+  int32_t nRowSeparatorAt(int32_t x, int32_t y) noexcept;
+  bool bStartRowHeightDrag(int32_t x, int32_t y) noexcept;
+  virtual void RowHeightStep(int32_t x, int32_t y) noexcept;
+  // The row takes its own height and is laid out and redrawn again; the
+  // flags (1 redraw, 2 no change notice) ask for nothing more here.
+  static constexpr uint32_t kRowHeightRedraws = 1, kRowHeightQuiet = 2;
+  using CListBox::SetRowHeight;
+  virtual void SetRowHeight(int32_t row, int32_t height, uint32_t flags) noexcept;
+  void EndRowHeightDrag() noexcept;
+  // Escape during the drag: the row gets its starting height back.
+  bool bCancelRowHeightDrag() noexcept;
+  int32_t resizedRow = -1, rowDragStartHeight = 0;
+  platform::ui::Point rowDragOrigin{};
 
   // Sorting rows on columns: each key a column and its direction.
   struct SSortKey {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
@@ -61,6 +63,23 @@ TEST_F(CheckBoxColumns, ATapOnTheSquareTogglesTheCellInItsTextForm) {
   EXPECT_EQ(table->editing, 0) << "the check box is not entered for editing";
   EXPECT_EQ(modified.count, int32_t(std::size(cases))) << "one modification event per tap";
   table->pGetColumn(kCheck)->pCell()->pEventObserver = nullptr;
+}
+
+// A table showing a variable writes a ticked row into its element at
+// once; a row without an element (one the program added) reports the
+// failed write (10068) and keeps its tick.
+TEST_F(CheckBoxColumns, ATickInATableShowingAVariableIsWrittenToItsElement) {
+  CTable* table = Open(4);
+  ASSERT_NE(table, nullptr);
+  table->linkedFile = u":gtTowns";
+  table->fillMode = CTable::kFillVariable;
+  table->ToggleCheckBox(1, kCheck);
+  EXPECT_EQ(table->CellText(kCheck, 1), u"1");
+  CXError error;
+  ASSERT_TRUE(bTakePendingErrorInto(&error)) << "the write was not attempted";
+  EXPECT_EQ(error.nCode, 10068u);
+  table->fillMode = CTable::kFillByProgram;
+  table->linkedFile.clear();
 }
 
 TEST_F(CheckBoxColumns, ATapBesideTheSquareOrOnATableWithoutInputChangesNothing) {

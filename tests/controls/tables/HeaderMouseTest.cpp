@@ -13,6 +13,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -96,6 +97,68 @@ TEST_F(HeaderMouse, AColumnsEdgeInTheRowsResizesItToo) {
     EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
     EXPECT_EQ(table->nCaretRow() == c.row, c.selects);
   }
+}
+
+// A column dragged wider than the table gives the columns a sideways
+// scroll bar that spans them all.
+TEST_F(HeaderMouse, AColumnDraggedWiderThanTheTableScrollsSideways) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_FALSE(table->bNeedSideScroll(table->nTableWidth()));
+  ui::Drag(OnBorder(table, 0), OnBorder(table, 0, 90));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->pGetColumn(0)->nWidth(), 180);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_HORZ, &info));
+  EXPECT_EQ(info.maximum, 180 + 80 - 1);
+  EXPECT_EQ(int32_t(info.page), table->nTableWidth());
+}
+
+// Dragging a row's lower border gives the row its height, never less than
+// 4 pixels; Escape during the drag gives the row its height back, and
+// without the row-resize option a press there only selects the row.
+TEST_F(HeaderMouse, DraggingARowBorderSetsTheRowsHeight) {
+  const auto border = [](CTable* table, int32_t row, int32_t dy) {
+    ui::Point point{20, table->GetTableRowRect(row).bottom + dy};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  };
+  STableOptions options;
+  options.rowResize = 1;
+  CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
+  ASSERT_NE(table, nullptr);
+  const int32_t start = table->nRowHeightOf(1);
+  struct Case {
+    const char* what;
+    int32_t grab, by, height;
+  } cases[] = {{"taller", 0, 9, start + 9}, {"shorter, grabbed above the border", -2, -3, start + 6},
+               {"never below 4 pixels", 0, -start - 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::Drag(border(table, 1, c.grab), border(table, 1, c.grab + c.by));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->nRowHeightOf(1), c.height);
+    EXPECT_EQ(table->nRowHeightOf(0), start);
+    EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+    EXPECT_EQ(ui::GetCapture(), 0u) << "the release ends the drag";
+  }
+  ui::InjectPointer(ui::PointerAction::kDown, border(table, 1, 0));
+  ui::InjectPointer(ui::PointerAction::kMove, border(table, 1, 20));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->headerMouseState, CTable::kHeaderDraggingRow);
+  EXPECT_EQ(table->nRowHeightOf(1), 24);
+  ui::Key(ui::VK_ESCAPE);
+  ui::InjectPointer(ui::PointerAction::kUp, border(table, 1, 20));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nRowHeightOf(1), 4) << "Escape gives back the height the drag started from";
+  EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+
+  table->rowResize = 0;
+  table->SetCurrentAndSelect(0);
+  ui::Drag(border(table, 1, 0), border(table, 1, 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nRowHeightOf(1), 4);
+  EXPECT_NE(table->nCaretRow(), 0) << "the press went to the rows";
 }
 
 // The fill column right of a resized column takes the change while it

@@ -2,6 +2,7 @@
 // edited, and which rows the keys reach while a row is in edit.
 #include <gtest/gtest.h>
 
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/ui/Paint.h"
@@ -59,6 +60,24 @@ TEST_F(RowStates, TheNextEnterableRowSkipsLockedRowsAndEndsAtTheLast) {
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
   EXPECT_EQ(table->nCaretRow(), 2);
+}
+
+// A tap on a cell that cannot be entered selects its row unless the row
+// itself is locked; no editor opens on it.
+TEST_F(RowStates, ATapOnALockedCellSelectsItsRowButNotOnALockedRow) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  table->pMakeCellAttributes(2, 0)->stateFlags = SCellAttributes::kReadOnly;
+  table->SetRowFlags(1, 0x100);
+  ui::Tap(CellCentre(table, 1, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nCaretRow(), 0) << "a locked row is not selected";
+  ui::Tap(CellCentre(table, 2, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nCaretRow(), 2);
+  EXPECT_TRUE(table->bIsRowSelected(2));
+  EXPECT_NE(table->editColumn, 0) << "the locked cell is not edited";
 }
 
 TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {

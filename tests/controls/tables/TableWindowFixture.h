@@ -91,6 +91,8 @@ struct STableOptions {
   int32_t fillColumn = -1;
   // A last column of gauges, "AVANCEMENT".
   bool gaugeColumn = false;
+  // The user may drag a row's lower border.
+  int32_t rowResize = 0;
 };
 
 inline Bytes TableRecord(const STableOptions& options) {
@@ -99,6 +101,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.horizontal = options.horizontal;
   part.saveState = options.saveState;
   part.fillColumn = options.fillColumn;
+  part.rowResize = options.rowResize;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind, options.firstColumnGroups),
                   EditColumn(u"VILLE", 80, CEdit::kText)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
