@@ -155,7 +155,7 @@ bool bStartEngineManager() noexcept {
   if (!gManager) return false;
   SMemoryStatus memory;
   GetMemoryStatus(&memory);
-  return gManager->Initialise(memory.available);
+  return gManager->Initialise(memory.physicalTotal);
 }
 
 void EndEngineManager() noexcept {

@@ -91,11 +91,13 @@ class CEngineManager final : public IDatabaseManager {
   // The uses of the kind's loaded library (its own included), 0 when none.
   uint32_t nAccessProviderUses(int32_t accessKind) const;
 
-  // Once, at the library's start: the memory ceiling (80 % of the memory)
-  // and the cache budget (2 MB below 70 MB, else a tenth of what passes
-  // 50 MB, at most 200 MB) from the memory size. Always true.
+  // Once, at the library's start: the memory ceiling (80 % of the memory),
+  // which bounds the memory budget, and the cache budget (2 MB below 70 MB,
+  // else a tenth of what passes 50 MB, at most 200 MB) from the device's
+  // physical memory. Always true.
   bool Initialise(uint64_t physicalMemory) noexcept;
-  // The contexts are deleted whatever their references.
+  // The contexts are deleted whatever their references, then the access
+  // libraries are unloaded.
   void Terminate() noexcept;
   uint32_t nCacheBudget() const noexcept { return m_cacheBudget; }
   uint64_t nMemoryCeiling() const noexcept { return m_memoryCeiling; }
