@@ -72,6 +72,9 @@ class CEngineManager final : public IDatabaseManager {
   // uses it.
   void SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod);
   uint32_t nDefaultLockMode() const noexcept { return m_defaultLockMode; }
+  // The flag last given to item option 15 by any context (1 at the start).
+  void SetItemOption15(uint32_t flag) noexcept { m_itemOption15 = flag; }
+  uint32_t nItemOption15() const noexcept { return m_itemOption15; }
   // The default of the files opened from now on (1030 or 1031).
   void SetDefaultAccessMode(uint32_t mode) noexcept { m_defaultLockMode = mode; }
   // Held while a file is looked up and, when missing, made, so that two
@@ -168,6 +171,7 @@ class CEngineManager final : public IDatabaseManager {
   std::recursive_mutex m_sharedFileCreation;
   bool m_initialised = false;
   uint32_t m_defaultLockMode = 1030;
+  std::atomic<uint32_t> m_itemOption15{1};
   uint32_t m_cacheBudget = 0;
   uint64_t m_memoryCeiling = 0;
   mutable std::mutex m_handlesLock;
