@@ -63,8 +63,9 @@ class CEngineManager final : public IDatabaseManager {
   // The open file at the cursor (0 first; it moves on) with one use for
   // the caller, who gives it back with ReleasePhysicalFile; false at the end.
   bool bEnumSharedFiles(size_t* cursor, CPhysicalFile** file);
-  // The open file of the full name with one more use for the caller, or null.
-  CPhysicalFile* pFindSharedFile(const std::u16string& fullName);
+  // The open file of the full name (a local file's without regard to case)
+  // with one more use for the caller, or null.
+  CPhysicalFile* pFindSharedFile(const std::u16string& fullName, bool providerTable = false);
   // One more use of a file the table holds.
   void AddRefSharedFile(CPhysicalFile* file);
   // The mode and lock method now set for every file of the context: each
@@ -197,7 +198,7 @@ class CEngineManager final : public IDatabaseManager {
   std::map<int32_t, SAccessLibrary> m_accessLibraries;  // by access kind
   void FreeAccessLibraries() noexcept;
   mutable std::mutex m_filesLock;
-  std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
+  std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name, a local file's case folded
   std::atomic<uint32_t> m_uses{0};
   std::atomic<void*> m_vm{nullptr};
 };
