@@ -10,9 +10,9 @@ struct IDatabaseContextFace;
 
 class IDatabaseManager {
  public:
-  virtual void Reserved0() noexcept {}
-  virtual void Reserved1() noexcept {}
-  virtual void Reserved2() noexcept {}
+  virtual uint32_t nGetInterfaceVersion() noexcept { return 15; }        // 0
+  virtual uint32_t nGetOldestCompatibleVersion() noexcept { return 2; }  // 1
+  virtual uint32_t nGetComponentNumber() noexcept { return 7; }          // 2
   virtual void Reserved3() noexcept {}
   virtual void Reserved4() noexcept {}
   virtual void Reserved5() noexcept {}

@@ -9,12 +9,28 @@
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionErrors.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/foundation/TextFolding.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/localfile/ProviderFile.h"
 
 namespace {
 
 CEngineManager* gManager = nullptr;
+
+// The device matches file names without regard to case: so does the table
+// of open files, or one file on disk would get two physical files. A
+// provider's table is named with its connection, whose password and user
+// keep their case.
+std::u16string SharedFileKey(const std::u16string& name, bool providerTable) {
+  std::u16string key = name;
+  if (!providerTable)
+    for (char16_t& c : key) c = nMapCharLocale(c, kFoldingLocale, kMapIgnoreCase);
+  return key;
+}
+
+std::u16string SharedFileKey(const CPhysicalFile& file) {
+  return SharedFileKey(file.FullName(), file.nKind() == kPhysicalProvider);
+}
 
 }  // namespace
 
@@ -48,7 +64,7 @@ CPhysicalFile* CEngineManager::pOpenPhysicalFile(CFileDescription* description, 
 
 CPhysicalFile* CEngineManager::RegisterSharedFile(CPhysicalFile* made) noexcept {
   std::lock_guard<std::mutex> lock(m_filesLock);
-  const auto [entry, added] = m_openFiles.try_emplace(made->FullName(), made);
+  const auto [entry, added] = m_openFiles.try_emplace(SharedFileKey(*made), made);
   if (added) {
     made->AddRef();  // the making use is the caller's, this one the table's
     return made;
@@ -60,7 +76,7 @@ CPhysicalFile* CEngineManager::RegisterSharedFile(CPhysicalFile* made) noexcept 
 
 bool CEngineManager::ReleasePhysicalFile(CPhysicalFile* file) noexcept {
   std::lock_guard<std::mutex> lock(m_filesLock);
-  const auto entry = m_openFiles.find(file->FullName());
+  const auto entry = m_openFiles.find(SharedFileKey(*file));
   const bool listed = entry != m_openFiles.end() && entry->second == file;
   if (listed && file->nUses() == 2) {
     m_openFiles.erase(entry);
@@ -77,9 +93,9 @@ size_t CEngineManager::nOpenFileCount() const {
   return m_openFiles.size();
 }
 
-CPhysicalFile* CEngineManager::pFindSharedFile(const std::u16string& fullName) {
+CPhysicalFile* CEngineManager::pFindSharedFile(const std::u16string& fullName, bool providerTable) {
   std::lock_guard<std::mutex> lock(m_filesLock);
-  const auto entry = m_openFiles.find(fullName);
+  const auto entry = m_openFiles.find(SharedFileKey(fullName, providerTable));
   if (entry == m_openFiles.end()) return nullptr;
   entry->second->AddRef();
   return entry->second;
@@ -155,7 +171,7 @@ bool bStartEngineManager() noexcept {
   if (!gManager) return false;
   SMemoryStatus memory;
   GetMemoryStatus(&memory);
-  return gManager->Initialise(memory.available);
+  return gManager->Initialise(memory.physicalTotal);
 }
 
 void EndEngineManager() noexcept {

@@ -63,8 +63,9 @@ class CEngineManager final : public IDatabaseManager {
   // The open file at the cursor (0 first; it moves on) with one use for
   // the caller, who gives it back with ReleasePhysicalFile; false at the end.
   bool bEnumSharedFiles(size_t* cursor, CPhysicalFile** file);
-  // The open file of the full name with one more use for the caller, or null.
-  CPhysicalFile* pFindSharedFile(const std::u16string& fullName);
+  // The open file of the full name (a local file's without regard to case)
+  // with one more use for the caller, or null.
+  CPhysicalFile* pFindSharedFile(const std::u16string& fullName, bool providerTable = false);
   // One more use of a file the table holds.
   void AddRefSharedFile(CPhysicalFile* file);
   // The mode and lock method now set for every file of the context: each
@@ -72,6 +73,9 @@ class CEngineManager final : public IDatabaseManager {
   // uses it.
   void SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod);
   uint32_t nDefaultLockMode() const noexcept { return m_defaultLockMode; }
+  // The flag last given to item option 15 by any context (1 at the start).
+  void SetItemOption15(uint32_t flag) noexcept { m_itemOption15 = flag; }
+  uint32_t nItemOption15() const noexcept { return m_itemOption15; }
   // The default of the files opened from now on (1030 or 1031).
   void SetDefaultAccessMode(uint32_t mode) noexcept { m_defaultLockMode = mode; }
   // Held while a file is looked up and, when missing, made, so that two
@@ -91,11 +95,13 @@ class CEngineManager final : public IDatabaseManager {
   // The uses of the kind's loaded library (its own included), 0 when none.
   uint32_t nAccessProviderUses(int32_t accessKind) const;
 
-  // Once, at the library's start: the memory ceiling (80 % of the memory)
-  // and the cache budget (2 MB below 70 MB, else a tenth of what passes
-  // 50 MB, at most 200 MB) from the memory size. Always true.
+  // Once, at the library's start: the memory ceiling (80 % of the memory),
+  // which bounds the memory budget, and the cache budget (2 MB below 70 MB,
+  // else a tenth of what passes 50 MB, at most 200 MB) from the device's
+  // physical memory. Always true.
   bool Initialise(uint64_t physicalMemory) noexcept;
-  // The contexts are deleted whatever their references.
+  // The contexts are deleted whatever their references, then the access
+  // libraries are unloaded.
   void Terminate() noexcept;
   uint32_t nCacheBudget() const noexcept { return m_cacheBudget; }
   uint64_t nMemoryCeiling() const noexcept { return m_memoryCeiling; }
@@ -166,6 +172,7 @@ class CEngineManager final : public IDatabaseManager {
   std::recursive_mutex m_sharedFileCreation;
   bool m_initialised = false;
   uint32_t m_defaultLockMode = 1030;
+  std::atomic<uint32_t> m_itemOption15{1};
   uint32_t m_cacheBudget = 0;
   uint64_t m_memoryCeiling = 0;
   mutable std::mutex m_handlesLock;
@@ -191,7 +198,7 @@ class CEngineManager final : public IDatabaseManager {
   std::map<int32_t, SAccessLibrary> m_accessLibraries;  // by access kind
   void FreeAccessLibraries() noexcept;
   mutable std::mutex m_filesLock;
-  std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
+  std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name, a local file's case folded
   std::atomic<uint32_t> m_uses{0};
   std::atomic<void*> m_vm{nullptr};
 };

@@ -28,6 +28,7 @@ bool CEngineManager::Initialise(uint64_t physicalMemory) noexcept {
   if (m_initialised) return true;
   const uint32_t memory = uint32_t(std::min<uint64_t>(physicalMemory, UINT32_MAX));
   m_memoryCeiling = uint64_t(memory) * 80 / 100;
+  m_memoryBudget.limit = int64_t(m_memoryCeiling);
   if (memory < kSmallMemory) {
     m_cacheBudget = kSmallCacheBudget;
   } else {
@@ -46,6 +47,7 @@ void CEngineManager::Terminate() noexcept {
     contexts.swap(m_contexts);
   }
   for (auto& [number, context] : contexts) delete context;
+  FreeAccessLibraries();
   m_initialised = false;
 }
 

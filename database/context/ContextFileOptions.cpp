@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "database/component/EngineManager.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
@@ -98,6 +99,7 @@ bool CDatabaseContext::SetItemOption15(int32_t* out, const std::u16string& file,
   if (out) *out = 0;
   return bRunFramed({}, [&] {
     const int32_t previous = m_core.nItemOption(file, item, kItemOptionSearch, flag ? 1 : 2);
+    m_manager.SetItemOption15(flag);
     if (out) *out = previous == 1 ? 1 : 0;
     return true;
   });

@@ -201,7 +201,10 @@ void GetMemoryStatus(SMemoryStatus* out) noexcept {
   constexpr uint64_t kAddressSpaceShare = uint64_t(3) << 29;
   struct sysinfo info {};
   uint64_t free = 0;
-  if (sysinfo(&info) == 0) free = (uint64_t(info.freeram) + info.bufferram) * info.mem_unit;
+  if (sysinfo(&info) == 0) {
+    free = (uint64_t(info.freeram) + info.bufferram) * info.mem_unit;
+    out->physicalTotal = uint64_t(info.totalram) * info.mem_unit;
+  }
   out->physicalFree = free;
   out->available = std::min(free, sizeof(void*) == 4 ? kAddressSpaceShare : free);
 }

@@ -56,9 +56,11 @@ int64_t nGetFileTime(const char16_t* path) noexcept;
 bool bGetDiskFreeSpace(const char16_t* path, uint64_t* available, CXError* error) noexcept;
 
 // Memory of the system: the memory available to this process (bounded by
-// what a 32-bit address space leaves) and the physical memory still free.
+// what a 32-bit address space leaves), the physical memory still free and
+// the device's whole physical memory.
 struct SMemoryStatus {
   uint64_t available = 0;
   uint64_t physicalFree = 0;
+  uint64_t physicalTotal = 0;
 };
 void GetMemoryStatus(SMemoryStatus* out) noexcept;

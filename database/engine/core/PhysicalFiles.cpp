@@ -116,7 +116,8 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
   std::lock_guard<std::recursive_mutex> creation(m_manager.SharedFileCreationLock());
   *created = false;
   CPhysicalFile* file =
-      m_manager.pFindSharedFile(provider ? ProviderFullName(base, *connection) : SharedKey(base, *description));
+      provider ? m_manager.pFindSharedFile(ProviderFullName(base, *connection), true)
+               : m_manager.pFindSharedFile(SharedKey(base, *description));
   if (!file) {
     *created = true;
     return CreatePhysicalFile(name, description, base, physicalKind, provider ? connection : nullptr);

@@ -2,14 +2,18 @@
 // their kind bytes and string pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
+#include "database/localfile/ProviderInterfaces.h"
 
 namespace {
 
@@ -43,6 +47,60 @@ TEST(ManagerTables, TheCacheBudgetAndCeilingFollowTheMemory) {
     EXPECT_EQ(manager.nCacheBudget(), c.budget) << c.memory;
     EXPECT_EQ(manager.nMemoryCeiling(), c.ceiling) << c.memory;
   }
+}
+
+// The device's whole memory as the system lists it, in bytes.
+uint64_t nDeviceMemory() {
+  std::ifstream info("/proc/meminfo");
+  std::string field;
+  uint64_t kilobytes = 0;
+  while (info >> field >> kilobytes)
+    if (field == "MemTotal:") return kilobytes * 1024;
+  return 0;
+}
+
+TEST(ManagerTables, TheLibraryStartSizesTheMemorySettingsFromTheDevicesWholeMemory) {
+  EndEngineManager();
+  ASSERT_TRUE(bStartEngineManager());
+  CEngineManager& manager = *pEngineManager();
+  const uint64_t memory = std::min<uint64_t>(nDeviceMemory(), UINT32_MAX);
+  ASSERT_GT(memory, 0u);
+  EXPECT_EQ(manager.nMemoryCeiling(), memory * 80 / 100) << "not what is free at the moment";
+  EXPECT_EQ(manager.MemoryBudget().limit, int64_t(manager.nMemoryCeiling())) << "memory files stop at the ceiling";
+  EndEngineManager();
+}
+
+// An access library that counts the uses it is given.
+class CCountedLibrary final : public IAccessProvider {
+ public:
+  uint32_t nGetVersion() override { return 12; }
+  void AddRef() override { ++uses; }
+  void Release() override { --uses; }
+  IProviderExtension* pGetExtension(int32_t) override { return nullptr; }
+  const SProviderError* pGetLastError() override { return nullptr; }
+  IProviderTable* pOpenTable(const CConnectionDescription&, CFileDescription&) override { return nullptr; }
+  void SetCallerName(CProviderCall*, const char16_t*) override {}
+
+  int uses = 0;
+};
+
+TEST(ManagerTables, TheEndUnloadsTheAccessLibrariesStillHeld) {
+  constexpr int32_t kKind = 3;
+  CCountedLibrary library;
+  CEngineManager manager;
+  ASSERT_TRUE(manager.Initialise(0));
+  manager.RegisterAccessLibrary(kKind, [&] {
+    library.AddRef();  // the use the interface comes with
+    return &library;
+  });
+  auto* connection = new CConnectionDescription;
+  IAccessProvider* held = manager.pGetAccessProvider(kKind, *connection);
+  connection->Release();
+  ASSERT_EQ(held, &library);
+  EXPECT_EQ(manager.nAccessProviderUses(kKind), 2u);
+  manager.Terminate();
+  EXPECT_EQ(manager.nAccessProviderUses(kKind), 0u);
+  EXPECT_EQ(library.uses, 0) << "every use given back";
 }
 
 TEST(ManagerTables, ContextsAreNumberedAndLiveUntilTheirLastReference) {

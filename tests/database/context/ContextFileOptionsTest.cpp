@@ -78,11 +78,14 @@ TEST_F(ContextFileOptions, ItemOptionsAndTheSizeTriple) {
   EXPECT_EQ(nCall(kItemOption0, Word(&previous), Word(u"Contact"), Word(u"Name"), 2), 0u);
   EXPECT_EQ(previous, 1);
 
-  EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 1), 1u);
+  EXPECT_EQ(manager_.nItemOption15(), 1u);
+  EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 7), 1u);
   EXPECT_EQ(Settings(u"Contact").nItemOption(u"Name", 15), 1);
+  EXPECT_EQ(manager_.nItemOption15(), 7u) << "the engine keeps the flag for every context";
   EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 0), 1u);
   EXPECT_EQ(previous, 1);
   EXPECT_EQ(Settings(u"Contact").nItemOption(u"Name", 15), 2);
+  EXPECT_EQ(manager_.nItemOption15(), 0u);
   EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 0), 1u);
   EXPECT_EQ(previous, 0) << "2 before";
 

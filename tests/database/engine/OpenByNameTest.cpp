@@ -61,6 +61,24 @@ TEST_F(OpenByName, TwoContextsShareOneLocalFileUnderTheirLogicalNames) {
   EXPECT_EQ(manager_.nContextCount(), 0u);
 }
 
+// The device matches names without regard to case: a folder written in
+// another case names the same file, which both contexts must share.
+TEST_F(OpenByName, AFolderWrittenInAnotherCaseOpensTheSamePhysicalFile) {
+  CDatabaseContext* first = pContextWith(Shop());
+  CDatabaseContext* second = pContextWith(Shop());
+  CDataSource* written = first->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
+  ASSERT_TRUE(second->ChangeDirectory(u"Customer", u"\\APP"));
+  CDataSource* read = second->pGetOperationSource(u"Customer", kNeedRead, false, u"");
+  EXPECT_EQ(read->pGetPhysicalFile(), written->pGetPhysicalFile());
+  EXPECT_EQ(manager_.nOpenFileCount(), 1u);
+  second->Core().CloseDataSource(read);
+  EXPECT_EQ(manager_.nOpenFileCount(), 1u) << "the first context still holds it";
+  first->Core().CloseDataSource(written);
+  EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+  manager_.ReleaseContext(first);
+  manager_.ReleaseContext(second);
+}
+
 TEST_F(OpenByName, ContextsShareTheAnalysisOfAFileAndANewOneClosesWhatTheOldOpened) {
   const fixture::Bytes bytes = fixture::WriteAnalysis(Shop());
   WriteHost("App/shop.wdd", std::string(bytes.begin(), bytes.end()));

@@ -630,7 +630,7 @@ TEST_F(ProviderFiles, TheFileIsSharedUnderItsNameAndConnectionAndGivesEverything
 TEST_F(ProviderFiles, OneTableOnTwoConnectionsIsTwoFilesOfTheLibrary) {
   ASSERT_TRUE(bSetQuantity(1)) << nError();
   CDatabaseContext* other = pContextWith(KeyedShop());
-  Connect(*other, u"MySQL", u"bob");
+  Connect(*other, u"MySQL", u"ANN");  // a user named in another case is another connection
   CTypedValue two;
   two.SetInt32(2);
   ASSERT_TRUE(other->SetItemValue(u"Customer", 1, -1, u"", two)) << other->LastError().nCode;

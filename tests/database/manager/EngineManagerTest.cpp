@@ -27,6 +27,9 @@ TEST_F(EngineThroughTheManager, ComponentSevenLoadsAndHandsOutItsManager) {
   ASSERT_NE(engine, nullptr) << error.nCode;
   EXPECT_FALSE(error.bIsError());
   EXPECT_EQ(engine->nPumpingMessages(), 0u);
+  EXPECT_EQ(engine->nGetInterfaceVersion(), 15u);
+  EXPECT_EQ(engine->nGetOldestCompatibleVersion(), 2u);
+  EXPECT_EQ(engine->nGetComponentNumber(), kDatabaseComponent);
   engine->SetVirtualMachine(m_vm.get());
   engine->SetVirtualMachine(nullptr);
 
