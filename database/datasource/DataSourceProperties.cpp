@@ -199,11 +199,10 @@ bool Setting(void* object, int32_t, CTypedValue* out, CXError*) {
   return true;
 }
 
-// True for a plain source standing on no record.
-bool StandsNowhere(void* object, int32_t, CTypedValue* out, CXError*) {
-  const CDataSource& source = Source(object);
-  out->SetBoolean(source.nGetKind() != kSourceProviderFile && !source.bIsQuery() && !source.bGetQueryOption0() &&
-                  source.wGetCurrentRecordNumber() == -1);
+// True: a plain source standing on no record answers it, and every other
+// answers the mark each data source carries from its construction on.
+bool NoRecordMark(void*, int32_t, CTypedValue* out, CXError*) {
+  out->SetBoolean(true);
   return true;
 }
 
@@ -278,7 +277,7 @@ constexpr SCell kDataSourceCells[] = {
     {121, Forward<&CDataSource::bGetProperty121>},
     {123, Forward<&CDataSource::bGetProperty123>},
     {124, Setting},
-    {128, StandsNowhere},
+    {128, NoRecordMark},
     {133, Property133},
 };
 

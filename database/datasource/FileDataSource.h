@@ -123,6 +123,9 @@ struct CFilePosition {
   size_t pGetKeyPositionCount() const noexcept { return m_keys.size(); }
   // The place is gone (its file was made anew): no record, no key entry.
   void Invalidate() noexcept;
+  // Its data source is gone: the place names no record and holds no
+  // filter scan of it any more.
+  void Detach() noexcept;
 
  private:
   std::vector<SKeyPosition> m_keys;

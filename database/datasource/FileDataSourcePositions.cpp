@@ -71,6 +71,11 @@ void CFilePosition::Invalidate() noexcept {
   recordNumber = -1;
 }
 
+void CFilePosition::Detach() noexcept {
+  Invalidate();
+  filter.scan.reset();
+}
+
 int32_t nCompareSavedRecords(const CFilePosition* first, const CFilePosition* second) noexcept {
   const int64_t a = first ? first->recordNumber : -1;
   const int64_t b = second ? second->recordNumber : -1;

@@ -54,7 +54,9 @@ void CEngineCore::DropHandlesOfSource(CDataSource* source) noexcept {
     m_handleTables[kPositionTable].RemoveIf([&](const CSavedPosition& saved) { return saved.source == source; });
     try {
       m_handleTables[kBookmarkTable].ForEach([&](CSavedPosition& saved) {
-        if (saved.source == source) saved.source = nullptr;
+        if (saved.source != source) return;
+        saved.source = nullptr;
+        if (saved.position) saved.position->Detach();
       });
     } catch (...) {
     }

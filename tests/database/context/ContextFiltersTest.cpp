@@ -446,6 +446,8 @@ TEST_F(ContextFilters, BookmarksAreCopiedRestoredAndOutliveTheirFile) {
   EXPECT_EQ(nCall(kOpBookmarkHasSource, uint32_t(copy)), 0u);
   ASSERT_EQ(nCall(kOpGetBookmarkFileName, Word(name), 8, uint32_t(copy)), 1u);
   EXPECT_EQ(std::u16string(name), u"");
+  ASSERT_EQ(nCall(kOpGetBookmarkRecord, Word(record), uint32_t(copy)), 1u);
+  EXPECT_EQ(int64_t(uint64_t(record[1]) << 32 | record[0]), -1) << "no record of a file it no longer has";
   int32_t none = 0;
   ASSERT_EQ(nCall(kOpCopyBookmark, Word(&none), uint32_t(copy)), 1u);
   EXPECT_EQ(none, -1);

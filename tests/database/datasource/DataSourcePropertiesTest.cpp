@@ -152,7 +152,7 @@ TEST_F(DataSourcePropertiesTest, TheCurrentRecordKeyAndNumberRangeShowInTheirPro
   ASSERT_TRUE(source_->bReadByKey(nullptr, kWalkFirst, 1, kReadRecordItself));
   source_->nSetNumberRange(100, 199);
   EXPECT_EQ(TextOf(Read(98)), u"Name");
-  EXPECT_EQ(NumberOf(Read(128)), 0);  // the source stands on a record
+  EXPECT_EQ(NumberOf(Read(128)), 1) << "the mark of every data source, on a record too";
   EXPECT_EQ(NumberOf(Read(94)), 100);
   EXPECT_EQ(NumberOf(Read(95)), 199);
   int64_t first = 0, last = 0;
