@@ -269,7 +269,8 @@ bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   // A provider keeps the filters of its table, but for an XBase one.
   CProviderFile* provider = pProvider();
   if (provider && !provider->bIsXBase()) return provider->bIsFilterActive(keyName);
-  if (m_conditionOn) return true;
+  // An active scan or condition filters whatever key the walk goes on.
+  if (m_scanActive || m_conditionOn) return true;
   // A key named without a filter of its own answers for the current key.
   const bool current =
       m_currentKey >= 0 && size_t(m_currentKey) < m_keys.size() && m_keys[size_t(m_currentKey)].filtered;

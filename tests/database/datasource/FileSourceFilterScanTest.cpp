@@ -1,6 +1,7 @@
 // The filter scan of the data-file source: the ranges of a multi-range
 // walk kept as one scan, moved range by range, switched off and on, and
 // saved with a position, checked against the model.
+#include "common/text/Utf8.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -112,6 +113,18 @@ TEST_F(FileSourceFilterScanTest, InKeepKeyModeTheScanLeavesTheCallersKey) {
   EXPECT_TRUE(source_->bPositionFilterScan(kWalkNext, &key));
   EXPECT_EQ(key, 0) << "the scan's key";
   EXPECT_EQ(Walk(u"Code"), ThreeRanges());
+}
+
+TEST_F(FileSourceFilterScanTest, AnActiveScanFiltersWhateverKeyIsCurrent) {
+  Open();
+  Build(40);
+  FilterThreeRanges();
+  source_->SetCurrentKey(u"Name", kBrowseAscending);
+  for (const char16_t* name : {static_cast<const char16_t*>(nullptr), u"", u"Name", u"Amount", u"Nothing"})
+    EXPECT_TRUE(source_->bIsFiltered(name)) << (name ? Utf16ToUtf8(name) : "null");
+  source_->DeactivateFilter(u"*");
+  EXPECT_FALSE(source_->bIsFiltered(nullptr)) << "switched off";
+  EXPECT_FALSE(source_->bIsFiltered(u"Code"));
 }
 
 TEST_F(FileSourceFilterScanTest, ASwitchedOffScanComesBackAndARemovedOneIsGone) {
