@@ -92,12 +92,13 @@ std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
 
 namespace {
 
-// Whether the images keep the ends the values give: a file that keeps no
-// ranges walks the whole key.
+// Whether the images keep the ends the values give (a descending key's
+// images swap them): a file that keeps no ranges walks the whole key.
 bool bKeepsEnds(const std::vector<SValueRange>& values, const std::vector<SKeyRange>& images) {
-  for (size_t n = 0; n < values.size(); ++n)
-    if ((!values[n].lower.empty() && images[n].lower.empty()) || (!values[n].upper.empty() && images[n].upper.empty()))
-      return false;
+  for (size_t n = 0; n < values.size(); ++n) {
+    const int given = !values[n].lower.empty() + !values[n].upper.empty();
+    if (!images[n].lower.empty() + !images[n].upper.empty() != given) return false;
+  }
   return true;
 }
 

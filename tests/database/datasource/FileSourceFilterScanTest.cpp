@@ -115,6 +115,19 @@ TEST_F(FileSourceFilterScanTest, InKeepKeyModeTheScanLeavesTheCallersKey) {
   EXPECT_EQ(Walk(u"Code"), ThreeRanges());
 }
 
+TEST_F(FileSourceFilterScanTest, AConditionsRangesOnADescendingKeyWalkInTheKeysOrder) {
+  Open(kKeyWithDuplicates | kKeyDescending);
+  Build(200);
+  EXPECT_EQ(source_->pszFilterCondition(u"Code >= 40 OR Code <= 5 OR Code = 20 OR Code = 20"), u"Code");
+  ASSERT_NE(source_->pGetFilterScan(), nullptr);
+  EXPECT_EQ(source_->pGetFilterScan()->nGetRangeCount(), 3u) << "open ends kept, the same range once";
+  const Numbers expected = Ordered(
+      0, [](const SModelRecord& record) { return record.code >= 40 || record.code <= 5 || record.code == 20; }, true);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Walk(u"Code"), expected);
+  EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
+}
+
 TEST_F(FileSourceFilterScanTest, AnActiveScanFiltersWhateverKeyIsCurrent) {
   Open();
   Build(40);
