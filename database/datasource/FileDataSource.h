@@ -36,6 +36,8 @@ class CSourceItem;
 class CSourceMemoItem;
 class CTypedValue;
 class CXError;
+struct SFilterCondition;
+struct SValueRange;
 
 // Walk types of the keyed reads.
 enum : uint32_t {
@@ -666,6 +668,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The record at the per-mille value on the key (-1: in record order),
   // the key's walk put there; -1 when there is none.
   int64_t llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision, uint64_t options);
+  // The key a condition filter walks on: the first item the condition
+  // compares when it is a key, else the current (or default) key; the
+  // ranges of that item the condition keeps become the filter scan.
+  // Answers the key, -1 for a file without keys.
+  int32_t FilterByCondition(const SFilterCondition& condition);
+  // The ranges (stored values) as the key's images, in the file's form;
+  // empty when the file keeps no ranges.
+  std::vector<SKeyRange> KeyRangesOf(const CItemDescription& key, const std::vector<SValueRange>& ranges);
   // The bounds installed on the key, which becomes the filter key.
   void FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                         int32_t upperLength);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
@@ -79,8 +80,7 @@ std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
   SFilterCondition read = ReadFilterCondition(condition ? condition : u"", *description);
   RemoveFilter(true);
   if (!read.test) return {};
-  int32_t key = nResolveKey(read.firstItem.c_str());
-  if (key < 0) key = nResolveKey(nullptr);
+  const int32_t key = FilterByCondition(read);
   if (key >= 0) m_currentKey = key;
   m_condition = std::move(read.test);
   m_conditionOn = true;
@@ -90,21 +90,62 @@ std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
   return name ? name : u"";
 }
 
+namespace {
+
+// Whether the images keep the ends the values give (a descending key's
+// images swap them): a file that keeps no ranges walks the whole key.
+bool bKeepsEnds(const std::vector<SValueRange>& values, const std::vector<SKeyRange>& images) {
+  for (size_t n = 0; n < values.size(); ++n) {
+    const int given = !values[n].lower.empty() + !values[n].upper.empty();
+    if (!images[n].lower.empty() + !images[n].upper.empty() != given) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t CFileDataSource::FilterByCondition(const SFilterCondition& condition) {
+  // More ranges than this are walked as the whole key.
+  constexpr size_t kMostScannedRanges = 64;
+  const int32_t compared = nResolveKey(condition.firstItem.c_str());
+  if (compared < 0) return nResolveKey(nullptr);
+  if (condition.ranges.empty()) return compared;
+  const CItemDescription& item = *File().pKeyItem(uint32_t(compared));
+  std::vector<SKeyRange> images = KeyRangesOf(item, condition.ranges);
+  if (!bKeepsEnds(condition.ranges, images)) return compared;
+  // In key order, each range once.
+  const auto below = [](const SKeyRange& a, const SKeyRange& b) {
+    return std::tie(a.lower, a.upper) < std::tie(b.lower, b.upper);
+  };
+  const auto same = [](const SKeyRange& a, const SKeyRange& b) { return a.lower == b.lower && a.upper == b.upper; };
+  std::sort(images.begin(), images.end(), below);
+  images.erase(std::unique(images.begin(), images.end(), same), images.end());
+  if (images.size() <= kMostScannedRanges)
+    SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), std::move(images)));
+  return compared;
+}
+
+std::vector<SKeyRange> CFileDataSource::KeyRangesOf(const CItemDescription& key,
+                                                    const std::vector<SValueRange>& ranges) {
+  std::vector<SKeyRange> images;
+  for (const auto& [lower, upper] : ranges) {
+    SKeyBrowse bounds;
+    File().FilterRange(key, bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
+                       upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
+    images.push_back(SKeyRange{bounds.Lower(), bounds.Upper()});
+  }
+  return images;
+}
+
 int32_t CFileDataSource::nFilterRanges(
     const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>& ranges) {
   CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   if (key < 0 || ranges.empty()) return 0;
-  CPhysicalFile& file = File();
-  const CItemDescription& item = *file.pKeyItem(uint32_t(key));
-  std::vector<SKeyRange> images;
-  for (const auto& [lower, upper] : ranges) {
-    SKeyBrowse bounds;
-    file.FilterRange(item, bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
-                  upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
-    images.push_back(SKeyRange{bounds.Lower(), bounds.Upper()});
-  }
-  SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), std::move(images)));
+  const CItemDescription& item = *File().pKeyItem(uint32_t(key));
+  std::vector<SValueRange> values;
+  for (const auto& [lower, upper] : ranges) values.push_back(SValueRange{lower, upper});
+  SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), KeyRangesOf(item, values)));
   m_currentKey = key;
   return 1;
 }
@@ -229,7 +270,8 @@ bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   // A provider keeps the filters of its table, but for an XBase one.
   CProviderFile* provider = pProvider();
   if (provider && !provider->bIsXBase()) return provider->bIsFilterActive(keyName);
-  if (m_conditionOn) return true;
+  // An active scan or condition filters whatever key the walk goes on.
+  if (m_scanActive || m_conditionOn) return true;
   // A key named without a filter of its own answers for the current key.
   const bool current =
       m_currentKey >= 0 && size_t(m_currentKey) < m_keys.size() && m_keys[size_t(m_currentKey)].filtered;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
@@ -26,6 +27,14 @@ constexpr int kDeepestNesting = 64;
 enum class EOrder { kEqual, kDifferent, kBelow, kAtMost, kAbove, kAtLeast };
 
 using Test = std::function<bool(const CRecordBuffer&)>;
+using Ranges = std::optional<std::vector<SValueRange>>;
+
+// A test and, when it keeps only records whose first item lies in some
+// ranges, those ranges.
+struct SPart {
+  Test test;
+  Ranges ranges;
+};
 
 bool bKeeps(EOrder order, int compared) noexcept {
   switch (order) {
@@ -83,6 +92,49 @@ std::u16string TextOf(const CFileDescription& description, const CItemDescriptio
   return wide;
 }
 
+// The bytes an item of an integer type stores for the number; none for a
+// number it cannot hold exactly or for another type.
+std::vector<uint8_t> StoredInteger(uint32_t valueType, double number) {
+  auto store = [&](auto sample, double lowest, double highest) {
+    if (number != std::floor(number) || number < lowest || number > highest) return std::vector<uint8_t>();
+    const decltype(sample) value = decltype(sample)(number);
+    std::vector<uint8_t> bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+  };
+  constexpr double kExact = 9007199254740992.0;  // the doubles are whole numbers up to here
+  switch (valueType) {
+    case kTypeUInt8: return store(uint8_t(), 0, 255);
+    case kTypeUInt16: return store(uint16_t(), 0, 65535);
+    case kTypeUInt32: return store(uint32_t(), 0, 4294967295.0);
+    case kTypeUInt64: return store(uint64_t(), 0, kExact);
+    case kTypeInt8: return store(int8_t(), -128, 127);
+    case kTypeInt16: return store(int16_t(), -32768, 32767);
+    case kTypeInt32:
+    case kTypeInt32Alias: return store(int32_t(), -2147483648.0, 2147483647.0);
+    case kTypeInt64:
+    case kTypeInt32Wide: return store(int64_t(), -kExact, kExact);
+    default: return {};
+  }
+}
+
+// The bytes a text item stores for the characters: none for an empty text
+// or for characters an 8-bit text cannot hold.
+std::vector<uint8_t> StoredText(uint32_t valueType, const std::u16string& text) {
+  std::vector<uint8_t> bytes;
+  for (const char16_t c : text) {
+    if (valueType == kTypeString) {
+      bytes.push_back(uint8_t(c));
+      bytes.push_back(uint8_t(c >> 8));
+    } else if (c < 0x100) {
+      bytes.push_back(uint8_t(c));
+    } else {
+      return {};
+    }
+  }
+  return bytes;
+}
+
 class CConditionReader {
  public:
   CConditionReader(std::u16string_view text, const CFileDescription& description)
@@ -92,7 +144,9 @@ class CConditionReader {
     SFilterCondition condition;
     Blanks();
     if (m_at == m_text.size()) return condition;
-    condition.test = Either(0);
+    SPart whole = Either(0);
+    condition.test = std::move(whole.test);
+    if (whole.ranges) condition.ranges = std::move(*whole.ranges);
     Blanks();
     if (m_at != m_text.size()) Refuse();
     condition.firstItem = m_firstItem;
@@ -132,32 +186,49 @@ class CConditionReader {
 
   // The joined tests are kept side by side, so that a long chain of them
   // is tested in a loop rather than by nested calls.
-  Test Either(int depth) {
-    std::vector<Test> tests{Both(depth)};
-    while (bKeyword(u"OR", u"OU")) tests.push_back(Both(depth));
-    if (tests.size() == 1) return std::move(tests.front());
-    return [tests = std::move(tests)](const CRecordBuffer& r) {
-      return std::any_of(tests.begin(), tests.end(), [&](const Test& test) { return test(r); });
-    };
+  // Alternatives keep ranges when each of them does: all of theirs.
+  SPart Either(int depth) {
+    SPart first = Both(depth);
+    std::vector<Test> tests{std::move(first.test)};
+    Ranges ranges = std::move(first.ranges);
+    while (bKeyword(u"OR", u"OU")) {
+      SPart next = Both(depth);
+      tests.push_back(std::move(next.test));
+      if (ranges && next.ranges) ranges->insert(ranges->end(), next.ranges->begin(), next.ranges->end());
+      else ranges.reset();
+    }
+    if (tests.size() == 1) return {std::move(tests.front()), std::move(ranges)};
+    return {[tests = std::move(tests)](const CRecordBuffer& r) {
+              return std::any_of(tests.begin(), tests.end(), [&](const Test& test) { return test(r); });
+            },
+            std::move(ranges)};
   }
-  Test Both(int depth) {
-    std::vector<Test> tests{Negation(depth)};
-    while (bKeyword(u"AND", u"ET")) tests.push_back(Negation(depth));
-    if (tests.size() == 1) return std::move(tests.front());
-    return [tests = std::move(tests)](const CRecordBuffer& r) {
-      return std::all_of(tests.begin(), tests.end(), [&](const Test& test) { return test(r); });
-    };
+  // Joined tests keep the ranges of the first of them that has some.
+  SPart Both(int depth) {
+    SPart first = Negation(depth);
+    std::vector<Test> tests{std::move(first.test)};
+    Ranges ranges = std::move(first.ranges);
+    while (bKeyword(u"AND", u"ET")) {
+      SPart next = Negation(depth);
+      tests.push_back(std::move(next.test));
+      if (!ranges) ranges = std::move(next.ranges);
+    }
+    if (tests.size() == 1) return {std::move(tests.front()), std::move(ranges)};
+    return {[tests = std::move(tests)](const CRecordBuffer& r) {
+              return std::all_of(tests.begin(), tests.end(), [&](const Test& test) { return test(r); });
+            },
+            std::move(ranges)};
   }
-  Test Negation(int depth) {
+  SPart Negation(int depth) {
     if (depth > kDeepestNesting) Refuse();
     if (bKeyword(u"NOT", u"PAS")) {
-      Test inner = Negation(depth + 1);
-      return [inner = std::move(inner)](const CRecordBuffer& r) { return !inner(r); };
+      Test inner = Negation(depth + 1).test;
+      return {[inner = std::move(inner)](const CRecordBuffer& r) { return !inner(r); }, std::nullopt};
     }
     Blanks();
     if (m_at < m_text.size() && m_text[m_at] == u'(') {
       ++m_at;
-      Test inner = Either(depth + 1);
+      SPart inner = Either(depth + 1);
       Blanks();
       if (m_at == m_text.size() || m_text[m_at] != u')') Refuse();
       ++m_at;
@@ -216,7 +287,17 @@ class CConditionReader {
     return number;
   }
 
-  Test Comparison() {
+  // The range of the stored values of the first item that a comparison
+  // keeps: equal texts, numbers of an integer type within its bounds.
+  Ranges RangeOf(const CItemDescription& item, EOrder order, std::vector<uint8_t> value) const {
+    if (item.Name() != m_firstItem || value.empty() || order == EOrder::kDifferent) return std::nullopt;
+    SValueRange range;
+    if (order == EOrder::kEqual || order == EOrder::kAbove || order == EOrder::kAtLeast) range.lower = value;
+    if (order == EOrder::kEqual || order == EOrder::kBelow || order == EOrder::kAtMost) range.upper = value;
+    return std::vector<SValueRange>{std::move(range)};
+  }
+
+  SPart Comparison() {
     const size_t start = m_at;
     const std::u16string name(Word());
     const CItemDescription* item = name.empty() ? nullptr : m_description.pFindItem(name);
@@ -235,19 +316,22 @@ class CConditionReader {
     if (m_text[m_at] == u'\'' || m_text[m_at] == u'"') {
       if (!bIsTextType(type)) Refuse();
       std::u16string value = Quoted();
-      return [description, item, order, value = std::move(value)](const CRecordBuffer& record) {
-        return bKeeps(order, TextOf(*description, *item, record).compare(value));
-      };
+      Ranges ranges = order == EOrder::kEqual ? RangeOf(*item, order, StoredText(type, value)) : std::nullopt;
+      return {[description, item, order, value = std::move(value)](const CRecordBuffer& record) {
+                return bKeeps(order, TextOf(*description, *item, record).compare(value));
+              },
+              std::move(ranges)};
     }
     double probe = 0;
     static const uint8_t kZeros[8] = {};
     if (!bNumberOf(type, kZeros, &probe)) Refuse();
     const double value = Number();
-    return [description, item, order, value](const CRecordBuffer& record) {
-      double stored = 0;
-      bNumberOf(item->nValueType(), record.pGetItemValue(*item, 0), &stored);
-      return bKeeps(order, stored < value ? -1 : stored > value ? 1 : 0);
-    };
+    return {[description, item, order, value](const CRecordBuffer& record) {
+              double stored = 0;
+              bNumberOf(item->nValueType(), record.pGetItemValue(*item, 0), &stored);
+              return bKeeps(order, stored < value ? -1 : stored > value ? 1 : 0);
+            },
+            RangeOf(*item, order, StoredInteger(type, value))};
   }
 
   std::shared_ptr<const CFileDescription> Kept() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/datasource/FileDataSource.h"
 
@@ -18,9 +19,18 @@ class CFileDescription;
 
 inline constexpr uint32_t kErrConditionSyntax = 72316;
 
+// Stored bytes of an item at the ends of a range (empty: open end).
+struct SValueRange {
+  std::vector<uint8_t> lower, upper;
+};
+
 struct SFilterCondition {
   RecordCondition test;
   std::u16string firstItem;  // the item compared first in the text
+  // When every record the test keeps has its first item within one of
+  // these ranges (alternatives of comparisons on that item): the ranges,
+  // ends included; empty otherwise.
+  std::vector<SValueRange> ranges;
 };
 
 // A text of spaces and tabs alone (or an empty one): no condition.

@@ -268,6 +268,38 @@ TEST_F(ContextFilters, MalformedConditionsAreRefused) {
   EXPECT_EQ(nError(), int32_t(kConditionSyntax));
 }
 
+TEST_F(ContextFilters, AlternativesOnTheKeyWalkOnlyTheirRanges) {
+  struct SRow {
+    const char16_t* condition;
+    size_t ranges;  // of the scan the condition makes; 0: no scan
+    const char* forward;
+    const char* backward;
+  };
+  const SRow rows[] = {
+      {u"Age = 11 OR Age = 3 OR Age = 11", 2, "Mor Bartholome", "Bartholome Mor"},
+      {u"Age >= 7 OR Age = 8", 2, "Alvarez Nakamura Bartholome", "Bartholome Nakamura Alvarez"},
+      {u"(Age < 6 OR Age > 8) AND Name <> 'x'", 2, "Mor Bartholome", "Bartholome Mor"},
+      {u"Name = 'Mor' OR Name = 'Nakamura'", 2, "Mor Nakamura", "Nakamura Mor"},
+      {u"Age = 6 OR Name = 'Mor'", 0, "Mor Morgan Moreau", "Moreau Morgan Mor"},
+      {u"Age <> 6 AND Age < 8", 1, "Mor Alvarez", "Alvarez Mor"},
+      {u"Age = 6.5 OR Age = 7", 0, "Alvarez", "Alvarez"},
+      {u"Age = 5000000000", 0, "", ""},
+  };
+  auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"People", kNeedRead, false, u""));
+  ASSERT_NE(source, nullptr);
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.condition));
+    ASSERT_TRUE(context_->SetFilterByCondition(nullptr, u"People", row.condition)) << nError();
+    const auto scan = source->pGetFilterScan();
+    EXPECT_EQ(scan ? scan->nGetRangeCount() : 0, row.ranges);
+    EXPECT_EQ(Walk(), row.forward);
+    EXPECT_EQ(Walk(false), row.backward);
+  }
+  ASSERT_TRUE(context_->RemoveFilter(u"People"));
+  EXPECT_EQ(source->pGetFilterScan(), nullptr);
+  EXPECT_EQ(Walk(), "Morgan Alvarez Moreau Nakamura Mor Bartholome") << "record order again";
+}
+
 TEST_F(ContextFilters, AWalkInRecordOrderPassesOverTheRefusedRecords) {
   ASSERT_TRUE(context_->SetFilterByCondition(nullptr, u"People", u"Age = 6 OR Age = 8"));
   EXPECT_EQ(Walk(true, u"Nobody"), "Morgan Moreau Nakamura");

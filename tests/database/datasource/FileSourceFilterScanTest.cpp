@@ -1,6 +1,7 @@
 // The filter scan of the data-file source: the ranges of a multi-range
 // walk kept as one scan, moved range by range, switched off and on, and
 // saved with a position, checked against the model.
+#include "common/text/Utf8.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -112,6 +113,31 @@ TEST_F(FileSourceFilterScanTest, InKeepKeyModeTheScanLeavesTheCallersKey) {
   EXPECT_TRUE(source_->bPositionFilterScan(kWalkNext, &key));
   EXPECT_EQ(key, 0) << "the scan's key";
   EXPECT_EQ(Walk(u"Code"), ThreeRanges());
+}
+
+TEST_F(FileSourceFilterScanTest, AConditionsRangesOnADescendingKeyWalkInTheKeysOrder) {
+  Open(kKeyWithDuplicates | kKeyDescending);
+  Build(200);
+  EXPECT_EQ(source_->pszFilterCondition(u"Code >= 40 OR Code <= 5 OR Code = 20 OR Code = 20"), u"Code");
+  ASSERT_NE(source_->pGetFilterScan(), nullptr);
+  EXPECT_EQ(source_->pGetFilterScan()->nGetRangeCount(), 3u) << "open ends kept, the same range once";
+  const Numbers expected = Ordered(
+      0, [](const SModelRecord& record) { return record.code >= 40 || record.code <= 5 || record.code == 20; }, true);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Walk(u"Code"), expected);
+  EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
+}
+
+TEST_F(FileSourceFilterScanTest, AnActiveScanFiltersWhateverKeyIsCurrent) {
+  Open();
+  Build(40);
+  FilterThreeRanges();
+  source_->SetCurrentKey(u"Name", kBrowseAscending);
+  for (const char16_t* name : {static_cast<const char16_t*>(nullptr), u"", u"Name", u"Amount", u"Nothing"})
+    EXPECT_TRUE(source_->bIsFiltered(name)) << (name ? Utf16ToUtf8(name) : "null");
+  source_->DeactivateFilter(u"*");
+  EXPECT_FALSE(source_->bIsFiltered(nullptr)) << "switched off";
+  EXPECT_FALSE(source_->bIsFiltered(u"Code"));
 }
 
 TEST_F(FileSourceFilterScanTest, ASwitchedOffScanComesBackAndARemovedOneIsGone) {
