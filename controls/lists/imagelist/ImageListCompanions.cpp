@@ -78,17 +78,16 @@ void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui
   gdi::SetTextColour(context.dc, selected ? kSelectedCaption : kCaptionColour);
   gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &text,
                 gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_BOTTOM | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS);
-  const CImageRow* image = list_->pImageRow(item);
-  if (image && image->image && (image->state == kImageReady || image->state == kImageToPrepare)) {
+  if (CImageInterface* image = list_->pCellImage(item)) {
     const int32_t left = inner.left + list_->nImageLeft(), top = inner.top + list_->nImageTop();
     const ui::Rect place = context.Moved({left, top, left + CImageListBox27::nLayoutSide(list_->imageWidth),
                                           top + CImageListBox27::nLayoutSide(list_->imageHeight)});
     int32_t size[2] = {0, 0};
-    image->image->GetSize(size);
+    image->GetSize(size);
     const platform::gdi::Rect whole{0, 0, size[0], size[1]}, shown{place.left, place.top, place.right, place.bottom};
-    image->image->SetSourceRect(&whole);
-    image->image->SetDestRect(&shown);
-    image->image->bDraw(context.dc);
+    image->SetSourceRect(&whole);
+    image->SetDestRect(&shown);
+    image->bDraw(context.dc);
   }
   if (focused && item == list_->nCaretRow()) gdi::DrawFocusRect(context.dc, context.Moved(inner));
 }
