@@ -1017,6 +1017,10 @@ class CListBox : public CCompanionField,
 
  protected:
   ~CListBox() override;
+  // A kind that lays its rows out itself (the image grid's cells) gives
+  // the first row it shows and how many it can show; a browsing list's
+  // content window follows them.
+  void SetOwnView(int32_t first, int32_t shown) noexcept;
   MadeAppearance CreateAppearance() noexcept override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
