@@ -11,6 +11,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
@@ -264,6 +265,25 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   EXPECT_TRUE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL);
   EXPECT_TRUE(list->bNeedsVerticalScrollBarField());
   EXPECT_EQ(list->nRowFromPoint(5, list->nGetRowHeight() * 2 + 1), 2);
+  list->nReleaseReference();
+}
+
+// A tooltip shown over the grid does not stay over the cells that scroll
+// away under it.
+TEST_F(ImageListWindow, ScrollingTheGridHidesAShownTooltip) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  list->SetToolTipDesc(u"Pictures");
+  ui::RunUntilIdle();
+  CToolTipPopup* popup = window_->pToolTipPopup;
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->hWnd());
+  ui::ShowWindow(popup->hWnd(), ui::SW_SHOWNA);
+  ASSERT_TRUE(ui::IsWindowVisible(popup->hWnd()));
+  ui::SendMessage(list->hWnd(), ui::WM_VSCROLL, 1, 0);
+  EXPECT_EQ(list->nFirstItem(), 2) << "a line down";
+  EXPECT_FALSE(ui::IsWindowVisible(popup->hWnd()));
   list->nReleaseReference();
 }
 
