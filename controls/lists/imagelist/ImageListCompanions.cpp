@@ -60,23 +60,29 @@ void CImageListPainter::PaintGrid(CPaintContext& context) noexcept {
 }
 
 // The cell's background and its caption at the bottom, under the image's
-// place.
+// place. A row's own colours show unless it is selected.
 void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui::Rect& cell) noexcept {
   const bool focused = list_->hWnd() && ui::GetFocus() == list_->hWnd();
   const bool selected = list_->bIsRowShownSelected(item);
-  const uint32_t back = !selected ? CListBoxPainter::kBackColour
+  const CListRow* record = list_->pGetRowRecord(item);
+  const auto own = [record](bool text, uint32_t fallback) {
+    const uint32_t colour = !record ? CListRow::kListColour : text ? record->textColour : record->backColour;
+    return colour <= 0xFFFFFF ? colour : fallback;
+  };
+  const uint32_t back = !selected ? own(false, CListBoxPainter::kBackColour)
                         : focused ? CListBoxPainter::kFocusedSelectedBack
                                   : CListBoxPainter::kSelectedBack;
+  const uint32_t text = selected ? kSelectedCaption : own(true, kCaptionColour);
   context.FillColour(back, cell);
   if (!context.dc) return;
   const int32_t margin = CImageListBox27::nLayoutSide(list_->cellMargin);
   const ui::Rect inner{cell.left + margin, cell.top + margin, cell.right - margin, cell.bottom - margin};
   std::u16string caption;
   list_->GetRowDisplayText(item, caption);
-  ui::Rect text = context.Moved(inner);
+  ui::Rect captionPlace = context.Moved(inner);
   gdi::SetBackMode(context.dc, 1);
-  gdi::SetTextColour(context.dc, selected ? kSelectedCaption : kCaptionColour);
-  gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &text,
+  gdi::SetTextColour(context.dc, text);
+  gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &captionPlace,
                 gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_BOTTOM | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS);
   if (CImageInterface* image = list_->pCellImage(item)) {
     const int32_t left = inner.left + list_->nImageLeft(), top = inner.top + list_->nImageTop();

@@ -268,6 +268,26 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   list->nReleaseReference();
 }
 
+// A row's own background colour fills its cell unless the row is selected.
+TEST_F(ImageListWindow, InGridModeARowsOwnColourFillsItsCell) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  constexpr int32_t kGreen = 0x00FF00;
+  list->SetRowColour(1, kGreen, false);
+  const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(1)), other = list->MovedByOffsets(list->GetItemRect(2));
+  const auto pixel = [&](const ui::Rect& at) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    return Picture(list)->Read(at.left + 1, at.top + 1) & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(cell), uint32_t(kGreen));
+  EXPECT_NE(pixel(other), uint32_t(kGreen)) << "the next row keeps the list's background";
+  list->SetCurrentAndSelect(1);
+  EXPECT_NE(pixel(cell), uint32_t(kGreen)) << "a selected row shows the selection's colour";
+  list->nReleaseReference();
+}
+
 // A tooltip shown over the grid does not stay over the cells that scroll
 // away under it.
 TEST_F(ImageListWindow, ScrollingTheGridHidesAShownTooltip) {
