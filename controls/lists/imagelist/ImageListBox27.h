@@ -161,6 +161,14 @@ class CImageListBox27 final : public CListBox {
   bool bCanScrollBy(int32_t items) noexcept;
   void GoToIndex(int32_t index) noexcept;
   void EnsureVisible(int32_t index, uint32_t flags) noexcept;
+  // The rows the list box tests and brings into view are the grid's cells.
+  bool bIsRowFullyVisible(int32_t row) noexcept override {
+    return bGridMode() ? bIsItemFullyShown(row) : CListBox::bIsRowFullyVisible(row);
+  }
+  void EnsureRowVisible(int32_t row) noexcept override {
+    if (bGridMode()) EnsureVisible(row, 0);
+    else CListBox::EnsureRowVisible(row);
+  }
 
   // Row images, prepared one per tick of the image timer while the grid
   // shows rows whose image is not loaded yet; images far from the shown

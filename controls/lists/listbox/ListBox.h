@@ -440,7 +440,7 @@ class CListBox : public CCompanionField,
   int32_t nSetFirstVisibleRow(int32_t row) noexcept;
   int32_t nGetLastVisibleRow() noexcept { return nLastVisibleFrom(firstVisible_); }
   int32_t nRowsInHeight(int32_t height) const noexcept { return std::max(height, 0) / rowHeight_; }
-  bool bIsRowFullyVisible(int32_t row) noexcept;
+  virtual bool bIsRowFullyVisible(int32_t row) noexcept;
   bool bIsLastRowWhole() const noexcept { return !partialLastRow_; }
   void LineDown() noexcept;
   void LineUp() noexcept;

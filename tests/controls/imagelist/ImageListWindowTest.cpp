@@ -288,6 +288,22 @@ TEST_F(ImageListWindow, InGridModeARowsOwnColourFillsItsCell) {
   list->nReleaseReference();
 }
 
+// A row the program makes current is brought into the grid's view.
+TEST_F(ImageListWindow, InGridModeARowMadeCurrentByTheProgramIsShown) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_FALSE(list->bIsItemFullyShown(19));
+  list->SetCurrentAndSelect(19);
+  EXPECT_TRUE(list->bIsItemFullyShown(19));
+  EXPECT_GT(list->nFirstItem(), 0);
+  list->SetCurrentAndSelect(0);
+  EXPECT_EQ(list->nFirstItem(), 0);
+  EXPECT_EQ(list->nLineOffset(), 0);
+  list->nReleaseReference();
+}
+
 // A tooltip shown over the grid does not stay over the cells that scroll
 // away under it.
 TEST_F(ImageListWindow, ScrollingTheGridHidesAShownTooltip) {
@@ -314,7 +330,7 @@ TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
   window_->AddField(list);
   ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
-  list->SetCurrentAndSelect(4);
+  list->SetCurrentAndSelect(0);
   list->SetRowFlags(6, CListBox::kRowLocked);
   const auto move = [&](int32_t item) {
     const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(item));
@@ -325,7 +341,7 @@ TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
     bool held;
   };
   for (const Step& step : {Step{2, 2, true}, Step{3, -1, false}, Step{3, 3, true}, Step{3, -1, false},
-                           Step{4, 4, false}, Step{6, -1, false}, Step{1, 1, true}}) {
+                           Step{0, 0, false}, Step{6, -1, false}, Step{1, 1, true}}) {
     SCOPED_TRACE(step.item);
     move(step.item);
     EXPECT_EQ(list->nHotRow(), step.hot);
