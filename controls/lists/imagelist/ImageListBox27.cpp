@@ -40,6 +40,7 @@ CImageListBox27::CImageListBox27() noexcept
 
 CImageListBox27::~CImageListBox27() {
   StopImageTimer();
+  ReleaseDefaultImage();
   if (largeImageSettings) largeImageSettings->Release();
   if (smallImageSettings) smallImageSettings->Release();
 }

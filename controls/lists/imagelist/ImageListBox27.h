@@ -161,6 +161,14 @@ class CImageListBox27 final : public CListBox {
   bool bCanScrollBy(int32_t items) noexcept;
   void GoToIndex(int32_t index) noexcept;
   void EnsureVisible(int32_t index, uint32_t flags) noexcept;
+  // The rows the list box tests and brings into view are the grid's cells.
+  bool bIsRowFullyVisible(int32_t row) noexcept override {
+    return bGridMode() ? bIsItemFullyShown(row) : CListBox::bIsRowFullyVisible(row);
+  }
+  void EnsureRowVisible(int32_t row) noexcept override {
+    if (bGridMode()) EnsureVisible(row, 0);
+    else CListBox::EnsureRowVisible(row);
+  }
 
   // Row images, prepared one per tick of the image timer while the grid
   // shows rows whose image is not loaded yet; images far from the shown
@@ -173,7 +181,13 @@ class CImageListBox27 final : public CListBox {
   bool bImageTimerRunning() const noexcept { return imageTimer_ != 0; }
   bool bPrepareRowImage(int32_t row) noexcept;
   bool bUnloadRowImage(int32_t row) noexcept;
-  // A new image reference for a value naming an image (null: none).
+  // The default image, shown by rows whose own image cannot be loaded;
+  // loaded on the first tick (false: there is none).
+  bool bPrepareDefaultImage() noexcept;
+  // The image drawn in a row's cell: its own, the default one, or none.
+  CImageInterface* pCellImage(int32_t row) noexcept;
+  // A new image reference for a value naming an image or holding its
+  // bytes (null: none).
   CImageInterface* pLoadImageValue(const CTypedValue& value) noexcept;
   // The picture a row keeps for a loaded image, whose reference it takes
   // over: the image in the display mode of the small or the large images,
@@ -225,6 +239,8 @@ class CImageListBox27 final : public CListBox {
   void MoveToTarget(int32_t target, int32_t direction) noexcept;
   bool updatingBars_ = false;
   uint32_t imageTimer_ = 0;
+  CImageInterface* defaultImage_ = nullptr;
+  void ReleaseDefaultImage() noexcept;
   bool bPrepareFirstWaiting(int32_t row) noexcept;
   int32_t cellContentWidth_ = 0, cellContentHeight_ = 0, imageLeft_ = 0, imageTop_ = 0;
   int32_t columns_ = 1, rows_ = 1, firstItem_ = 0, shownCount_ = 0;

@@ -60,35 +60,40 @@ void CImageListPainter::PaintGrid(CPaintContext& context) noexcept {
 }
 
 // The cell's background and its caption at the bottom, under the image's
-// place.
+// place. A row's own colours show unless it is selected.
 void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui::Rect& cell) noexcept {
   const bool focused = list_->hWnd() && ui::GetFocus() == list_->hWnd();
   const bool selected = list_->bIsRowShownSelected(item);
-  const uint32_t back = !selected ? CListBoxPainter::kBackColour
+  const CListRow* record = list_->pGetRowRecord(item);
+  const auto own = [record](bool text, uint32_t fallback) {
+    const uint32_t colour = !record ? CListRow::kListColour : text ? record->textColour : record->backColour;
+    return colour <= 0xFFFFFF ? colour : fallback;
+  };
+  const uint32_t back = !selected ? own(false, CListBoxPainter::kBackColour)
                         : focused ? CListBoxPainter::kFocusedSelectedBack
                                   : CListBoxPainter::kSelectedBack;
+  const uint32_t text = selected ? kSelectedCaption : own(true, kCaptionColour);
   context.FillColour(back, cell);
   if (!context.dc) return;
   const int32_t margin = CImageListBox27::nLayoutSide(list_->cellMargin);
   const ui::Rect inner{cell.left + margin, cell.top + margin, cell.right - margin, cell.bottom - margin};
   std::u16string caption;
   list_->GetRowDisplayText(item, caption);
-  ui::Rect text = context.Moved(inner);
+  ui::Rect captionPlace = context.Moved(inner);
   gdi::SetBackMode(context.dc, 1);
-  gdi::SetTextColour(context.dc, selected ? kSelectedCaption : kCaptionColour);
-  gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &text,
+  gdi::SetTextColour(context.dc, text);
+  gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &captionPlace,
                 gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_BOTTOM | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS);
-  const CImageRow* image = list_->pImageRow(item);
-  if (image && image->image && (image->state == kImageReady || image->state == kImageToPrepare)) {
+  if (CImageInterface* image = list_->pCellImage(item)) {
     const int32_t left = inner.left + list_->nImageLeft(), top = inner.top + list_->nImageTop();
     const ui::Rect place = context.Moved({left, top, left + CImageListBox27::nLayoutSide(list_->imageWidth),
                                           top + CImageListBox27::nLayoutSide(list_->imageHeight)});
     int32_t size[2] = {0, 0};
-    image->image->GetSize(size);
+    image->GetSize(size);
     const platform::gdi::Rect whole{0, 0, size[0], size[1]}, shown{place.left, place.top, place.right, place.bottom};
-    image->image->SetSourceRect(&whole);
-    image->image->SetDestRect(&shown);
-    image->image->bDraw(context.dc);
+    image->SetSourceRect(&whole);
+    image->SetDestRect(&shown);
+    image->bDraw(context.dc);
   }
   if (focused && item == list_->nCaretRow()) gdi::DrawFocusRect(context.dc, context.Moved(inner));
 }

@@ -53,6 +53,8 @@ void CImageListBox27::UpdateVisibleCells() noexcept {
   shownCount_ = columns_ * rows_;
   if (firstItem_ + shownCount_ >= count) shownCount_ = std::max(count - firstItem_, 0);
   lastLineCut_ = !bLastLineFits();
+  // A browsing list reads the records of the shown cells.
+  if (fillMode == kFillBrowse) SetOwnView(firstItem_, columns_ * rows_);
 }
 
 // The items end with the shown ones or after them; the line they end in

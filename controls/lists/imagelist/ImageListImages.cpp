@@ -6,6 +6,7 @@
 #include "common/component/ImageInterfaces.h"
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/objectmodel/application/Application.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Input.h"
 
@@ -47,12 +48,51 @@ void CImageListBox27::StopImageTimer() noexcept {
 }
 
 CImageInterface* CImageListBox27::pLoadImageValue(const CTypedValue& value) noexcept {
+  CImageInterface* image = nullptr;
+  if (value.nType() == kTypeBuffer) {
+    // The bytes of an image, read by the image module.
+    CTypedValue bytes(value);
+    uint32_t size = 0;
+    const void* content = nullptr;
+    CApplication* application = pTheApplication();
+    if (application && bytes.nGetContentSize(&size) == 0 && size > 0 && bytes.nGetContentPtr(&content) == 0 &&
+        content)
+      application->bLoadImageBlockThroughModule(static_cast<const uint8_t*>(content), size, &image, nullptr,
+                                                nullptr);
+    return image;
+  }
   if (!bIsImageName(value)) return nullptr;
   const std::u16string name = pszValueText(value);
   if (name.empty()) return nullptr;
-  CImageInterface* image = nullptr;
   LoadImageFile(name.c_str(), &image, nullptr, nullptr);
   return image;
+}
+
+// The default image is loaded once; a name that gives no image is dropped.
+bool CImageListBox27::bPrepareDefaultImage() noexcept {
+  if (defaultImage_) return true;
+  if (defaultImageName.empty()) return false;
+  CTypedValue name;
+  name.SetString(defaultImageName.c_str());
+  CImageInterface* image = pLoadImageValue(name);
+  if (!image) {
+    defaultImageName.clear();
+    return false;
+  }
+  defaultImage_ = pMakeThumbnail(image);
+  return true;
+}
+
+void CImageListBox27::ReleaseDefaultImage() noexcept {
+  if (defaultImage_) defaultImage_->Release();
+  defaultImage_ = nullptr;
+}
+
+CImageInterface* CImageListBox27::pCellImage(int32_t row) noexcept {
+  const CImageRow* record = pImageRow(row);
+  if (!record) return nullptr;
+  if (record->state == kImageDefault) return defaultImage_;
+  return record->state == kImageReady || record->state == kImageToPrepare ? record->image : nullptr;
 }
 
 CImageInterface* CImageListBox27::pMakeThumbnail(CImageInterface* image) noexcept {
@@ -137,6 +177,7 @@ bool CImageListBox27::bPrepareFirstWaiting(int32_t row) noexcept {
 
 void CImageListBox27::OnImageTimer() noexcept {
   if (!bGridMode()) return;
+  bPrepareDefaultImage();
   for (int32_t selected : SelectedRows()) {
     const CImageRow* record = bIsItemShown(selected) ? pImageRow(selected) : nullptr;
     if (!record || record->state != kImageToPrepare) continue;

@@ -42,6 +42,8 @@ void CImageListBox27::AfterGridScroll() noexcept {
 bool CImageListBox27::bCanScrollBy(int32_t items) noexcept {
   const int32_t count = nGetRowCount();
   if (count == 0) return false;
+  // A tooltip would be left over cells that move away.
+  HideToolTip();
   if (items > 0) {
     if (bIsItemFullyShown(count - 1)) return false;
     if (nPageAfter(firstItem_ + items, true) >= count) {

@@ -414,6 +414,12 @@ void CListBox::SyncCache() noexcept {
   content_.bResizeCache(rows, false);
 }
 
+void CListBox::SetOwnView(int32_t first, int32_t shown) noexcept {
+  firstVisible_ = std::max(first, 0);
+  visibleRows_ = std::max(shown, 0);
+  if (bBrowsing()) SyncCache();
+}
+
 bool CListBox::bMakeItemData(IListSource* source, const std::u16string&, std::u16string* out) noexcept {
   CTypedValue value;
   if (!bGetRowItemValue(&value, source, false)) return false;

@@ -441,7 +441,7 @@ class CListBox : public CCompanionField,
   int32_t nSetFirstVisibleRow(int32_t row) noexcept;
   int32_t nGetLastVisibleRow() noexcept { return nLastVisibleFrom(firstVisible_); }
   int32_t nRowsInHeight(int32_t height) const noexcept { return std::max(height, 0) / rowHeight_; }
-  bool bIsRowFullyVisible(int32_t row) noexcept;
+  virtual bool bIsRowFullyVisible(int32_t row) noexcept;
   bool bIsLastRowWhole() const noexcept { return !partialLastRow_; }
   void LineDown() noexcept;
   void LineUp() noexcept;
@@ -1018,6 +1018,10 @@ class CListBox : public CCompanionField,
 
  protected:
   ~CListBox() override;
+  // A kind that lays its rows out itself (the image grid's cells) gives
+  // the first row it shows and how many it can show; a browsing list's
+  // content window follows them.
+  void SetOwnView(int32_t first, int32_t shown) noexcept;
   MadeAppearance CreateAppearance() noexcept override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;

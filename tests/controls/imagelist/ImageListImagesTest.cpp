@@ -38,15 +38,19 @@ class ImageListImages : public StandardTest {
   }
   // A grid of cells 40 x 34 whose image places are 20 x 10 at (10, 8) in the
 // cell.
-  CImageListBox27* Grid(int32_t rows, const char16_t* image) {
+  CImageListBox27* Grid(int32_t rows, const char16_t* image, const char16_t* defaultImage = u"") {
+    CTypedValue name;
+    name.SetString(image);
+    return Grid(rows, name, defaultImage);
+  }
+  CImageListBox27* Grid(int32_t rows, const CTypedValue& image, const char16_t* defaultImage = u"") {
     CImageListBox27* list = Make<CImageListBox27>(CImageListBox27::kControlType);
     list->nDescX = 10, list->nDescY = 10, list->nDescWidth = 120, list->nDescHeight = 100;
     list->imageWidth = 20, list->imageHeight = 10, list->sideSpace = 10, list->verticalSpacing = 16;
     list->cellMargin = 0;
+    list->defaultImageName = defaultImage;
     list->ComputeCellLayout();
-    CTypedValue name;
-    name.SetString(image);
-    for (int32_t i = 0; i < rows; ++i) list->nAddRow(u"R", &name, 0);
+    for (int32_t i = 0; i < rows; ++i) list->nAddRow(u"R", &image, 0);
     window_->AddField(list);
     EXPECT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
     return list;
@@ -123,6 +127,41 @@ TEST_F(ImageListImages, AMissingImageLeavesTheCellWithoutOne) {
   EXPECT_EQ(list->pImageRow(1)->state, kImageDefault);
   EXPECT_NE(Pixel(list, 20, 13), kRed);
   TakePendingCode();
+  list->nReleaseReference();
+}
+
+TEST_F(ImageListImages, AMissingImageShowsTheDefaultImage) {
+  CImageListBox27* list = Grid(2, u"\\missing.bmp", u"\\red.bmp");
+  ASSERT_NE(list, nullptr);
+  TakePendingCode();
+  RunImageTimer(list);
+  EXPECT_EQ(list->pImageRow(0)->state, kImageDefault);
+  EXPECT_EQ(Pixel(list, 10 + 10, 8 + 5), kRed) << "the first cell shows the default image";
+  EXPECT_EQ(Pixel(list, 40 + 10 + 10, 8 + 5), kRed) << "and the second";
+  TakePendingCode();
+  list->nReleaseReference();
+}
+
+TEST_F(ImageListImages, ADefaultImageThatCannotBeLoadedIsDropped) {
+  CImageListBox27* list = Grid(1, u"\\missing.bmp", u"\\nodefault.bmp");
+  ASSERT_NE(list, nullptr);
+  TakePendingCode();
+  RunImageTimer(list);
+  EXPECT_TRUE(list->defaultImageName.empty()) << "not tried again";
+  EXPECT_NE(Pixel(list, 10 + 10, 8 + 5), kRed);
+  TakePendingCode();
+  list->nReleaseReference();
+}
+
+TEST_F(ImageListImages, ARowHoldingTheImagesBytesShowsIt) {
+  const std::vector<uint8_t> bytes = imagetest::Bmp(8, 8, [](int32_t, int32_t) { return kRed; });
+  CTypedValue data;
+  ASSERT_EQ(data.nSetFromBytes(bytes.data(), uint32_t(bytes.size()), kTypeBuffer), 0);
+  CImageListBox27* list = Grid(1, data);
+  ASSERT_NE(list, nullptr);
+  RunImageTimer(list);
+  EXPECT_EQ(list->pImageRow(0)->state, kImageReady);
+  EXPECT_EQ(Pixel(list, 10 + 10, 8 + 5), kRed);
   list->nReleaseReference();
 }
 

@@ -11,6 +11,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
@@ -267,6 +268,61 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   list->nReleaseReference();
 }
 
+// A row's own background colour fills its cell unless the row is selected.
+TEST_F(ImageListWindow, InGridModeARowsOwnColourFillsItsCell) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  constexpr int32_t kGreen = 0x00FF00;
+  list->SetRowColour(1, kGreen, false);
+  const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(1)), other = list->MovedByOffsets(list->GetItemRect(2));
+  const auto pixel = [&](const ui::Rect& at) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    return Picture(list)->Read(at.left + 1, at.top + 1) & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(cell), uint32_t(kGreen));
+  EXPECT_NE(pixel(other), uint32_t(kGreen)) << "the next row keeps the list's background";
+  list->SetCurrentAndSelect(1);
+  EXPECT_NE(pixel(cell), uint32_t(kGreen)) << "a selected row shows the selection's colour";
+  list->nReleaseReference();
+}
+
+// A row the program makes current is brought into the grid's view.
+TEST_F(ImageListWindow, InGridModeARowMadeCurrentByTheProgramIsShown) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_FALSE(list->bIsItemFullyShown(19));
+  list->SetCurrentAndSelect(19);
+  EXPECT_TRUE(list->bIsItemFullyShown(19));
+  EXPECT_GT(list->nFirstItem(), 0);
+  list->SetCurrentAndSelect(0);
+  EXPECT_EQ(list->nFirstItem(), 0);
+  EXPECT_EQ(list->nLineOffset(), 0);
+  list->nReleaseReference();
+}
+
+// A tooltip shown over the grid does not stay over the cells that scroll
+// away under it.
+TEST_F(ImageListWindow, ScrollingTheGridHidesAShownTooltip) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  list->SetToolTipDesc(u"Pictures");
+  ui::RunUntilIdle();
+  CToolTipPopup* popup = window_->pToolTipPopup;
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->hWnd());
+  ui::ShowWindow(popup->hWnd(), ui::SW_SHOWNA);
+  ASSERT_TRUE(ui::IsWindowVisible(popup->hWnd()));
+  ui::SendMessage(list->hWnd(), ui::WM_VSCROLL, 1, 0);
+  EXPECT_EQ(list->nFirstItem(), 2) << "a line down";
+  EXPECT_FALSE(ui::IsWindowVisible(popup->hWnd()));
+  list->nReleaseReference();
+}
+
 // Over the grid the hot item follows the stylus and holds it for the
 // list's window; a move while the window holds it lets it go.
 TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
@@ -274,7 +330,7 @@ TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
   window_->AddField(list);
   ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
-  list->SetCurrentAndSelect(4);
+  list->SetCurrentAndSelect(0);
   list->SetRowFlags(6, CListBox::kRowLocked);
   const auto move = [&](int32_t item) {
     const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(item));
@@ -285,7 +341,7 @@ TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
     bool held;
   };
   for (const Step& step : {Step{2, 2, true}, Step{3, -1, false}, Step{3, 3, true}, Step{3, -1, false},
-                           Step{4, 4, false}, Step{6, -1, false}, Step{1, 1, true}}) {
+                           Step{0, 0, false}, Step{6, -1, false}, Step{1, 1, true}}) {
     SCOPED_TRACE(step.item);
     move(step.item);
     EXPECT_EQ(list->nHotRow(), step.hot);

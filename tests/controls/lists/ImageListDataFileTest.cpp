@@ -27,7 +27,7 @@ class ImageListDataFile : public KindsTest {
   void SetUp() override {
     ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
     KindsTest::SetUp();
-    file_.Start(kRecords);
+    file_.Start(nRecords());
     ASSERT_NE(file_.context, nullptr);
     pTheApplication()->SetDefaultDataSource(file_.context);
     window_ = Make<CTestWindow>(kWindowKind);
@@ -40,6 +40,7 @@ class ImageListDataFile : public KindsTest {
     file_.Stop();
     KindsTest::TearDown();
   }
+  virtual int32_t nRecords() const { return kRecords; }
   // The window's image list of that fill mode, read from its description.
   CImageListBox27* Load(int32_t fillMode, const std::u16string& imageItem, const std::u16string& extraRow = u"") {
     fixture::ListBoxPartSpec part;
@@ -55,6 +56,7 @@ class ImageListDataFile : public KindsTest {
     nCreateObjectOfType(CImageListBox27::kControlType, &made);
     auto* images = static_cast<CImageListBox27*>(pFieldOfInterface(made));
     images->imageItemName = imageItem;
+    if (imageSide_) images->imageWidth = images->imageHeight = imageSide_, images->verticalSpacing = 0;
     CBinaryStream own;
     images->bWriteImagePart(own);
     images->nReleaseReference();
@@ -88,6 +90,7 @@ class ImageListDataFile : public KindsTest {
     return enginefile::TextOf(image);
   }
 
+  int32_t imageSide_ = 0;
   platform::TestClock clock_{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped_{clock_};
   enginefile::EngineDataFile file_;
@@ -142,11 +145,52 @@ TEST_F(ImageListDataFile, ABrowsingListsRowsShowTheirImagesAndItsExtraFirstRowTh
   // The cached rows keep their records' image items.
   EXPECT_EQ(*box->pszGetRowText(1), enginefile::Number(10));
   EXPECT_EQ(ImageOf(box, 1), enginefile::Title(1));
-  EXPECT_EQ(ImageOf(box, 5), enginefile::Title(5));
+  EXPECT_EQ(ImageOf(box, 2), enginefile::Title(2)) << "the last shown cell";
   CTypedValue image;
   image.SetString(u"a.png");
   EXPECT_EQ(box->nAddRow(u"more", &image, 0), -1) << "a browsing list takes no rows";
   EXPECT_EQ(box->nGetRowCount(), kRecords + 1);
+}
+
+// A browsing grid over more records than its content window holds: the
+// window follows the grid's shown cells wherever it scrolls.
+class ImageListBrowsingGrid : public ImageListDataFile {
+ protected:
+  int32_t nRecords() const override { return 3000; }
+  // Small cells: 36 x 16 (images of 12 with no vertical spacing).
+  void SetUp() override {
+    ImageListDataFile::SetUp();
+    imageSide_ = 12;
+  }
+  // Every shown cell holds its own record (row r: record r + 1).
+  static void ExpectShownRecords(CImageListBox27* box, const char* where) {
+    ASSERT_GT(box->nShownCount(), 0) << where;
+    for (int32_t item = box->nFirstItem(); item < box->nFirstItem() + box->nShownCount(); ++item) {
+      const std::u16string* text = box->pszGetRowText(item);
+      ASSERT_NE(text, nullptr) << where << " item " << item;
+      EXPECT_EQ(*text, enginefile::Number(10 * (item + 1))) << where << " item " << item;
+    }
+  }
+};
+
+TEST_F(ImageListBrowsingGrid, ShownCellsHoldTheirRecordsWhereverTheGridScrolls) {
+  CImageListBox27* box = Load(CListBox::kFillBrowse, u"Title");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->bGridMode());
+  ASSERT_GT(box->nShownCount(), 6) << "the grid shows more cells than the field has list rows";
+  ExpectShownRecords(box, "at the top");
+  box->OnScroll(1, 0);
+  ExpectShownRecords(box, "a line down");
+  box->OnScroll(3, 0);
+  ExpectShownRecords(box, "a page down");
+  box->OnScroll(7, 0);
+  EXPECT_GT(box->nFirstItem(), 2900);
+  ExpectShownRecords(box, "at the bottom");
+  box->OnScroll(2, 0);
+  ExpectShownRecords(box, "a page up from the bottom");
+  box->OnScroll(6, 0);
+  EXPECT_EQ(box->nFirstItem(), 0);
+  ExpectShownRecords(box, "back at the top");
 }
 
 }  // namespace
