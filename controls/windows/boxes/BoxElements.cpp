@@ -85,8 +85,17 @@ void QuestionHandler(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
+// Every line break of a caption becomes a space.
+void JoinCaptionLines(CDialogRequest& request) {
+  for (DialogButton& button : request.buttons) {
+    for (size_t at = button.caption.find(u"\r\n"); at != std::u16string::npos; at = button.caption.find(u"\r\n", at))
+      button.caption.replace(at, 2, u" ");
+  }
+}
+
 // The box's answer, 0 when nothing could be shown.
 int32_t nShowDialog(void* context, const char16_t* message, CDialogRequest& request) {
+  JoinCaptionLines(request);
   BoxCall box{context, {}};
   const int32_t result = nShowBox(box, message, 0, 0, nullptr, &request, nullptr);
   return result < 0 ? 0 : result;
