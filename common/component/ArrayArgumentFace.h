@@ -8,6 +8,7 @@
 // at position i * b + j.
 #include <cstdint>
 
+class CTypedValue;
 class CXError;
 
 class IArrayArgument {
@@ -34,6 +35,10 @@ class IArrayArgument {
   virtual bool bElementInteger(int32_t nIndex, int32_t* pnValue, CXError* pError) noexcept = 0;
   // 6: the size of the dimension (0-based); 0 for a dimension it lacks.
   virtual int32_t nDimensionSize(int32_t nDimension) noexcept = 0;
+  // 7: the element at the position as a typed value, of the element's own
+  // type (empty, null and text values included). False with the array's
+  // error when it cannot be read.
+  virtual bool bElementValue(int32_t nIndex, CTypedValue* pValue, CXError* pError) noexcept = 0;
 
  protected:
   ~IArrayArgument() = default;

@@ -26,12 +26,13 @@ class ListedArray final : public IArrayArgument {
     *object = m_elements[size_t(i)];
     return true;
   }
-  // The archive handlers never write into the array nor read numbers.
+  // The archive handlers never write into the array nor read numbers or values.
   int32_t nDimensionCount() noexcept override { return 1; }
   bool bResize(int32_t, const int32_t*, CXError*) noexcept override { return false; }
   bool bStoreInteger(int32_t, int32_t, CXError*) noexcept override { return false; }
   bool bElementInteger(int32_t, int32_t*, CXError*) noexcept override { return false; }
   int32_t nDimensionSize(int32_t nDimension) noexcept override { return nDimension == 0 ? nElementCount() : 0; }
+  bool bElementValue(int32_t, CTypedValue*, CXError*) noexcept override { return false; }
   std::vector<uint32_t> codes;
 
  private:

@@ -45,6 +45,7 @@ inline constexpr uint32_t kSigValue = 31;       // a result of any type
 inline constexpr uint32_t kSigAnyValue = 73;    // a parameter of any type
 inline constexpr uint32_t kSigTextResult = 121;
 inline constexpr uint32_t kSigText = 122;
+inline constexpr uint32_t kSigReadArray = 100;  // an array the function only reads, handed over as its face
 
 // The number of elements of the function table.
 inline constexpr uint32_t kControlsFunctionCount = 630;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/component/ArrayArgumentFace.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -84,27 +85,59 @@ void QuestionHandler(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
-// The dialog box from a list of values: here the lines of a text, one
-// caption per line, buttons numbered 1, 2, 3... The chosen number, 0 when
-// nothing could be shown.
-int32_t nDialogBoxFromList(void* context, const char16_t* message, const char16_t* captions, int32_t defaultButton,
-                           int32_t cancelButton, const char16_t* icon) {
-  CDialogRequest request;
-  PrepareBox(request, captions, defaultButton, cancelButton, icon);
+// Every line break of a caption becomes a space.
+void JoinCaptionLines(CDialogRequest& request) {
+  for (DialogButton& button : request.buttons) {
+    for (size_t at = button.caption.find(u"\r\n"); at != std::u16string::npos; at = button.caption.find(u"\r\n", at))
+      button.caption.replace(at, 2, u" ");
+  }
+}
+
+// The box's answer, 0 when nothing could be shown.
+int32_t nShowDialog(void* context, const char16_t* message, CDialogRequest& request) {
+  JoinCaptionLines(request);
   BoxCall box{context, {}};
   const int32_t result = nShowBox(box, message, 0, 0, nullptr, &request, nullptr);
   return result < 0 ? 0 : result;
 }
 
+// The dialog box from a list of values: here the lines of a text, one
+// caption per line, buttons numbered 1, 2, 3... The chosen number, 0 when
+// nothing could be shown.
+int32_t nDialogBoxFromList(const CFunctionCall& call) {
+  // The dialog element's text syntaxes come first: syntax s has s + 2 arguments.
+  const uint32_t given = call.nSyntax() + 2;
+  CDialogRequest request;
+  PrepareBox(request, call.pszText(1), given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
+             given > 4 ? call.pszText(4) : u"@3");
+  return nShowDialog(call.pContext(), call.pszText(0), request);
+}
+
+// The dialog box from an array of values: one caption per element in the
+// array's order, buttons numbered 1, 2, 3... The chosen number; 0 when
+// nothing could be shown or an element could not be read (the array's
+// error raised).
+int32_t nDialogBoxFromArray(const CFunctionCall& call) {
+  const uint32_t given = call.nCount();
+  IArrayArgument* array = call.pArray(1);
+  CDialogRequest request;
+  const int32_t count = array ? array->nElementCount() : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    CTypedValue value;
+    if (!array->bElementValue(i, &value, call.pError())) return 0;
+    request.buttons.push_back({ValueCaption(value), {}, i + 1});
+  }
+  PrepareBox(request, given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
+             given > 4 ? call.pszText(4) : u"@3");
+  return nShowDialog(call.pContext(), call.pszText(0), request);
+}
+
+template <int32_t (*Dialog)(const CFunctionCall&)>
 void DialogHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   try {
-    // Syntax s of the dialog element has s + 2 arguments.
-    const uint32_t given = call.nSyntax() + 2;
-    call.ReturnInteger(nDialogBoxFromList(call.pContext(), call.pszText(0), call.pszText(1),
-                                          given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
-                                          given > 4 ? call.pszText(4) : u"@3"));
+    call.ReturnInteger(Dialog(call));
   } catch (...) {
   }
 }
@@ -158,13 +191,22 @@ template <int32_t Type, int32_t Yes>
 constexpr ControlsSyntaxRow kQuestion[] = {{QuestionHandler<Type, Yes>, kQuestion1},
                                            {QuestionHandler<Type, Yes>, kQuestion2}};
 
-// The message, the captions, the default and cancel buttons, the icon.
+// The message, the captions (a text of lines or an array of values), the
+// default and cancel buttons, the icon.
 constexpr uint32_t kDialog2[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kDialog3[] = {kSigInteger, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kDialog4[] = {kSigInteger, kSigText, kSigText, kSigInteger, kSigInteger, 0};
 constexpr uint32_t kDialog5[] = {kSigInteger, kSigText, kSigText, kSigInteger, kSigInteger, kSigText, 0};
-constexpr ControlsSyntaxRow kDialog[] = {
-    {DialogHandler, kDialog2}, {DialogHandler, kDialog3}, {DialogHandler, kDialog4}, {DialogHandler, kDialog5}};
+constexpr uint32_t kArrayDialog2[] = {kSigInteger, kSigText, kSigReadArray, 0};
+constexpr uint32_t kArrayDialog3[] = {kSigInteger, kSigText, kSigReadArray, kSigInteger, 0};
+constexpr uint32_t kArrayDialog4[] = {kSigInteger, kSigText, kSigReadArray, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kArrayDialog5[] = {kSigInteger, kSigText, kSigReadArray, kSigInteger, kSigInteger, kSigText, 0};
+constexpr auto kListDialog = DialogHandler<nDialogBoxFromList>;
+constexpr auto kArrayDialog = DialogHandler<nDialogBoxFromArray>;
+constexpr ControlsSyntaxRow kDialog[] = {{kListDialog, kDialog2},       {kListDialog, kDialog3},
+                                         {kListDialog, kDialog4},       {kListDialog, kDialog5},
+                                         {kArrayDialog, kArrayDialog2}, {kArrayDialog, kArrayDialog3},
+                                         {kArrayDialog, kArrayDialog4}, {kArrayDialog, kArrayDialog5}};
 
 constexpr uint32_t kIntegerOfNothing[] = {kSigInteger, 0};
 constexpr uint32_t kIntegerOfInteger[] = {kSigInteger, kSigInteger, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/heapstrings/HeapString.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/component/MessageTexts.h"
 
@@ -48,15 +49,29 @@ void AddMessageButtons(CDialogRequest& request, int32_t secondNumber) {
   request.buttons.push_back({ComponentText(kMessageSecondBoxButton), {}, secondNumber});
 }
 
-void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,
-                std::u16string_view icon) {
-  if (captions.empty()) {
+std::u16string ValueCaption(const CTypedValue& value) {
+  if (value.bIsEmpty()) return u"<Empty>";
+  if (value.bIsNull()) return u"<NULL>";
+  CTypedValue text(value);
+  const char16_t* characters = nullptr;
+  if (text.nConvert(kTypeOwnWideText, 0, nullptr) != 0 || text.nLowType() != kTypeOwnWideText ||
+      text.nGetTextW(&characters) != 0)
+    return u"<ERROR>";
+  return characters ? characters : u"";
+}
+
+void PrepareBox(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton, std::u16string_view icon) {
+  if (request.buttons.empty()) {
     AddMessageButtons(request, 2);
     defaultButton = 1;
     cancelButton = -1;
-  } else {
-    AddCaptions(request, captions);
   }
   PlaceDefaultAndCancel(request, defaultButton, cancelButton);
   SetIcon(request, icon);
+}
+
+void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,
+                std::u16string_view icon) {
+  if (!captions.empty()) AddCaptions(request, captions);
+  PrepareBox(request, defaultButton, cancelButton, icon);
 }

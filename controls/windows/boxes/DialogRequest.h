@@ -57,6 +57,14 @@ void SetIcon(CDialogRequest& request, std::u16string_view icon);
 void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton) noexcept;
 // The two message buttons (OK 1, Cancel numbered as given).
 void AddMessageButtons(CDialogRequest& request, int32_t secondNumber);
+// A language value as a button's caption: "<Empty>" for an empty value,
+// "<NULL>" for a null one, "<ERROR>" for one without Unicode text, else
+// its text.
+std::u16string ValueCaption(const CTypedValue& value);
+// The box from the buttons already in the request with its default and
+// cancel buttons and its icon; no buttons give the two message buttons
+// (OK 1, Cancel 2), OK the default and Cancel the cancel button.
+void PrepareBox(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton, std::u16string_view icon);
 // The box from a list of captions with its default and cancel buttons and
 // its icon; no captions give the two message buttons (OK 1, Cancel 2),
 // OK the default and Cancel the cancel button.

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CComponentBase;
+class IArrayArgument;
 class CRefString;
 class CTypedValue;
 class CXError;
@@ -49,6 +50,12 @@ class CFunctionCall {
   }
   // The argument of an any-value parameter (null when not given).
   const CTypedValue* pValue(uint32_t index) const noexcept;
+
+  // The argument of an array parameter: the machine's face of the array
+  // for the call (null when not given).
+  IArrayArgument* pArray(uint32_t index) const noexcept {
+    return static_cast<IArrayArgument*>(const_cast<void*>(pArgument(index)));
+  }
 
   // The values of the arguments an open syntax gives beyond its
   // `declared` parameters, in their order; false with the call's error

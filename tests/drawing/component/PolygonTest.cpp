@@ -45,6 +45,7 @@ class IntegerArray final : public IArrayArgument {
   int32_t nDimensionSize(int32_t dimension) noexcept override {
     return dimension >= 0 && size_t(dimension) < m_sizes.size() ? m_sizes[size_t(dimension)] : 0;
   }
+  bool bElementValue(int32_t, CTypedValue*, CXError*) noexcept override { return false; }
   int reads = 0;
 
  private:

@@ -96,6 +96,15 @@ class CArrayArgument final : public IArrayArgument {
     return nDimension >= 0 && uint32_t(nDimension) < pArray->nDimensions() ? pArray->nSize(uint32_t(nDimension)) : 0;
   }
 
+  bool bElementValue(int32_t nIndex, CTypedValue* pValue, CXError* pError) noexcept override {
+    if (!bInRange(nIndex, pError)) return false;
+    CStackEntry value{};
+    const bool bRead =
+        bReadElement(uint32_t(nIndex), &value, pError) && value.bToTypedValue(pValue, 0, m_pContext, pError);
+    value.Clear(m_pContext);
+    return bRead;
+  }
+
  private:
   bool bInRange(int32_t nIndex, CXError* pError) noexcept {
     const int32_t nCount = nElementCount();

@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "common/values/ValueOperationLink.h"
 #include "controls/objectmodel/component/FunctionTable.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/boxes/BoxCountdown.h"
@@ -158,6 +161,35 @@ TEST_F(Boxes, WithoutCaptionsTheBoxHasTheTwoMessageButtons) {
   EXPECT_EQ(request.iconKind, 2);
 }
 
+int32_t nRefusedConversion(const void*, uint32_t, void*, uint32_t, uint32_t, const uint32_t*) { return 106; }
+void NothingToFinish(void*, uint32_t) {}
+
+// The texts of other values come from the machine's conversion, reached by
+// the language programs; here it refuses every value.
+TEST(ValueCaptions, EachValueGivesItsTextOrTheMarkOfItsState) {
+  const SValueOperationLink bound = BoundValueOperations();
+  SValueOperationLink refusing = bound;
+  refusing.pConversion = nRefusedConversion;
+  refusing.pFinConversion = NothingToFinish;
+  BindValueOperations(refusing);
+  CTypedValue empty;
+  CTypedValue null;
+  null.SetInt32(7);
+  null.SetMarkerBits(kTypeNullBit);
+  CTypedValue number;
+  number.SetInt32(3);
+  CTypedValue text;
+  text.SetUnicodeString(u"Red");
+  struct Case {
+    const CTypedValue* value;
+    std::u16string caption;
+  };
+  for (const Case& c :
+       {Case{&empty, u"<Empty>"}, Case{&null, u"<NULL>"}, Case{&number, u"<ERROR>"}, Case{&text, u"Red"}})
+    EXPECT_EQ(ValueCaption(*c.value), c.caption) << c.value->nType();
+  BindValueOperations(bound);
+}
+
 TEST(BoxDelay, TheDelayIsKeptInMillisecondsAndReadInHundredths) {
   TheBoxState().delay = 0;
   EXPECT_EQ(nSetBoxDelay(250), 0);
@@ -177,7 +209,7 @@ TEST(FunctionTable, TheBoxElementsHaveTheirSyntaxesAndNames) {
   struct Case {
     uint32_t element, syntaxes, name;
   };
-  for (const Case& c : {Case{kElementInfo, 4, 601}, Case{kElementYesNo, 2, 603}, Case{kElementDialog, 4, 265},
+  for (const Case& c : {Case{kElementInfo, 4, 601}, Case{kElementYesNo, 2, 603}, Case{kElementDialog, 8, 265},
                         Case{kElementWait, 2, 290}, Case{kElementTakeBoxDelay, 1, 606}, Case{283, 5, 284},
                         Case{13, 0, 0}}) {
     EXPECT_EQ(table[c.element].id >> 24, c.syntaxes) << c.element;

@@ -1,13 +1,15 @@
 // A component writes into and reads from a language array through the face
 // the machine makes for the call: it sizes the array and stores integers at
 // positions in storage order, which the array then holds as its own
-// elements, and reads them back with the size of each dimension.
+// elements, and reads them back, as integers or as typed values, with the
+// size of each dimension.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/component/ArrayArgumentFace.h"
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/componenttypes/ArrayArguments.h"
 #include "vm/interpreter/stack/StackEntry.h"
@@ -101,6 +103,24 @@ TEST_F(ArrayArgumentWritesTest, ATwoDimensionArrayGivesItsSizesAndItsElementsAsI
   for (const int32_t position : {6, -1}) {
     CXError read;
     EXPECT_FALSE(face->bElementInteger(position, &value, &read)) << position;
+    EXPECT_EQ(read.nCode, int32_t(kErrArrayIndexRange)) << position;
+  }
+}
+
+TEST_F(ArrayArgumentWritesTest, AnElementIsReadAsATypedValueOfItsOwnType) {
+  IArrayArgument* face = Face({2});
+  ASSERT_NE(face, nullptr);
+  CXError error;
+  ASSERT_TRUE(face->bStoreInteger(1, 42, &error));
+  CTypedValue value;
+  ASSERT_TRUE(face->bElementValue(1, &value, &error)) << error.nCode;
+  EXPECT_EQ(value.nLowType(), kInteger);
+  int32_t number = 0;
+  EXPECT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 42);
+  for (const int32_t position : {2, -1}) {
+    CXError read;
+    EXPECT_FALSE(face->bElementValue(position, &value, &read)) << position;
     EXPECT_EQ(read.nCode, int32_t(kErrArrayIndexRange)) << position;
   }
 }
