@@ -205,13 +205,15 @@ class CImageListBox27 final : public CListBox {
   // The frame from the press point to the drag point selects every item
   // from its first to its last (contiguous) or only those whose place in
   // their line lies between the two's (block); locked rows stay out.
-  void FrameSelection(bool contiguous) noexcept;
+  // True when the selection changed (the caller runs the event).
+  bool FrameSelection(bool contiguous) noexcept;
   int32_t nFrameFirst() const noexcept { return frameFirst_; }
   int32_t nFrameLast() const noexcept { return frameLast_; }
   // One tick of the automatic scroll of a drag beyond the grid (direction
   // -1 or +1): a line scrolled, and unless scrolling only the item at the
-  // stylus's place in the line coming in is selected and current. 1 when
-  // the view moved.
+  // stylus's place in the line coming in is selected and current (as the
+  // list box's scrolling drag, without the selection event). 1 when the
+  // view moved.
   int32_t DragScrollStep(int32_t direction, bool scrollOnly) noexcept;
   bool bGridAtTop() const noexcept { return firstItem_ == 0 && lineOffset_ == 0; }
   bool bGridAtBottom() noexcept { return nGetRowCount() == 0 || bIsItemFullyShown(nGetRowCount() - 1); }

@@ -29,7 +29,10 @@ void CImageListBox27::OnDragMove(int32_t x, int32_t y, uint32_t modifiers) noexc
   dragPoint_ = {x, y};
   OnRowPressed(item);
   shiftRange_ = shift;
-  if (bMultipleSelection()) return FrameSelection(shift);
+  if (bMultipleSelection()) {
+    if (FrameSelection(shift)) bRunSelectionEvent();
+    return;
+  }
   if (item < 0 || bIsRowSelected(item)) return;
   SelectRowIfSelectable(item, 0);
   bRunSelectionEvent();
@@ -39,11 +42,11 @@ int32_t CImageListBox27::nFrameItem(int32_t x, int32_t y) noexcept {
   return std::clamp(nIndexFromPoint(x, y, true), 0, std::max(nGetRowCount() - 1, 0));
 }
 
-void CImageListBox27::FrameSelection(bool contiguous) noexcept {
-  if (!bMultipleSelection() || nGetRowCount() == 0) return;
+bool CImageListBox27::FrameSelection(bool contiguous) noexcept {
+  if (!bMultipleSelection() || nGetRowCount() == 0) return false;
   const int32_t first = nFrameItem(std::min(dragStart_.x, dragPoint_.x), std::min(dragStart_.y, dragPoint_.y));
   const int32_t last = nFrameItem(std::max(dragStart_.x, dragPoint_.x), std::max(dragStart_.y, dragPoint_.y));
-  if (first == frameFirst_ && last == frameLast_) return;
+  if (first == frameFirst_ && last == frameLast_) return false;
   const int32_t perLine = nItemsPerLine();
   const int32_t low = std::min(first % perLine, last % perLine), high = std::max(first % perLine, last % perLine);
   ClearSelectionMarks();
@@ -54,7 +57,7 @@ void CImageListBox27::FrameSelection(bool contiguous) noexcept {
   frameFirst_ = first;
   frameLast_ = last;
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
-  bRunSelectionEvent();
+  return true;
 }
 
 int32_t CImageListBox27::nItemInLineOf(int32_t lineItem, int32_t place) noexcept {
@@ -75,7 +78,8 @@ int32_t CImageListBox27::DragScrollStep(int32_t direction, bool scrollOnly) noex
   const int32_t firstBefore = firstItem_;
   const int32_t moved = direction < 0 ? LineBack() : LineForward();
   // The press point scrolls with the items.
-  if (firstItem_ != firstBefore) (bVertical() ? dragStart_.y : dragStart_.x) += direction < 0 ? nLineExtent() : -nLineExtent();
+  if (firstItem_ != firstBefore)
+    (bVertical() ? dragStart_.y : dragStart_.x) += direction < 0 ? nLineExtent() : -nLineExtent();
   if (scrollOnly) return moved;
   const int32_t perLine = nItemsPerLine(), place = std::max(item, 0) % perLine;
   // The grid window holds lines beyond the shown ones.

@@ -33,7 +33,7 @@ void CImageListBox27::OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (bRowPressed() && !shiftRange_ && bShiftHeld()) {
     shiftRange_ = true;
     frameFirst_ = frameLast_ = -1;
-    FrameSelection(true);
+    if (FrameSelection(true) && !bRunSelectionEvent()) return;
   }
   if (bOnEditKey(key)) return;
   if (keyData & kAltBit) {
