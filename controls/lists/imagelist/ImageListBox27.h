@@ -207,6 +207,30 @@ class CImageListBox27 final : public CListBox {
   void MoveByLine(int32_t direction) noexcept;
   void MoveByPage(int32_t direction) noexcept;
   void OnButtonDown(int32_t x, int32_t y, uint32_t modifiers) noexcept;
+  // A press of a multiple selection (-1: outside the items): Ctrl toggles
+  // the item, Shift extends the range to it, else it is selected alone;
+  // the press then holds the stylus for the frame selection.
+  void OnButtonDownMulti(int32_t item, uint32_t modifiers) noexcept;
+  // A stylus move with the button held: the hot item gives way to the
+  // press, the grid scrolls beyond its edges and the held press selects
+  // the item under the stylus, or the frame's items in a multiple
+  // selection.
+  void OnDragMove(int32_t x, int32_t y, uint32_t modifiers) noexcept;
+  // The frame from the press point to the drag point selects every item
+  // from its first to its last (contiguous) or only those whose place in
+  // their line lies between the two's (block); locked rows stay out.
+  // True when the selection changed (the caller runs the event).
+  bool FrameSelection(bool contiguous) noexcept;
+  int32_t nFrameFirst() const noexcept { return frameFirst_; }
+  int32_t nFrameLast() const noexcept { return frameLast_; }
+  // One tick of the automatic scroll of a drag beyond the grid (direction
+  // -1 or +1): a line scrolled, and unless scrolling only the item at the
+  // stylus's place in the line coming in is selected and current (as the
+  // list box's scrolling drag, without the selection event). 1 when the
+  // view moved.
+  int32_t DragScrollStep(int32_t direction, bool scrollOnly) noexcept;
+  bool bGridAtTop() const noexcept { return firstItem_ == 0 && lineOffset_ == 0; }
+  bool bGridAtBottom() noexcept { return nGetRowCount() == 0 || bIsItemFullyShown(nGetRowCount() - 1); }
 
   // Description fields.
   int32_t styleWord = 1, minimumLinesAcross = 1, verticalScrolling = 1;
@@ -237,6 +261,17 @@ class CImageListBox27 final : public CListBox {
   void MoveFirstItem(int32_t items) noexcept;
   void AfterGridScroll() noexcept;
   void MoveToTarget(int32_t target, int32_t direction) noexcept;
+  // The item of a frame corner, kept inside the items.
+  int32_t nFrameItem(int32_t x, int32_t y) noexcept;
+  // The item at a place within its line, in the line of another item,
+  // kept inside the items.
+  int32_t nItemInLineOf(int32_t lineItem, int32_t place) noexcept;
+  // The press point (moved with the scrolled lines) and the drag point:
+  // the corners of the selecting frame, whose first and last items are
+  // kept; the Shift state of the drag.
+  platform::ui::Point dragStart_{}, dragPoint_{};
+  int32_t frameFirst_ = -1, frameLast_ = -1;
+  bool shiftRange_ = false;
   bool updatingBars_ = false;
   uint32_t imageTimer_ = 0;
   CImageInterface* defaultImage_ = nullptr;

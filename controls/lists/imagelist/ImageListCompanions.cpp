@@ -15,6 +15,8 @@ namespace gdi = platform::gdi;
 
 namespace {
 
+constexpr uint32_t kLeftButton = 0x1;
+
 CImageListBox27& ListOf(CWindowObject* object) { return *static_cast<CImageListBox27*>(object->pOwningField()); }
 
 // The scroll bars' messages: the bar of the scrolling direction scrolls by
@@ -113,12 +115,26 @@ int32_t CImageListHandler::OnButtonDown(CFieldEvent& event) noexcept {
   return 0;
 }
 
-// The list box's drag selection finds rows by its own row geometry, not
-// by the cells: over the grid a move only follows the hot item.
+// Over the grid a move follows the hot item; with the button held it
+// drags through the cells.
 int32_t CImageListHandler::OnPointerMove(CFieldEvent& event) noexcept {
   if (!list_->bGridMode()) return CListBoxHandler::OnPointerMove(event);
-  list_->OnGridPointerMove(event.x, event.y);
+  if (event.wParam & kLeftButton) list_->OnDragMove(event.x, event.y, event.modifiers | event.modifier);
+  else list_->OnGridPointerMove(event.x, event.y);
   return 0;
+}
+
+void CImageListHandler::FollowDragEdge(int32_t x, int32_t y) noexcept {
+  const int64_t along = list_->bVertical() ? y : x, extent = list_->nClientExtent();
+  if (along > extent && !list_->bGridAtBottom()) return StartAutoScroll(nAutoScrollPeriod(along - extent), false);
+  if (along >= 0 || list_->bGridAtTop()) return StopAutoScroll();
+  StartAutoScroll(nAutoScrollPeriod(-along), true);
+}
+
+bool CImageListHandler::bAutoScrollStep(bool up, bool scrollOnly) noexcept {
+  if (!list_->bGridMode()) return CListBoxHandler::bAutoScrollStep(up, scrollOnly);
+  list_->DragScrollStep(up ? -1 : 1, scrollOnly);
+  return up ? !list_->bGridAtTop() : !list_->bGridAtBottom();
 }
 
 // The image timer runs one tick at a time; other timers are the list box's.

@@ -31,6 +31,13 @@ class CImageListHandler final : public CListBoxHandler {
   int32_t OnTimer(CFieldEvent& event) noexcept override;
   int32_t OnPointerMove(CFieldEvent& event) noexcept override;
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
+  // A drag beyond the grid's end or start in its scrolling direction
+  // scrolls it automatically, the faster the farther; within the grid,
+  // or at the end it moves to, the scrolling stops.
+  void FollowDragEdge(int32_t x, int32_t y) noexcept;
+
+ protected:
+  bool bAutoScrollStep(bool up, bool scrollOnly) noexcept override;
 
  private:
   CImageListBox27* list_;

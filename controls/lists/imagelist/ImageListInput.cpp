@@ -1,6 +1,6 @@
 // The image list box's keys and stylus press in grid mode: the keys move
 // the current row by cells, lines and pages, or scroll the grid; a press
-// selects the cell under the stylus.
+// selects the cell under the stylus (ImageListDrag.cpp: what follows it).
 #include <algorithm>
 
 #include "controls/lists/companions/FieldEvent.h"
@@ -17,6 +17,7 @@ constexpr uint32_t kKeyA = 0x41;
 enum ScrollCode : int32_t { kLineBack = 0, kLineForward = 1, kPageBack = 2, kPageForward = 3 };
 
 bool bCtrlHeld() { return ui::KeyState(ui::VK_CONTROL) < 0; }
+bool bShiftHeld() { return ui::KeyState(ui::VK_SHIFT) < 0; }
 
 // A scroll code of the vertical or the horizontal bar, as its message
 // would give it.
@@ -28,6 +29,12 @@ void ScrollBar(CImageListBox27& list, bool vertical, int32_t code) {
 }  // namespace
 
 void CImageListBox27::OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept {
+  // Shift pressed during a frame drag makes the frame select contiguously.
+  if (bRowPressed() && !shiftRange_ && bShiftHeld()) {
+    shiftRange_ = true;
+    frameFirst_ = frameLast_ = -1;
+    if (FrameSelection(true) && !bRunSelectionEvent()) return;
+  }
   if (bOnEditKey(key)) return;
   if (keyData & kAltBit) {
     if (key == ui::VK_RIGHT) return ScrollBar(*this, false, kPageForward);
@@ -76,13 +83,19 @@ void CImageListBox27::OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept {
 }
 
 // The first selectable row at or after the target moving forward, the
-// last at or before it moving back; it becomes current and, in a single
-// selection, selected.
+// last at or before it moving back; it becomes current and is selected as
+// a keyboard move selects (in a multiple selection: alone, with Shift the
+// range, with Ctrl the selection stays).
 void CImageListBox27::MoveToTarget(int32_t target, int32_t direction) noexcept {
   const int32_t row = direction > 0 ? nNextRow(target - 1) : nPreviousRow(target + 1);
   if (row < 0) return;
   GoToIndex(row);
-  if (!bMultipleSelection()) RunSelectionAction(row, 0);
+  if (!bMultipleSelection()) {
+    RunSelectionAction(row, 0);
+  } else {
+    SelectCurrentByKey();
+    bRunSelectionEvent();
+  }
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
@@ -119,26 +132,46 @@ void CImageListBox27::OnButtonDown(int32_t x, int32_t y, uint32_t modifiers) noe
   const bool hadFocus = ui::GetFocus() == hWnd();
   if (!hadFocus && !owningCombo && !bTakeFocusForPress()) return;
   ui::SetCapture(hWnd());
+  dragStart_ = dragPoint_ = {x, y};
+  frameFirst_ = frameLast_ = -1;
+  shiftRange_ = false;
   const int32_t item = nHitTest(x, y);
-  if (item < 0 || bIsRowLocked(item)) return;
+  const bool single = !bMultipleSelection();
+  // A multiple selection's press outside the items starts a frame.
+  if ((item < 0 && single) || (item >= 0 && bIsRowLocked(item))) return;
   const int32_t firstBefore = firstItem_;
   if (bRefillIfSourceChanged() && firstBefore != 0) return;
-  const bool single = !bMultipleSelection();
-  if (single && hadFocus && item == nCaretRow() && bIsRowSelected(item)) return;
-  if (single) OnRowPressed(item);
-  RunSelectionAction(item, single ? 0 : modifiers & (CFieldEvent::kCtrl | CFieldEvent::kShift));
+  if (!single) {
+    OnButtonDownMulti(item, modifiers);
+  } else {
+    if (hadFocus && item == nCaretRow() && bIsRowSelected(item)) return;
+    OnRowPressed(item);
+    RunSelectionAction(item, 0);
+  }
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+void CImageListBox27::OnButtonDownMulti(int32_t item, uint32_t modifiers) noexcept {
+  if (item >= 0 && (modifiers & CFieldEvent::kCtrl)) return RunSelectionAction(item, CFieldEvent::kCtrl);
+  OnRowPressed(item);
+  if (item < 0) return;
+  if (modifiers & CFieldEvent::kShift) return RunSelectionAction(item, CFieldEvent::kShift);
+  SelectRowIfSelectable(item, 0);
+  bRunSelectionEvent();
 }
 
 void CImageListBox27::OnGridPointerMove(int32_t x, int32_t y) noexcept {
   const bool captured = hWnd() && ui::GetCapture() == hWnd();
   if (captured || bRowPressed()) {
     SetHotRow(-1);
-    if (!captured) OnRowReleased(0);
+    if (captured) return;
+    OnRowReleased(0);
+    shiftRange_ = false;
     return;
   }
   SetHotRowFromPoint(x, y);
   OnRowReleased(0);
+  shiftRange_ = false;
 }
 
 void CImageListBox27::OnHotRowChanged(int32_t previous) noexcept {

@@ -1025,6 +1025,10 @@ class CListBox : public CCompanionField,
   MadeAppearance CreateAppearance() noexcept override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
+  // The selection after a keyboard move: the current row (or the history
+  // band's current entry) alone; with Shift the rows from the first
+  // selected one to it; with Ctrl the selection stays.
+  void SelectCurrentByKey() noexcept;
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
@@ -1080,10 +1084,6 @@ class CListBox : public CCompanionField,
   bool bConfirmLargeSelection(int32_t rows) noexcept;
   void SelectRangeWaiting(int32_t anchor, int32_t target, int32_t counted) noexcept;
   static int32_t nRowsBetween(int32_t a, int32_t b) noexcept { return (a > b ? a - b : b - a) + 1; }
-  // The selection after a keyboard move: the current row (or the history
-  // band's current entry) alone; with Shift the rows from the first
-  // selected one to it; with Ctrl the selection stays.
-  void SelectCurrentByKey() noexcept;
   void ShowCutCurrentRow() noexcept;
   // The comparison options of the sort order for search flags.
   uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;

@@ -83,9 +83,15 @@ class CListBoxHandler : public CFieldHandler {
   bool bAutoScrolling() const noexcept { return timerRunning_; }
   uint32_t nAutoScrollInterval() const noexcept { return interval_; }
   bool bScrollingUp() const noexcept { return scrollUp_; }
+  // The period of the automatic scroll for a drag that far beyond an edge.
+  static uint32_t nAutoScrollPeriod(int64_t distance) noexcept;
+
+ protected:
+  void StartAutoScroll(uint32_t interval, bool up) noexcept;
+  // One tick of the automatic scroll; false when it stops there.
+  virtual bool bAutoScrollStep(bool up, bool scrollOnly) noexcept;
 
  private:
-  void StartAutoScroll(uint32_t interval, bool up) noexcept;
   int64_t nAutoScrollTopLimit() const noexcept;
   bool bFingerDrag() const noexcept;
   int32_t OnFingerButtonUp(CFieldEvent& event) noexcept;

@@ -207,15 +207,16 @@ int32_t CListBoxHandler::OnCharacter(char16_t character) noexcept {
   return 0;
 }
 
+uint32_t CListBoxHandler::nAutoScrollPeriod(int64_t distance) noexcept {
+  return uint32_t(std::clamp<int64_t>(kAutoScrollPace / std::max<int64_t>(distance, 1), kFastestStep, kSlowestStep));
+}
+
 void CListBoxHandler::UpdateAutoScroll(int32_t, int32_t y) noexcept {
   const int32_t height = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
-  auto interval = [](int64_t distance) {
-    return uint32_t(std::clamp<int64_t>(kAutoScrollPace / std::max<int64_t>(distance, 1), kFastestStep, kSlowestStep));
-  };
-  if (y > height && !list_->bAtBottom()) return StartAutoScroll(interval(int64_t(y) - height), false);
+  if (y > height && !list_->bAtBottom()) return StartAutoScroll(nAutoScrollPeriod(int64_t(y) - height), false);
   const int64_t topLimit = nAutoScrollTopLimit();
   if (y >= topLimit || list_->bAtTop()) return StopAutoScroll();
-  StartAutoScroll(interval(topLimit - y), true);
+  StartAutoScroll(nAutoScrollPeriod(topLimit - y), true);
 }
 
 // A drop-down list scrolls up only once the pointer leaves its owner's
@@ -248,9 +249,13 @@ int32_t CListBoxHandler::OnAutoScrollTimer(CFieldEvent& event) noexcept {
     StopAutoScroll();
     return 0;
   }
-  list_->ScrollLineAndSelect(scrollUp_, ui::KeyState(ui::VK_CONTROL) < 0);
-  if (scrollUp_ ? list_->bAtTop() : list_->bAtBottom()) StopAutoScroll();
+  if (!bAutoScrollStep(scrollUp_, ui::KeyState(ui::VK_CONTROL) < 0)) StopAutoScroll();
   return 0;
+}
+
+bool CListBoxHandler::bAutoScrollStep(bool up, bool scrollOnly) noexcept {
+  list_->ScrollLineAndSelect(up, scrollOnly);
+  return !(up ? list_->bAtTop() : list_->bAtBottom());
 }
 
 WindowHandler CListBoxHandler::pRoutineFor(uint32_t message) noexcept {

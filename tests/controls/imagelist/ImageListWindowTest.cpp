@@ -3,7 +3,9 @@
 // the list box paints the same rows (the list box's golden picture).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <map>
@@ -13,6 +15,8 @@
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/display/Backend.h"
+#include "controls/lists/imagelist/ImageListCompanions.h"
+#include "platform/Clock.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
@@ -352,6 +356,145 @@ TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
   EXPECT_EQ(list->nHotRow(), -1) << "beside the cells";
   EXPECT_NE(ui::GetCapture(), list->hWnd());
   list->nReleaseReference();
+}
+
+
+// Drags on a live grid, with a clock the test moves.
+class ImageListDrag : public ImageListWindow {
+ protected:
+  CImageListBox27* Open(int32_t width, bool multiple) {
+    CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+    list->nDescWidth = width;
+    list->multipleSelection = multiple ? 1 : 0;
+    window_->AddField(list);
+    EXPECT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    ui::SetFocus(list->hWnd());
+    ui::RunUntilIdle();
+    list_ = list;
+    return list;
+  }
+  ui::Point Screen(int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(list_->hWnd(), &point);
+    return point;
+  }
+  ui::Point Cell(int32_t item) {
+    const ui::Rect cell = list_->MovedByOffsets(list_->GetItemRect(item));
+    return {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  }
+  // A press is followed by a move before the queue runs, so that no hold
+  // is seen.
+  void Pointer(ui::PointerAction action, ui::Point at) {
+    ui::InjectPointer(action, Screen(at.x, at.y));
+    if (action != ui::PointerAction::kDown) ui::RunUntilIdle();
+  }
+  CListBoxHandler* Handler() { return static_cast<CListBoxHandler*>(list_->pHandler()); }
+  std::vector<int32_t> Selected() {
+    std::vector<int32_t> rows = list_->SelectedRows();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CImageListBox27* list_ = nullptr;
+};
+
+// A single selection follows the held stylus from cell to cell; beyond the
+// grid's bottom or top the grid scrolls a line per tick, the farther the
+// faster, and the cell at the stylus's place in the incoming line is
+// selected.
+TEST_F(ImageListDrag, AHeldStylusSelectsCellsAndScrollsBeyondTheGrid) {
+  Open(120, false);
+  ASSERT_EQ(list_->nItemsPerLine(), 2);
+  Pointer(ui::PointerAction::kDown, Cell(1));
+  Pointer(ui::PointerAction::kMove, Cell(3));
+  EXPECT_EQ(list_->nSelectedRow(), 3) << "the held press follows the stylus";
+  EXPECT_EQ(list_->nCaretRow(), 3);
+  EXPECT_EQ(ui::GetCapture(), list_->hWnd());
+  const int32_t x = Cell(1).x, extent = list_->nClientExtent();
+  struct Case {
+    int32_t beyond;
+    uint32_t period;
+  };
+  for (const Case& c : {Case{40, 50}, Case{5, 200}, Case{4000, 1}}) {
+    Pointer(ui::PointerAction::kMove, {x, extent + c.beyond});
+    EXPECT_TRUE(Handler()->bAutoScrolling()) << c.beyond;
+    EXPECT_EQ(Handler()->nAutoScrollInterval(), c.period) << c.beyond;
+  }
+  Pointer(ui::PointerAction::kMove, {x, extent + 40});
+  ui::AdvanceClock(clock, 50);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list_->nFirstItem(), 2) << "a line per tick";
+  const int32_t incoming = list_->nCaretRow();
+  EXPECT_EQ(incoming % 2, 1) << "the stylus's place in its line";
+  EXPECT_TRUE(list_->bIsItemShown(incoming)) << incoming << " shown " << list_->nShownCount();
+  EXPECT_FALSE(list_->bIsItemShown(incoming + 2)) << "in the last shown line";
+  EXPECT_EQ(list_->nSelectedRow(), incoming);
+
+  Pointer(ui::PointerAction::kMove, {x, -20});
+  EXPECT_TRUE(Handler()->bScrollingUp());
+  EXPECT_EQ(Handler()->nAutoScrollInterval(), 100u);
+  ui::AdvanceClock(clock, 100);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list_->nFirstItem(), 0);
+  EXPECT_EQ(list_->nCaretRow(), 1) << "the first line's cell at the stylus's place";
+  EXPECT_EQ(list_->nSelectedRow(), 1);
+  Pointer(ui::PointerAction::kMove, {x, -20});
+  EXPECT_FALSE(Handler()->bAutoScrolling()) << "the grid shows its top already";
+  Pointer(ui::PointerAction::kUp, {x, -20});
+  EXPECT_NE(ui::GetCapture(), list_->hWnd());
+  list_->nReleaseReference();
+}
+
+// A multiple selection's drag selects the frame's cells: by default the
+// block between the press's and the stylus's columns, with Shift every
+// cell from the frame's first to its last; locked rows stay out.
+TEST_F(ImageListDrag, AFrameDragSelectsABlockOrWithShiftARange) {
+  Open(170, true);
+  ASSERT_EQ(list_->nItemsPerLine(), 3);
+  list_->SetRowFlags(4, CListBox::kRowLocked);
+  Pointer(ui::PointerAction::kDown, Cell(1));
+  Pointer(ui::PointerAction::kMove, Cell(5));
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 5})) << "the block of columns 1 and 2";
+  EXPECT_EQ(list_->nFrameFirst(), 1);
+  EXPECT_EQ(list_->nFrameLast(), 5);
+  ui::InjectKey(ui::VK_SHIFT, true, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 3, 5})) << "Shift makes the frame a range";
+  Pointer(ui::PointerAction::kMove, Cell(3));
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2, 3})) << "the frame from column 0 to 1 over two lines";
+  ui::InjectKey(ui::VK_SHIFT, false, 0);
+  Pointer(ui::PointerAction::kUp, Cell(3));
+
+  // A press with Ctrl toggles a cell and starts no frame.
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  Pointer(ui::PointerAction::kDown, Cell(5));
+  Pointer(ui::PointerAction::kMove, Cell(3));
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  Pointer(ui::PointerAction::kUp, Cell(3));
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2, 3, 5}));
+  EXPECT_EQ(list_->nCaretRow(), 5);
+  list_->nReleaseReference();
+}
+
+// In a multiple selection the keys move the selection with the current
+// cell; Shift extends it from the first selected cell.
+TEST_F(ImageListDrag, KeysMoveTheSelectionOfAMultipleSelection) {
+  Open(170, true);
+  list_->SetCurrentAndSelect(1);
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list_->nCaretRow(), 4);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{4}));
+  ui::InjectKey(ui::VK_SHIFT, true, 0);
+  ui::Key(ui::VK_RIGHT);
+  ui::InjectKey(ui::VK_SHIFT, false, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list_->nCaretRow(), 5);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{4, 5}));
+  list_->nReleaseReference();
 }
 
 }  // namespace
