@@ -1309,6 +1309,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   platform::ui::Point lastClickPoint{};
   // The editor's text when its cell was entered, by column number.
   std::vector<std::u16string> enteredTexts;
+  // An edited editor's value went into a cell of the row in edit: the row
+  // counts as modified until it is left.
+  bool rowTookEdits = false;
 
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;
