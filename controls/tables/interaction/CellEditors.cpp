@@ -186,6 +186,7 @@ bool CTable::bEditorModified(int32_t column) noexcept {
 }
 
 bool CTable::bAnyEditorModified() noexcept {
+  if (rowTookEdits) return true;
   for (int32_t c = 0; c < nColumnCount(); ++c)
     if (bEditorModified(c)) return true;
   return false;
@@ -194,16 +195,18 @@ bool CTable::bAnyEditorModified() noexcept {
 void CTable::WriteEditorToCell(CField* editor, int32_t column, int32_t row) noexcept {
   if (!editor) return;
   const std::u16string text = ValueText(editor);
+  const bool edited = bEditorModified(column);
   if (!bWriteCellText(column, row, text)) return;
+  rowTookEdits = rowTookEdits || edited;
   if (size_t(column) < enteredTexts.size()) enteredTexts[size_t(column)] = text;
 }
 
-// An empty cell of a numeric edit column takes its editor's value.
+// An empty cell of a column of numbers takes its editor's value, unless
+// the editor shows its hint.
 void CTable::FillEmptyCellsFromEditors(int32_t row) noexcept {
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     auto* edit = dynamic_cast<CEdit*>(pEditorOf(c));
-    if (!edit || !bColumnCanEdit(c, kByKey) || edit->nInputKind != CEdit::kNumeric || edit->bHintShown())
-      continue;
+    if (!edit || !bColumnCanEdit(c, kByKey) || !bHoldsNumbers(c) || edit->bHintVisible()) continue;
     if (CellText(c, row).empty()) WriteEditorToCell(edit, c, row);
   }
 }

@@ -124,6 +124,7 @@ bool CTable::bBeginRowEdit(int32_t column) noexcept {
     return true;
   }
   editing = 1;
+  rowTookEdits = false;
   Invalidate(nullptr, 0);
   PlaceEditors(true);
   if (column < 0) editing = 0;
@@ -253,7 +254,9 @@ bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
   if (row < 0 || !check) return true;
   if (bAnyEditorModified()) FillEmptyCellsFromEditors(row);
   // A row whose record could not be written keeps the user and the edits.
-  return !writeOnLeave || WriteCurrentRow(0);
+  if (writeOnLeave && !WriteCurrentRow(0)) return false;
+  rowTookEdits = false;
+  return true;
 }
 
 void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {

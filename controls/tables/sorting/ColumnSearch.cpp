@@ -40,7 +40,9 @@ int32_t CTable::nBinarySearch(const std::u16string& text, int32_t column, uint32
   if (n <= 0) return (flags & kSearchHalvingRow) ? -1 : 0;
   while (n > 0) {
     middle = low + n / 2;
-    compared = nCompareText(text.c_str(), CellText(column, middle).c_str(), kIgnoreCase);
+    const std::u16string cell = CellText(column, middle);
+    compared = nCompareNumberCells(text, cell, column);
+    if (compared == 2) compared = nCompareText(text.c_str(), cell.c_str(), kIgnoreCase);
     if (compared == 0) break;
     if (compared > 0) {
       low = middle + 1;

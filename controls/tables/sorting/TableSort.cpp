@@ -8,8 +8,10 @@
 #include "common/text/TextCompare.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/text/CellTextRules.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 
@@ -41,7 +43,20 @@ void SwapForSort(void* object, int32_t a, int32_t b) {
 
 }  // namespace
 
-int32_t CTable::nCompareCells(const std::u16string& a, const std::u16string& b, int32_t) noexcept {
+bool CTable::bHoldsNumbers(int32_t column) noexcept {
+  const CTableColumn* own = pGetColumn(column);
+  const auto* edit = own ? dynamic_cast<const CEdit*>(own->pCell()) : nullptr;
+  return edit && (edit->nInputKind == CEdit::kNumeric || edit->nInputKind == CEdit::kCurrency);
+}
+
+int32_t CTable::nCompareNumberCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept {
+  double x = 0, y = 0;
+  if (!bHoldsNumbers(column) || !tabletext::bReadNumber(a, &x) || !tabletext::bReadNumber(b, &y)) return 2;
+  return (x > y) - (x < y);
+}
+
+int32_t CTable::nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept {
+  if (const int32_t numbers = nCompareNumberCells(a, b, column); numbers != 2) return numbers;
   const int32_t compared = alwaysInput ? a.compare(b) : nCompareText(a.c_str(), b.c_str(), kCellTextOrder);
   return (compared > 0) - (compared < 0);
 }

@@ -919,6 +919,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   static constexpr uint32_t kMsgSortColumn = 1529, kEventSortRequest = 44;
   static constexpr uint32_t kSortKeepsKeys = 0x2;
   int32_t nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
+  // A column whose editor takes numbers (plain or currency) orders its
+  // cells by value.
+  bool bHoldsNumbers(int32_t column) noexcept;
+  // -1, 0 or 1 for two number cells of such a column; 2 when either text
+  // is no number.
+  int32_t nCompareNumberCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
   virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
   // The cells' texts as their column shows them (an empty one for none).
   virtual int32_t nCompareRowsByText(int32_t rowA, int32_t rowB, int32_t column) noexcept;
@@ -1324,6 +1330,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   platform::ui::Point lastClickPoint{};
   // The editor's text when its cell was entered, by column number.
   std::vector<std::u16string> enteredTexts;
+  // An edited editor's value went into a cell of the row in edit: the row
+  // counts as modified until it is left.
+  bool rowTookEdits = false;
 
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;

@@ -1,5 +1,7 @@
 #include "controls/tables/text/CellTextRules.h"
 
+#include <charconv>
+
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
@@ -22,6 +24,19 @@ void TrimTrailingSpaces(std::u16string& text) noexcept {
 bool bTrimOptionOn() noexcept {
   const CApplication* application = pTheApplication();
   return application && application->bTrimTrailingBlanks;
+}
+
+bool bReadNumber(const std::u16string& text, double* number) noexcept {
+  if (text.empty() || text.size() > 64) return false;
+  std::string narrow;
+  for (const char16_t c : text) {
+    if ((c < u'0' || c > u'9') && c != u'-' && c != u'+' && c != u'.') return false;
+    narrow += char(c);
+  }
+  const char* end = narrow.data() + narrow.size();
+  const char* first = narrow.data() + (narrow[0] == '+' ? 1 : 0);
+  const auto [last, failure] = std::from_chars(first, end, *number, std::chars_format::fixed);
+  return failure == std::errc() && last == end;
 }
 
 std::u16string WithoutLeadingBlanks(const std::u16string& text) {

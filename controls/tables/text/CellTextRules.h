@@ -20,6 +20,10 @@ std::u16string WithoutLeadingBlanks(const std::u16string& text);
 constexpr uint32_t kMatchStarts = 0, kMatchEqual = 1, kMatchStartsExactCase = 4;
 bool bMatches(const std::u16string& text, const std::u16string& wanted, uint32_t match);
 
+// A cell text that is a whole decimal number (sign, digits, a point):
+// its value; nothing else is read as a number.
+bool bReadNumber(const std::u16string& text, double* number) noexcept;
+
 bool bIsTextType(uint16_t type) noexcept;
 bool bIsNumberType(uint16_t type) noexcept;
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/tables/MachineValues.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -323,6 +324,44 @@ TEST_F(TableEditing, KeysMoveTheEditedCellAndTypedTextGoesBackToTheRow) {
     ExpectEditing(table, step.row, step.column, step.text);
   }
 }
+
+// A row left after an edit elsewhere in it: its empty cell of numbers
+// takes what the column's editor holds.
+class EmptyNumberCell : public TableWindow, public testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    machine_.Bind();
+  }
+  void TearDown() override {
+    machine_.Unbind();
+    TableWindow::TearDown();
+  }
+  MachineValues machine_;
+};
+
+TEST_P(EmptyNumberCell, TakesItsEditorsValueWhenTheRowIsLeft) {
+  STableOptions options;
+  options.firstInputKind = GetParam();
+  CTable* table = OpenWith(options, {u"\tParis", u"5\tLyon"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Nice");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->CellText(0, 0), u"0");
+  EXPECT_EQ(table->CellText(1, 0), u"Nice");
+  EXPECT_EQ(table->CellText(0, 1), u"5");
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberKinds, EmptyNumberCell, testing::Values(int32_t(CEdit::kNumeric), int32_t(CEdit::kCurrency)));
 
 TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
   CTable* table = OpenTable(4);
