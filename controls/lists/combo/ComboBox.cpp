@@ -127,6 +127,7 @@ void CComboBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) no
     pGetEditPart();
     BindEditWindow();
   }
+  ApplyTextFont();
   ApplyInitialValue();
   LayOutEdit();
 }
@@ -153,6 +154,13 @@ void CComboBox::BindEditWindow() noexcept {
   if (CHwndMap* map = pHwndMap()) map->Set(this, edit);
   const uint32_t style = ui::WindowWord(edit, ui::GWL_STYLE);
   if (style & ui::ES_NOHIDESEL) ui::SetWindowWord(edit, ui::GWL_STYLE, style & ~ui::ES_NOHIDESEL);
+}
+
+// The typed text shows in the edit part's described font; the list part
+// draws its rows with its own.
+void CComboBox::ApplyTextFont() noexcept {
+  const platform::gdi::Hgdi font = bEditable && pEdit ? pEdit->hTextFont() : 0;
+  if (font && hNativeEdit()) ui::SendMessage(hNativeEdit(), ui::WM_SETFONT, uint32_t(font), 0);
 }
 
 void CComboBox::OnClientSize(int32_t, int32_t) noexcept { LayOutEdit(); }

@@ -20,14 +20,14 @@ namespace {
 using namespace testkinds;
 namespace ui = platform::ui;
 
-fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0) {
+fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0, int32_t width = 0) {
   fixture::ListBoxPartSpec list;
   list.initialRows = rows;
   fixture::FieldRecordSpec record;
   record.kind = CListBox::kControlType;
   record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   record.base.name = u"CMB_LIST";
-  record.base.height = height;
+  record.base.width = width, record.base.height = height;
   record.kindPart = fixture::ListBoxPart(list);
   return fixture::FieldRecord(record);
 }
@@ -139,9 +139,12 @@ TEST_F(ComboDescription, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaul
 TEST_F(ComboDescription, TheLegacyDropHeightCountsBeforeVersionNine) {
   for (int32_t version : {8, 9}) {
     SCOPED_TRACE(version);
-    CComboBox* combo = Load(ComboRecord(Spec(version)));
+    fixture::ComboPartSpec spec = Spec(version);
+    spec.listRecord = ListRecord(u"Paris", 0, 90);
+    CComboBox* combo = Load(ComboRecord(spec));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->pListPart()->nDescHeight, version < 9 ? 100 : 0);
+    EXPECT_EQ(combo->pListPart()->nDescWidth, version < 9 ? 0 : 90) << "the legacy size has no width";
     window_->ClearFields();
   }
 }
@@ -171,6 +174,41 @@ TEST_F(ComboDescription, AnEditableComboReadsItsEditPart) {
   EXPECT_EQ(combo->bEditable, 1);
   ASSERT_NE(combo->pEdit, nullptr);
   EXPECT_EQ(combo->pEdit->pszGetName(), std::u16string(u"CMB_EDIT"));
+}
+
+// The window's memory report asks each field for its memory: a combo's
+// holds its list part's rows, its edit part and its input history.
+TEST_F(ComboDescription, TheMemoryOfAComboHoldsItsPartsRowsAndHistory) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  CListBox* list = combo->pListPart();
+  ASSERT_EQ(list->nGetRowCount(), 3);
+  const uint64_t parts = list->nGetFieldMemory(0) + combo->pEdit->nGetFieldMemory(0);
+  const uint64_t whole = combo->nGetFieldMemory(0);
+  EXPECT_GE(whole, parts + sizeof(CComboBox));
+  EXPECT_LE(combo->nGetFieldMemory(1) + sizeof(CComboBox), whole) << "bit 0: the object is counted elsewhere";
+  list->nAddRowText(u"Marseille", 0);
+  EXPECT_EQ(combo->nGetFieldMemory(0), whole + list->nGetRowMemory(3));
+  combo->pszInputHistory = u"Nice\nNantes";
+  EXPECT_EQ(combo->nGetFieldMemory(0), whole + list->nGetRowMemory(3) + 11);
+}
+
+TEST_F(ComboDescription, TheTypedTextShowsInTheEditPartsFont) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_NE(combo->pEdit->hTextFont(), 0u);
+  ASSERT_NE(combo->hNativeEdit(), 0u);
+  EXPECT_EQ(uint32_t(ui::SendMessage(combo->hNativeEdit(), ui::WM_GETFONT, 0, 0)), combo->pEdit->hTextFont());
 }
 
 TEST_F(ComboDescription, AWrittenComboReadsBackTheSame) {
