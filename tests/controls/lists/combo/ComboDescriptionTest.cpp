@@ -4,6 +4,8 @@
 // refused with the library's errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -209,6 +211,40 @@ TEST_F(ComboDescription, TheTypedTextShowsInTheEditPartsFont) {
   ASSERT_NE(combo->pEdit->hTextFont(), 0u);
   ASSERT_NE(combo->hNativeEdit(), 0u);
   EXPECT_EQ(uint32_t(ui::SendMessage(combo->hNativeEdit(), ui::WM_GETFONT, 0, 0)), combo->pEdit->hTextFont());
+}
+
+// In a combo higher than a line the edit is a line high, placed as the
+// list part aligns its rows: at the top (0), centred (1), at the bottom (2).
+TEST_F(ComboDescription, TheEditOfAHighComboIsPlacedAsTheRowsAreAligned) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  for (int32_t alignment : {0, 1, 2}) {
+    SCOPED_TRACE(alignment);
+    CComboBox* combo = Load(ComboRecord(spec));
+    ASSERT_NE(combo, nullptr);
+    combo->nDescHeight = 60;
+    combo->pListPart()->rowVerticalAlignment = alignment;
+    ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    ui::Rect client{}, edit{};
+    ASSERT_TRUE(ui::ClientRect(combo->hWnd(), &client));
+    ASSERT_TRUE(ui::WindowRect(combo->hNativeEdit(), &edit));
+    ui::Point topLeft{edit.left, edit.top};
+    ui::ScreenToClient(combo->hWnd(), &topLeft);
+    const int32_t top = topLeft.y, bottom = topLeft.y + edit.Height();
+    EXPECT_EQ(edit.Width(), client.Width() - combo->nButtonWidth);
+    if (alignment == 0) {
+      EXPECT_EQ(top, 0);
+      EXPECT_EQ(bottom, client.bottom);
+    } else {
+      EXPECT_LT(edit.Height(), client.Height() / 2) << "one line high";
+      EXPECT_GT(edit.Height(), 0);
+      if (alignment == 1) EXPECT_LE(std::abs((top - client.top) - (client.bottom - bottom)), 1);
+      if (alignment == 2) EXPECT_EQ(bottom, client.bottom);
+    }
+    window_->ClearFields();
+  }
 }
 
 TEST_F(ComboDescription, AWrittenComboReadsBackTheSame) {
