@@ -31,6 +31,8 @@ namespace {
 // WS_CLIPCHILDREN, WS_BORDER and CBS_AUTOHSCROLL.
 constexpr uint32_t kComboStyle = 0x02800040;
 constexpr int32_t kBaseDpi = 96;
+// The button of a Smartphone's combo that opens its full-screen list.
+constexpr int32_t kFullScreenButtonWidth = 26;
 constexpr int32_t kAlignCentre = 1, kAlignBottom = 2;
 
 // The height of a line in the font given to the native edit; 0 while it
@@ -114,7 +116,7 @@ CEdit* CComboBox::pGetEditPart() noexcept {
 void CComboBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   CCompanionField::AdjustStyles(style, exStyle);
   *style = (*style & ~3u) | (bEditable ? ui::CBS_DROPDOWN : ui::CBS_DROPDOWNLIST) | kComboStyle;
-  nButtonWidth = (15 * nGetWindowDpi() + kBaseDpi / 2) / kBaseDpi;
+  nButtonWidth = bUseFullScreenDrop() ? kFullScreenButtonWidth : (15 * nGetWindowDpi() + kBaseDpi / 2) / kBaseDpi;
 }
 
 ui::Hwnd CComboBox::hNativeList() noexcept {

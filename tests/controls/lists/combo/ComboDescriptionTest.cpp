@@ -10,6 +10,7 @@
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
+#include "platform/display/DeviceProfile.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
@@ -243,6 +244,29 @@ TEST_F(ComboDescription, TheEditOfAHighComboIsPlacedAsTheRowsAreAligned) {
       if (alignment == 1) EXPECT_LE(std::abs((top - client.top) - (client.bottom - bottom)), 1);
       if (alignment == 2) EXPECT_EQ(bottom, client.bottom);
     }
+    window_->ClearFields();
+  }
+}
+
+// The button width is worked out again whenever the window is made: the
+// described one is not kept, and a Smartphone's full-screen list has a
+// wider button.
+TEST_F(ComboDescription, TheButtonWidthIsSetWhenTheWindowIsMade) {
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  for (const bool smartphone : {false, true}) {
+    SCOPED_TRACE(smartphone);
+    platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+    if (smartphone) profile.platform = platform::display::PlatformType::kSmartphone;
+    platform::display::SetDeviceProfile(profile);
+    fixture::ComboPartSpec spec = Spec(12);
+    spec.fullScreenDrop = 1;
+    CComboBox* combo = Load(ComboRecord(spec));
+    ASSERT_NE(combo, nullptr);
+    combo->nButtonWidth = 40;
+    ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    EXPECT_EQ(combo->nButtonWidth, smartphone ? 26 : 15);
     window_->ClearFields();
   }
 }
