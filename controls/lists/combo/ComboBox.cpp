@@ -15,18 +15,39 @@
 #include "controls/standard/edit/Edit.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 
 namespace {
 
 // WS_CLIPCHILDREN, WS_BORDER and CBS_AUTOHSCROLL.
 constexpr uint32_t kComboStyle = 0x02800040;
 constexpr int32_t kBaseDpi = 96;
+// The button of a Smartphone's combo that opens its full-screen list.
+constexpr int32_t kFullScreenButtonWidth = 26;
+constexpr int32_t kAlignCentre = 1, kAlignBottom = 2;
+
+// The height of a line in the font given to the native edit; 0 while it
+// keeps the control's default font, whose height it does not tell.
+int32_t nEditLineHeight(ui::Hwnd edit) {
+  const auto font = gdi::Hgdi(ui::SendMessage(edit, ui::WM_GETFONT, 0, 0));
+  const ui::Hdc dc = font ? ui::ClientDc(edit) : 0;
+  if (!dc) return 0;
+  const gdi::Hgdi previous = gdi::SelectObject(dc, font);
+  gdi::TextMetric metrics{};
+  const bool measured = gdi::TextMetrics(dc, &metrics);
+  gdi::SelectObject(dc, previous);
+  ui::ReleaseDc(edit, dc);
+  return measured ? metrics.height : 0;
+}
 
 // The native edit's messages reach the combo first; the edit's own
 // procedure is kept in its user word. The focus in the edit is the
@@ -95,7 +116,7 @@ CEdit* CComboBox::pGetEditPart() noexcept {
 void CComboBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   CCompanionField::AdjustStyles(style, exStyle);
   *style = (*style & ~3u) | (bEditable ? ui::CBS_DROPDOWN : ui::CBS_DROPDOWNLIST) | kComboStyle;
-  nButtonWidth = (15 * nGetWindowDpi() + kBaseDpi / 2) / kBaseDpi;
+  nButtonWidth = bUseFullScreenDrop() ? kFullScreenButtonWidth : (15 * nGetWindowDpi() + kBaseDpi / 2) / kBaseDpi;
 }
 
 ui::Hwnd CComboBox::hNativeList() noexcept {
@@ -127,6 +148,7 @@ void CComboBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) no
     pGetEditPart();
     BindEditWindow();
   }
+  ApplyTextFont();
   ApplyInitialValue();
   LayOutEdit();
 }
@@ -155,6 +177,13 @@ void CComboBox::BindEditWindow() noexcept {
   if (style & ui::ES_NOHIDESEL) ui::SetWindowWord(edit, ui::GWL_STYLE, style & ~ui::ES_NOHIDESEL);
 }
 
+// The typed text shows in the edit part's described font; the list part
+// draws its rows with its own.
+void CComboBox::ApplyTextFont() noexcept {
+  const platform::gdi::Hgdi font = bEditable && pEdit ? pEdit->hTextFont() : 0;
+  if (font && hNativeEdit()) ui::SendMessage(hNativeEdit(), ui::WM_SETFONT, uint32_t(font), 0);
+}
+
 void CComboBox::OnClientSize(int32_t, int32_t) noexcept { LayOutEdit(); }
 
 void CComboBox::LayOutEdit() noexcept {
@@ -163,11 +192,21 @@ void CComboBox::LayOutEdit() noexcept {
   LayOutChildren(client);
 }
 
-// The edit covers the area less the button.
+// The edit covers the area less the button; one line of its text high,
+// centred (alignment 1) or at the bottom (2) as the list part aligns its
+// rows, when the area is higher than that.
 void CComboBox::LayOutChildren(const ui::Rect& area) noexcept {
   const ui::Hwnd edit = hNativeEdit();
   if (!bEditable || !edit) return;
-  ui::SetWindowPosition(edit, 0, area.left, area.top, std::max(area.Width() - nButtonWidth, 0), area.Height(),
+  ui::Rect rect{area.left, area.top, std::max(area.right - nButtonWidth, area.left), area.bottom};
+  const int32_t line = nEditLineHeight(edit);
+  const int32_t alignment = pList ? pList->rowVerticalAlignment : 0;
+  if (line > 0 && line < rect.Height()) {
+    if (alignment == kAlignCentre) rect.top += (rect.Height() - line) / 2;
+    if (alignment == kAlignBottom) rect.top = rect.bottom - line;
+    if (alignment == kAlignCentre || alignment == kAlignBottom) rect.bottom = rect.top + line;
+  }
+  ui::SetWindowPosition(edit, 0, rect.left, rect.top, rect.Width(), rect.Height(),
                         ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
 }
 

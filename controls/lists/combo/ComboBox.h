@@ -81,6 +81,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   platform::ui::Hwnd hNativeEdit() noexcept;
   // Whether a window is the combo's own, its list's or its edit's.
   bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
+  // The combo's memory with its list and edit parts'.
+  uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
 
   // The drop-down.
   bool bOpenDropDown(int32_t reason) noexcept;
@@ -345,6 +347,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
  private:
   void BindListWindow() noexcept;
   void BindEditWindow() noexcept;
+  void ApplyTextFont() noexcept;
   void LayOutEdit() noexcept;
   void ApplyInitialValue() noexcept;
   // Moves in the rows with a key, the drop-down placed first.

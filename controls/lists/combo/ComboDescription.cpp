@@ -52,7 +52,10 @@ void CComboBox::ReadDescription(CBinaryStream& stream) noexcept {
   nButtonWidth = ReadInt(stream);
   bEditable = ReadBool(stream);
   const int32_t legacyHeight = ReadInt(stream);
-  if (v < 9 && pList && pList->nDescHeight == 0) pList->nDescHeight = legacyHeight;
+  if (v < 9 && pList && pList->nDescHeight == 0) {
+    pList->nDescWidth = 0;
+    pList->nDescHeight = legacyHeight;
+  }
   bAutoComplete = ReadBool(stream);
   if (v >= 3) {
     bDropUsesListWidth = ReadBool(stream);

@@ -4,10 +4,13 @@
 // refused with the library's errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
+#include "platform/display/DeviceProfile.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
@@ -20,14 +23,14 @@ namespace {
 using namespace testkinds;
 namespace ui = platform::ui;
 
-fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0) {
+fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0, int32_t width = 0) {
   fixture::ListBoxPartSpec list;
   list.initialRows = rows;
   fixture::FieldRecordSpec record;
   record.kind = CListBox::kControlType;
   record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   record.base.name = u"CMB_LIST";
-  record.base.height = height;
+  record.base.width = width, record.base.height = height;
   record.kindPart = fixture::ListBoxPart(list);
   return fixture::FieldRecord(record);
 }
@@ -139,9 +142,12 @@ TEST_F(ComboDescription, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaul
 TEST_F(ComboDescription, TheLegacyDropHeightCountsBeforeVersionNine) {
   for (int32_t version : {8, 9}) {
     SCOPED_TRACE(version);
-    CComboBox* combo = Load(ComboRecord(Spec(version)));
+    fixture::ComboPartSpec spec = Spec(version);
+    spec.listRecord = ListRecord(u"Paris", 0, 90);
+    CComboBox* combo = Load(ComboRecord(spec));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->pListPart()->nDescHeight, version < 9 ? 100 : 0);
+    EXPECT_EQ(combo->pListPart()->nDescWidth, version < 9 ? 0 : 90) << "the legacy size has no width";
     window_->ClearFields();
   }
 }
@@ -171,6 +177,98 @@ TEST_F(ComboDescription, AnEditableComboReadsItsEditPart) {
   EXPECT_EQ(combo->bEditable, 1);
   ASSERT_NE(combo->pEdit, nullptr);
   EXPECT_EQ(combo->pEdit->pszGetName(), std::u16string(u"CMB_EDIT"));
+}
+
+// The window's memory report asks each field for its memory: a combo's
+// holds its list part's rows, its edit part and its input history.
+TEST_F(ComboDescription, TheMemoryOfAComboHoldsItsPartsRowsAndHistory) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  CListBox* list = combo->pListPart();
+  ASSERT_EQ(list->nGetRowCount(), 3);
+  const uint64_t parts = list->nGetFieldMemory(0) + combo->pEdit->nGetFieldMemory(0);
+  const uint64_t whole = combo->nGetFieldMemory(0);
+  EXPECT_GE(whole, parts + sizeof(CComboBox));
+  EXPECT_LE(combo->nGetFieldMemory(1) + sizeof(CComboBox), whole) << "bit 0: the object is counted elsewhere";
+  list->nAddRowText(u"Marseille", 0);
+  EXPECT_EQ(combo->nGetFieldMemory(0), whole + list->nGetRowMemory(3));
+  combo->pszInputHistory = u"Nice\nNantes";
+  EXPECT_EQ(combo->nGetFieldMemory(0), whole + list->nGetRowMemory(3) + 11);
+}
+
+TEST_F(ComboDescription, TheTypedTextShowsInTheEditPartsFont) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_NE(combo->pEdit->hTextFont(), 0u);
+  ASSERT_NE(combo->hNativeEdit(), 0u);
+  EXPECT_EQ(uint32_t(ui::SendMessage(combo->hNativeEdit(), ui::WM_GETFONT, 0, 0)), combo->pEdit->hTextFont());
+}
+
+// In a combo higher than a line the edit is a line high, placed as the
+// list part aligns its rows: at the top (0), centred (1), at the bottom (2).
+TEST_F(ComboDescription, TheEditOfAHighComboIsPlacedAsTheRowsAreAligned) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  for (int32_t alignment : {0, 1, 2}) {
+    SCOPED_TRACE(alignment);
+    CComboBox* combo = Load(ComboRecord(spec));
+    ASSERT_NE(combo, nullptr);
+    combo->nDescHeight = 60;
+    combo->pListPart()->rowVerticalAlignment = alignment;
+    ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    ui::Rect client{}, edit{};
+    ASSERT_TRUE(ui::ClientRect(combo->hWnd(), &client));
+    ASSERT_TRUE(ui::WindowRect(combo->hNativeEdit(), &edit));
+    ui::Point topLeft{edit.left, edit.top};
+    ui::ScreenToClient(combo->hWnd(), &topLeft);
+    const int32_t top = topLeft.y, bottom = topLeft.y + edit.Height();
+    EXPECT_EQ(edit.Width(), client.Width() - combo->nButtonWidth);
+    if (alignment == 0) {
+      EXPECT_EQ(top, 0);
+      EXPECT_EQ(bottom, client.bottom);
+    } else {
+      EXPECT_LT(edit.Height(), client.Height() / 2) << "one line high";
+      EXPECT_GT(edit.Height(), 0);
+      if (alignment == 1) EXPECT_LE(std::abs((top - client.top) - (client.bottom - bottom)), 1);
+      if (alignment == 2) EXPECT_EQ(bottom, client.bottom);
+    }
+    window_->ClearFields();
+  }
+}
+
+// The button width is worked out again whenever the window is made: the
+// described one is not kept, and a Smartphone's full-screen list has a
+// wider button.
+TEST_F(ComboDescription, TheButtonWidthIsSetWhenTheWindowIsMade) {
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  for (const bool smartphone : {false, true}) {
+    SCOPED_TRACE(smartphone);
+    platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+    if (smartphone) profile.platform = platform::display::PlatformType::kSmartphone;
+    platform::display::SetDeviceProfile(profile);
+    fixture::ComboPartSpec spec = Spec(12);
+    spec.fullScreenDrop = 1;
+    CComboBox* combo = Load(ComboRecord(spec));
+    ASSERT_NE(combo, nullptr);
+    combo->nButtonWidth = 40;
+    ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    EXPECT_EQ(combo->nButtonWidth, smartphone ? 26 : 15);
+    window_->ClearFields();
+  }
 }
 
 TEST_F(ComboDescription, AWrittenComboReadsBackTheSame) {
