@@ -8,11 +8,17 @@
 class CXError;
 struct IDatabaseContextFace;
 
+inline constexpr uint32_t kClassDatabaseManager = 76;
+inline constexpr uint32_t kDatabaseComponent = 7;
+inline constexpr char16_t kDatabaseManagerName[] = u"NDManager";
+// The manager's interface version and the oldest its callers may expect.
+inline constexpr uint32_t kDatabaseManagerVersion = 15, kDatabaseManagerOldestVersion = 2;
+
 class IDatabaseManager {
  public:
-  virtual uint32_t nGetInterfaceVersion() noexcept { return 15; }        // 0
-  virtual uint32_t nGetOldestCompatibleVersion() noexcept { return 2; }  // 1
-  virtual uint32_t nGetComponentNumber() noexcept { return 7; }          // 2
+  virtual uint32_t nGetInterfaceVersion() noexcept { return kDatabaseManagerVersion; }              // 0
+  virtual uint32_t nGetOldestCompatibleVersion() noexcept { return kDatabaseManagerOldestVersion; }  // 1
+  virtual uint32_t nGetComponentNumber() noexcept { return kDatabaseComponent; }                     // 2
   virtual void Reserved3() noexcept {}
   virtual void Reserved4() noexcept {}
   virtual void Reserved5() noexcept {}
@@ -51,6 +57,3 @@ class IDatabaseManager {
   ~IDatabaseManager() = default;
 };
 
-inline constexpr uint32_t kClassDatabaseManager = 76;
-inline constexpr uint32_t kDatabaseComponent = 7;
-inline constexpr char16_t kDatabaseManagerName[] = u"NDManager";
