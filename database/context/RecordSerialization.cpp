@@ -1,7 +1,9 @@
 // The record variable written into a serialiser and read back from it.
 #include <algorithm>
+#include <string>
 
 #include "common/component/ObjectSerializer.h"
+#include "common/datetime/DateText.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
@@ -9,6 +11,7 @@
 #include "database/context/RecordObjectErrors.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
@@ -28,6 +31,34 @@ void AddValueNotSerialized(CXError* error, const std::u16string& item) noexcept 
 }
 
 uint32_t nElementsOf(const CItemDescription& item) noexcept { return std::max(item.nDimension(), 1u); }
+
+constexpr uint32_t kItemTypeDate = 14;
+
+// The characters of a text value (false for a value that is no text).
+bool bTextOf(const CTypedValue& value, std::u16string* text) {
+  CTypedValue own(value);
+  const uint32_t type = own.nLowType();
+  if (bIsAnsiText(type)) {
+    const char* characters = nullptr;
+    if (IsFailure(own.nGetTextA(&characters))) return false;
+    for (const char* at = characters; at && *at; ++at) text->push_back(char16_t(uint8_t(*at)));
+    return true;
+  }
+  if (type != kTypeString && type != kTypeOwnWideText) return false;
+  const char16_t* characters = nullptr;
+  if (IsFailure(own.nGetTextW(&characters))) return false;
+  if (characters) text->assign(characters);
+  return true;
+}
+
+// A date item holds the eight digits YYYYMMDD or nothing: a text of
+// another form given to it is refused rather than cut to eight characters.
+bool bFitsDateItem(const CItemDescription& item, const CTypedValue& value) {
+  std::u16string text;
+  if (item.nItemType() != kItemTypeDate || !bTextOf(value, &text) || text.empty()) return true;
+  return text.size() == kDateTextLength &&
+         std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
 
 }  // namespace
 
@@ -74,7 +105,7 @@ void CRecordObject::ReadItemValue(CRecordView& view, const CItemDescription& ite
     m_buffer->SetItemNull(item, false, item.bIsMemo() ? int32_t(item.nRank()) : -1);
     return;
   }
-  if (!view.WriteItemValue(item, value, element))
+  if (!bFitsDateItem(item, value) || !view.WriteItemValue(item, value, element))
     ThrowInternalError(kModuleRecordLookup, 12, kErrConverter, item.Name().c_str());
 }
 
