@@ -122,9 +122,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   void StartHintFade() noexcept;
   void HintFadeStep() noexcept;
   void StopHintFade() noexcept;
+  // The field has a hint that has not faded out yet.
+  bool bHintShown() const noexcept { return !HintText.empty() && hintShown_; }
+  // ... and its control is empty, so the hint is drawn.
   bool bHintVisible() noexcept;
   uint32_t nHintColour() const noexcept { return hintColour_; }
-  bool bHintShown() const noexcept { return hintShown_; }
 
   // The saved form of the value: a password text scrambled and in Base64.
   std::u16string GetSavedValueText() noexcept override;

@@ -24,11 +24,11 @@ uint32_t nMixed(uint32_t colour, int32_t step, int32_t grey) {
 
 bool CEdit::bHintVisible() noexcept {
   INativeEdit* native = pGetControlInterface();
-  return !HintText.empty() && hintShown_ && native && native->nTextLength() == 0;
+  return bHintShown() && native && native->nTextLength() == 0;
 }
 
 void CEdit::StartHintFade() noexcept {
-  if (HintText.empty() || !hintShown_ || fadeTimer_ || !hWnd()) return;
+  if (!bHintShown() || fadeTimer_ || !hWnd()) return;
   fadeStep_ = 0;
   fadeTimer_ = ui::SetTimer(hWnd(), kHintTimer, kHintTimerMs, nullptr) != 0;
 }

@@ -433,6 +433,21 @@ TEST_F(Edit, TheHintFadesInTenStepsOfTwentyMillisecondsAndEndsOnTheApplicationsG
   EXPECT_EQ(edit->nHintColour(), 0x00A0A0A0u) << "the timer stopped";
 }
 
+// A field without a hint text has no hint to show or to fade, even empty.
+TEST_F(Edit, AFieldWithoutAHintShowsNone) {
+  EditSpec spec;
+  spec.hint.clear();
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->bHintShown());
+  EXPECT_FALSE(edit->bHintVisible());
+  CTypedValue hint;
+  hint.SetString(u"Nom");
+  edit->SetProperty153(&hint);
+  EXPECT_TRUE(edit->bHintShown()) << "a hint given later is shown";
+  EXPECT_TRUE(edit->bHintVisible());
+}
+
 TEST_F(Edit, AnEmptyFieldShowsItsHintInGreyOnTheScreenshot) {
   EditSpec spec;
   spec.hScroll = 2;  // no scroll bar over the single line
