@@ -149,7 +149,7 @@ void CComboBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) no
     BindEditWindow();
   }
   ApplyTextFont();
-  ApplyInitialValue();
+  ApplyDescribedValue();
   LayOutEdit();
 }
 
@@ -212,7 +212,7 @@ void CComboBox::LayOutChildren(const ui::Rect& area) noexcept {
 
 // A fixed combo of own rows without described value starts on its first
 // row; otherwise on the described value, the edit's text, or no row.
-void CComboBox::ApplyInitialValue() noexcept {
+void CComboBox::ApplyDescribedValue() noexcept {
   if (!pList || !pList->hWnd()) return;
   CTypedValue value;
   const bool described = !Value.bIsEmpty();

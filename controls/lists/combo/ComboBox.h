@@ -54,6 +54,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t nInitialise() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  // Waits for the list part's window: the value is applied once, when the
+  // native list is bound.
+  void ApplyDescribedValue() noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void LayOutChildren(const platform::ui::Rect& area) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
@@ -349,7 +352,6 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void BindEditWindow() noexcept;
   void ApplyTextFont() noexcept;
   void LayOutEdit() noexcept;
-  void ApplyInitialValue() noexcept;
   // Moves in the rows with a key, the drop-down placed first.
   void MoveInRows(uint32_t key, uint32_t keyData) noexcept;
   void SaveTypedText() noexcept;

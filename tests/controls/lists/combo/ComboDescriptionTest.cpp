@@ -12,6 +12,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "platform/display/DeviceProfile.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
+#include "tests/controls/tables/MachineValues.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
@@ -387,3 +388,57 @@ TEST_F(ComboDescription, DamagedPartsAreRefusedWithTheLibrarysErrors) {
 }
 
 }  // namespace
+
+// The described value "2" is read as a wide text and names the second row,
+// through the machine's conversions as in a running application; the
+// combo applies it once its list part has the native list.
+TEST_F(ComboDescription, ADescribedRowNumberSelectsItsRow) {
+  MachineValues values;
+  values.Bind();
+  fixture::FieldRecordSpec record;
+  record.kind = CComboBox::kControlType;
+  record.base.name = u"CMB";
+  record.initialValue = u"2";
+  record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
+  record.kindPart = fixture::ComboPart(Spec(12));
+  CComboBox* combo = Load(fixture::FieldRecord(record));
+  ASSERT_NE(combo, nullptr);
+  combo->ApplyDescribedValue();
+  EXPECT_EQ(combo->nSelectedRow, -1) << "nothing is applied before the list part has its window";
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(combo->nSelectedRow, 1);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Parme");
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
+  window_->ClearFields();
+  values.Unbind();
+}
+
+// A plain list box read with the described value "2" opens on its second row.
+TEST_F(ComboDescription, ADescribedRowNumberSelectsTheListBoxsRow) {
+  MachineValues values;
+  values.Bind();
+  fixture::ListBoxPartSpec part;
+  part.initialRows = u"Paris\r\nParme\r\nLyon";
+  fixture::FieldRecordSpec record;
+  record.kind = CListBox::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(record.kind);
+  record.base.name = u"LST";
+  record.initialValue = u"2";
+  record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 80;
+  record.kindPart = fixture::ListBoxPart(part);
+  fixture::FieldListSpec list;
+  list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+  const fixture::Bytes bytes = fixture::FieldList(list);
+  CBinaryStream in;
+  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  in.bSetPosition(0);
+  window_->ReadFieldList(in);
+  auto* box = dynamic_cast<CListBox*>(window_->pFindField(u"LST"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(box->nGetValidCurrentRow(), 1);
+  window_->ClearFields();
+  values.Unbind();
+}
