@@ -9,6 +9,8 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -310,6 +312,16 @@ TEST_F(ListFunctions, AListCountsItsRowsAsElementsAndAColumnExistsInItsTable) {
   Call(122, 0, {u"Missing"});
   EXPECT_EQ(caller.nErrorCode(), 0u) << "a name of nothing has no container, and no error";
   EXPECT_EQ(caller.Result().text, u"");
+}
+
+// A static column's cell has no system window for its window to be told
+// of later: it is given the focus at once, and no request stays pending.
+TEST_F(ListFunctions, AFocusAskedForLaterOnAStaticColumnIsGivenAtOnce) {
+  CField* cell = dynamic_cast<CTableColumn*>(window->pFindByName(u"COL_Name", 4))->pCell();
+  ASSERT_EQ(cell->hWnd(), 0u);
+  Call(127, 0, {u"COL_Name"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_FALSE(bHasPendingFocusRequest());
 }
 
 TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
