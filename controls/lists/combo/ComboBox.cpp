@@ -192,9 +192,10 @@ void CComboBox::LayOutEdit() noexcept {
   LayOutChildren(client);
 }
 
-// The edit covers the area less the button; one line of its text high,
-// centred (alignment 1) or at the bottom (2) as the list part aligns its
-// rows, when the area is higher than that.
+// The edit covers the area less the button: its full height at the top
+// (alignment 0), or one line of its text high, centred (1) or at the
+// bottom (2), as the list part aligns its rows and when the area is higher
+// than a line.
 void CComboBox::LayOutChildren(const ui::Rect& area) noexcept {
   const ui::Hwnd edit = hNativeEdit();
   if (!bEditable || !edit) return;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kObjectCounted = 0x1;
-
 uint64_t nValueSize(const CTypedValue& value) noexcept {
   uint32_t size = 0;
   return value.nGetDataSize(&size) >= 0 ? size : 0;
@@ -18,7 +16,7 @@ uint64_t nValueSize(const CTypedValue& value) noexcept {
 
 uint64_t CComboBox::nGetFieldMemory(uint32_t flags) noexcept {
   uint64_t size = nObjectMemorySize(*this, flags);
-  if (!(flags & kObjectCounted)) size += sizeof(CComboBox);
+  if (!(flags & kWithoutObjectPart)) size += sizeof(CComboBox);
   if (pList) size += pList->nGetFieldMemory(0);
   if (pEdit) size += pEdit->nGetFieldMemory(0);
   for (const std::u16string* text : {&pszTyped, &pszPopupWindow, &pszInputHistory, &pszTextBeforeDrop})

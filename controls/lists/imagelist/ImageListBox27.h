@@ -267,14 +267,16 @@ class CImageListBox27 final : public CListBox {
   // kept inside the items.
   int32_t nItemInLineOf(int32_t lineItem, int32_t place) noexcept;
   // The press point (moved with the scrolled lines) and the drag point:
-  // the corners of the selecting frame, whose first and last items are
-  // kept; the Shift state of the drag.
+  // the corners of the selecting frame, whose first and last items and
+  // mode (range or block) are kept; the Shift state of the drag.
   platform::ui::Point dragStart_{}, dragPoint_{};
   int32_t frameFirst_ = -1, frameLast_ = -1;
+  bool frameContiguous_ = false;
   bool shiftRange_ = false;
   bool updatingBars_ = false;
   uint32_t imageTimer_ = 0;
   CImageInterface* defaultImage_ = nullptr;
+  bool defaultImageFailed_ = false;
   void ReleaseDefaultImage() noexcept;
   bool bPrepareFirstWaiting(int32_t row) noexcept;
   int32_t cellContentWidth_ = 0, cellContentHeight_ = 0, imageLeft_ = 0, imageTop_ = 0;

@@ -46,7 +46,7 @@ bool CImageListBox27::FrameSelection(bool contiguous) noexcept {
   if (!bMultipleSelection() || nGetRowCount() == 0) return false;
   const int32_t first = nFrameItem(std::min(dragStart_.x, dragPoint_.x), std::min(dragStart_.y, dragPoint_.y));
   const int32_t last = nFrameItem(std::max(dragStart_.x, dragPoint_.x), std::max(dragStart_.y, dragPoint_.y));
-  if (first == frameFirst_ && last == frameLast_) return false;
+  if (first == frameFirst_ && last == frameLast_ && contiguous == frameContiguous_) return false;
   const int32_t perLine = nItemsPerLine();
   const int32_t low = std::min(first % perLine, last % perLine), high = std::max(first % perLine, last % perLine);
   ClearSelectionMarks();
@@ -56,6 +56,7 @@ bool CImageListBox27::FrameSelection(bool contiguous) noexcept {
   }
   frameFirst_ = first;
   frameLast_ = last;
+  frameContiguous_ = contiguous;
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
   return true;
 }

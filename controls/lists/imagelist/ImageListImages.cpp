@@ -68,15 +68,16 @@ CImageInterface* CImageListBox27::pLoadImageValue(const CTypedValue& value) noex
   return image;
 }
 
-// The default image is loaded once; a name that gives no image is dropped.
+// The default image is loaded once; a name that gives no image is not
+// tried again, and is kept for the description.
 bool CImageListBox27::bPrepareDefaultImage() noexcept {
   if (defaultImage_) return true;
-  if (defaultImageName.empty()) return false;
+  if (defaultImageName.empty() || defaultImageFailed_) return false;
   CTypedValue name;
   name.SetString(defaultImageName.c_str());
   CImageInterface* image = pLoadImageValue(name);
   if (!image) {
-    defaultImageName.clear();
+    defaultImageFailed_ = true;
     return false;
   }
   defaultImage_ = pMakeThumbnail(image);

@@ -31,8 +31,10 @@ void CImageListBox27::MoveFirstItem(int32_t items) noexcept {
   firstItem_ = nRoundToLine(int32_t(std::clamp<int64_t>(int64_t(firstItem_) + items, 0, INT32_MAX)));
 }
 
-// The grid window, the main bar's position and the whole field repainted.
+// The grid window, the main bar's position and the whole field repainted;
+// a tooltip would be left over cells that moved away.
 void CImageListBox27::AfterGridScroll() noexcept {
+  HideToolTip();
   UpdateVisibleCells();
   SetMainScrollPos();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
@@ -42,8 +44,6 @@ void CImageListBox27::AfterGridScroll() noexcept {
 bool CImageListBox27::bCanScrollBy(int32_t items) noexcept {
   const int32_t count = nGetRowCount();
   if (count == 0) return false;
-  // A tooltip would be left over cells that move away.
-  HideToolTip();
   if (items > 0) {
     if (bIsItemFullyShown(count - 1)) return false;
     if (nPageAfter(firstItem_ + items, true) >= count) {

@@ -4,10 +4,6 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/windows/memory/MemoryCensus.h"
 
-namespace {
-constexpr uint32_t kObjectCounted = 0x1;
-}  // namespace
-
 uint64_t CListBox::nGetRowMemory(int32_t row) noexcept {
   if (nGetControlType() != kControlType || row < 0 || row >= int32_t(rows_.size()) || !rows_[size_t(row)]) return 0;
   return sizeof(CListRow) + rows_[size_t(row)]->itemData.size() + 1;
@@ -15,7 +11,7 @@ uint64_t CListBox::nGetRowMemory(int32_t row) noexcept {
 
 uint64_t CListBox::nGetFieldMemory(uint32_t flags) noexcept {
   uint64_t size = nObjectMemorySize(*this, flags);
-  if (!(flags & kObjectCounted)) size += sizeof(CListBox);
+  if (!(flags & kWithoutObjectPart)) size += sizeof(CListBox);
   for (const std::u16string* text : {&initialRowsText, &extraRowCaption, &extraRowValue, &linkedFile, &browseItem,
                                      &initialBrowseItem, &displayedItem, &storedItem})
     size += text->size();

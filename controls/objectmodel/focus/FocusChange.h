@@ -10,6 +10,9 @@
 
 class CField;
 
+// The kind of request the window gives once the running code has ended.
+constexpr int32_t kFocusRequestLater = 2;
+
 struct FocusRequest {
   CField* object = nullptr;
   int32_t kind = 0;

@@ -85,7 +85,7 @@ void QuestionHandler(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
-// Every line break of a caption becomes a space.
+// Each "\r\n" line break of a caption becomes a space.
 void JoinCaptionLines(CDialogRequest& request) {
   for (DialogButton& button : request.buttons) {
     for (size_t at = button.caption.find(u"\r\n"); at != std::u16string::npos; at = button.caption.find(u"\r\n", at))
@@ -101,6 +101,16 @@ int32_t nShowDialog(void* context, const char16_t* message, CDialogRequest& requ
   return result < 0 ? 0 : result;
 }
 
+// The request with the captions added, finished with the default button,
+// the cancel button and the icon of the call's third to fifth arguments
+// (1, -1 and "@3" for those not given of its `given`), then shown.
+int32_t nShowDialogOf(const CFunctionCall& call, uint32_t given, std::u16string_view captions,
+                      CDialogRequest& request) {
+  PrepareBox(request, captions, given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
+             given > 4 ? call.pszText(4) : u"@3");
+  return nShowDialog(call.pContext(), call.pszText(0), request);
+}
+
 // The dialog box from a list of values: here the lines of a text, one
 // caption per line, buttons numbered 1, 2, 3... The chosen number, 0 when
 // nothing could be shown.
@@ -108,9 +118,7 @@ int32_t nDialogBoxFromList(const CFunctionCall& call) {
   // The dialog element's text syntaxes come first: syntax s has s + 2 arguments.
   const uint32_t given = call.nSyntax() + 2;
   CDialogRequest request;
-  PrepareBox(request, call.pszText(1), given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
-             given > 4 ? call.pszText(4) : u"@3");
-  return nShowDialog(call.pContext(), call.pszText(0), request);
+  return nShowDialogOf(call, given, call.pszText(1), request);
 }
 
 // The dialog box from an array of values: one caption per element in the
@@ -127,9 +135,7 @@ int32_t nDialogBoxFromArray(const CFunctionCall& call) {
     if (!array->bElementValue(i, &value, call.pError())) return 0;
     request.buttons.push_back({ValueCaption(value), {}, i + 1});
   }
-  PrepareBox(request, given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
-             given > 4 ? call.pszText(4) : u"@3");
-  return nShowDialog(call.pContext(), call.pszText(0), request);
+  return nShowDialogOf(call, given, u"", request);
 }
 
 template <int32_t (*Dialog)(const CFunctionCall&)>

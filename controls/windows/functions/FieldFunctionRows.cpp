@@ -13,17 +13,27 @@
 
 namespace {
 
-// The field the call's first argument names (a table's column stands for
-// its cell), with the array index of the second when it has one: 10063
-// with the name and "?" when none exists.
-CField* pFocusTarget(const CFunctionCall& call) noexcept {
+// What the call's first argument names in the current window: a field,
+// else a table's column; 10063 with the name and "?" when neither exists.
+struct FieldOrColumn {
+  CField* field = nullptr;
+  CTableColumn* column = nullptr;
+};
+
+FieldOrColumn CallFieldOrColumn(const CFunctionCall& call) noexcept {
   const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (CTableColumn* column = field ? nullptr : pColumnOfCurrentWindow(name)) field = column->pCell();
-  if (!field) {
-    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
-    return nullptr;
-  }
+  FieldOrColumn found{pFindFieldInCurrentWindow(name), nullptr};
+  if (!found.field) found.column = pColumnOfCurrentWindow(name);
+  if (!found.field && !found.column) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  return found;
+}
+
+// The field to focus (a table's column stands for its cell), with the
+// array index of the second argument when it has one.
+CField* pFocusTarget(const CFunctionCall& call) noexcept {
+  const FieldOrColumn found = CallFieldOrColumn(call);
+  CField* field = found.column ? found.column->pCell() : found.field;
+  if (!field) return nullptr;
   if (call.nCount() > 1)
     if (CField* element = pArrayElement(*field, call.nInteger(1))) return element;
   return field;
@@ -71,15 +81,11 @@ void CountElements(void* record, CComponentBase* library, void** arguments) {
 void FieldHandle(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  if (CField* field = pFindFieldInCurrentWindow(name)) return call.ReturnHandle(pGetFieldHwnd(*field));
-  if (CTableColumn* column = pColumnOfCurrentWindow(name)) {
-    CTable* table = column->pTable();
-    CField* editor = table && table->editing ? table->pEditorOf(table->editColumn) : nullptr;
-    return call.ReturnHandle(editor ? pGetFieldHwnd(*editor) : 0);
-  }
-  RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
-  call.ReturnHandle(0);
+  const FieldOrColumn found = CallFieldOrColumn(call);
+  if (found.field) return call.ReturnHandle(pGetFieldHwnd(*found.field));
+  CTable* table = found.column ? found.column->pTable() : nullptr;
+  CField* editor = table && table->editing ? table->pEditorOf(table->editColumn) : nullptr;
+  call.ReturnHandle(editor ? pGetFieldHwnd(*editor) : 0);
 }
 
 // Part 1: the list part of a combo, part 2 its edit window; parts 3 to 5
@@ -134,14 +140,16 @@ void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** argum
 
 // (field): the name of its container: the parent window of a window (by
 // alias or name), the table of a column, the window of another field;
-// empty for none.
+// empty for none; 10063 for a name of nothing.
 void GetContainerReference(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CField* field = pFindFieldInCurrentWindow(call.pszText(0));
-  if (!field) field = pFindWindow(call.pszText(0));
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) field = pFindWindow(name);
   if (!field) {
-    CTableColumn* column = pColumnOfCurrentWindow(call.pszText(0));
+    CTableColumn* column = pColumnOfCurrentWindow(name);
+    if (!column) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
     return ReturnFieldReference(call, column ? column->pTable() : nullptr);
   }
   CField* container = pGetContainer(*field);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kRequestLater = 2;
 // The window's search for any of its elements by name.
 constexpr uint32_t kFindElement = 4;
 
@@ -205,8 +204,15 @@ CTableColumn* pColumnOfCurrentWindow(const char16_t* name) noexcept {
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
   RequestFocus(&field, kind);
   if (field.nGetControlType() == CWindow::kControlType) return;
-  if (kind != kRequestLater) return GiveRequestedFocus(field);
-  // The window gives it once the running code has ended.
-  if (CField* window = field.pWindow; window && window->hWnd() && field.hWnd())
+  if (kind != kFocusRequestLater) return GiveRequestedFocus(field);
+  // The window gives it once the running code has ended; a field without
+  // a system window (a table's static cell) cannot be named to it and
+  // gets the focus at once.
+  if (CField* window = field.pWindow; window && window->hWnd() && field.hWnd()) {
     platform::ui::PostMessage(window->hWnd(), CWindow::kMsgFocusLater, field.hWnd(), 0);
+    return;
+  }
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  GiveRequestedFocus(field);
 }

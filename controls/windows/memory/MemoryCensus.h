@@ -24,6 +24,10 @@ inline constexpr uint32_t kCensusWindow = 8;
 inline constexpr uint32_t kCensusObject = 21;
 inline constexpr uint32_t kCensusImage = 22;
 
+// Flags of a field's memory size: its object part (the field object
+// itself) is counted by its owner; its appearance object is not counted.
+inline constexpr uint32_t kWithoutObjectPart = 1, kWithoutAppearance = 2;
+
 class CField;
 class CImageInterface;
 // The common memory size of a field: its language-object base, 208 more

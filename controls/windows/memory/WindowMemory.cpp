@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint64_t kObjectPartSize = 208;
 constexpr uint64_t kAppearanceSize = 376;
-constexpr uint32_t kWithoutObjectPart = 1, kWithoutAppearance = 2;
 
 // The object's language object, with a reference the caller gives back
 // (null when none can be made).

@@ -54,7 +54,7 @@ int32_t CWindow::OnFocusLaterMessage(CWindowObject* object, uint32_t wParam, int
   TakePendingFocusRequest(&request);
   // The field is still the one of that system window, in this window.
   CField* field = pFieldFromHwnd(platform::ui::Hwnd(wParam));
-  if (!window || request.kind != 2 || !field || field != request.object || field->pWindow != window) {
+  if (!window || request.kind != kFocusRequestLater || !field || field != request.object || field->pWindow != window) {
     PutPendingFocusRequest(request);
     return 0;
   }

@@ -142,12 +142,14 @@ TEST_F(ImageListImages, AMissingImageShowsTheDefaultImage) {
   list->nReleaseReference();
 }
 
-TEST_F(ImageListImages, ADefaultImageThatCannotBeLoadedIsDropped) {
+// The name stays what the description gave, so the list saves it again.
+TEST_F(ImageListImages, ADefaultImageThatCannotBeLoadedKeepsItsName) {
   CImageListBox27* list = Grid(1, u"\\missing.bmp", u"\\nodefault.bmp");
   ASSERT_NE(list, nullptr);
   TakePendingCode();
   RunImageTimer(list);
-  EXPECT_TRUE(list->defaultImageName.empty()) << "not tried again";
+  EXPECT_EQ(list->defaultImageName, u"\\nodefault.bmp");
+  EXPECT_FALSE(list->bPrepareDefaultImage()) << "not tried again";
   EXPECT_NE(Pixel(list, 10 + 10, 8 + 5), kRed);
   TakePendingCode();
   list->nReleaseReference();

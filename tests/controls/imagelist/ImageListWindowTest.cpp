@@ -324,6 +324,12 @@ TEST_F(ImageListWindow, ScrollingTheGridHidesAShownTooltip) {
   ui::SendMessage(list->hWnd(), ui::WM_VSCROLL, 1, 0);
   EXPECT_EQ(list->nFirstItem(), 2) << "a line down";
   EXPECT_FALSE(ui::IsWindowVisible(popup->hWnd()));
+  // To the end, and back to the top: scrolls that take no step of lines.
+  for (const uint32_t code : {7u, 6u}) {
+    ui::ShowWindow(popup->hWnd(), ui::SW_SHOWNA);
+    ui::SendMessage(list->hWnd(), ui::WM_VSCROLL, code, 0);
+    EXPECT_FALSE(ui::IsWindowVisible(popup->hWnd())) << code;
+  }
   list->nReleaseReference();
 }
 
@@ -466,6 +472,8 @@ TEST_F(ImageListDrag, AFrameDragSelectsABlockOrWithShiftARange) {
   Pointer(ui::PointerAction::kMove, Cell(3));
   EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2, 3})) << "the frame from column 0 to 1 over two lines";
   ui::InjectKey(ui::VK_SHIFT, false, 0);
+  Pointer(ui::PointerAction::kMove, Cell(3));
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 3})) << "Shift released: the same frame as a block";
   Pointer(ui::PointerAction::kUp, Cell(3));
 
   // A press with Ctrl toggles a cell and starts no frame.
@@ -474,7 +482,7 @@ TEST_F(ImageListDrag, AFrameDragSelectsABlockOrWithShiftARange) {
   Pointer(ui::PointerAction::kMove, Cell(3));
   ui::InjectKey(ui::VK_CONTROL, false, 0);
   Pointer(ui::PointerAction::kUp, Cell(3));
-  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2, 3, 5}));
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 3, 5}));
   EXPECT_EQ(list_->nCaretRow(), 5);
   list_->nReleaseReference();
 }

@@ -35,7 +35,6 @@ TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
   EXPECT_FALSE(combo_->bIsDroppedDown());
 }
 
-// Each size message places the edit again, even one that keeps the size.
 // Only a combo the user types in processes the focus messages of its
 // window: it alone tells its window that the focus came.
 TEST_F(ComboTest, OnlyAnEditableComboProcessesTheFocusMessages) {
@@ -61,6 +60,7 @@ TEST_F(ComboTest, OnlyAnEditableComboProcessesTheFocusMessages) {
   }
 }
 
+// Each size message places the edit again, even one that keeps the size.
 TEST_F(ComboTest, ASizeMessageLaysTheEditOutAgain) {
   Open(true, {u"Paris", u"Lyon"});
   const ui::Hwnd edit = combo_->hNativeEdit();

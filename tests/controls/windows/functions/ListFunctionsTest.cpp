@@ -9,6 +9,8 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -295,7 +297,7 @@ TEST_F(ListFunctions, AListCountsItsRowsAsElementsAndAColumnExistsInItsTable) {
   } counts[] = {{u"LSB_Names", 3}, {u"TABLE_Items", 2}, {u"LSB_Many", 0}, {u"EDT_Name", 1}, {u"Missing", 0}};
   for (const auto& c : counts) {
     Call(176, 0, {c.name});
-    EXPECT_EQ(Integer(), c.count) << std::u16string(c.name).size();
+    EXPECT_EQ(Integer(), c.count) << testing::PrintToString(std::u16string(c.name));
   }
   const struct {
     const char16_t* name;
@@ -303,13 +305,23 @@ TEST_F(ListFunctions, AListCountsItsRowsAsElementsAndAColumnExistsInItsTable) {
   } names[] = {{u"COL_Quantity", 1}, {u"TABLE_Items", 1}, {u"COL_Missing", 0}};
   for (const auto& c : names) {
     Call(129, 0, {c.name});
-    EXPECT_EQ(Integer(), c.exists) << std::u16string(c.name).size();
+    EXPECT_EQ(Integer(), c.exists) << testing::PrintToString(std::u16string(c.name));
   }
   Call(122, 0, {u"COL_Name"});
   EXPECT_EQ(caller.Result().text, u"TABLE_Items");
   Call(122, 0, {u"Missing"});
-  EXPECT_EQ(caller.nErrorCode(), 0u) << "a name of nothing has no container, and no error";
+  EXPECT_EQ(caller.nErrorCode(), kNotAField) << "a name of nothing";
   EXPECT_EQ(caller.Result().text, u"");
+}
+
+// A static column's cell has no system window for its window to be told
+// of later: it is given the focus at once, and no request stays pending.
+TEST_F(ListFunctions, AFocusAskedForLaterOnAStaticColumnIsGivenAtOnce) {
+  CField* cell = dynamic_cast<CTableColumn*>(window->pFindByName(u"COL_Name", 4))->pCell();
+  ASSERT_EQ(cell->hWnd(), 0u);
+  Call(127, 0, {u"COL_Name"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_FALSE(bHasPendingFocusRequest());
 }
 
 TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
