@@ -31,6 +31,10 @@ class CJsonSerializer::CFormSink final : public IOwnFormSink {
       m_owner.m_pWriter->WriteName(pszName ? pszName : u"");
       return m_owner.bWriteHeld(value);
     }
+    bool bWriteElement(const CTypedValue& value) noexcept override {
+      m_owner.m_pWriter->WriteSeparator();
+      return m_owner.bWriteHeld(value);
+    }
 
    private:
     CJsonSerializer& m_owner;

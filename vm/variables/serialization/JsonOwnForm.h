@@ -17,6 +17,9 @@ class IJsonMemberTable {
   // 1: the member's name, then the value the member gives for itself
   // (written by its own code); false with the error set.
   virtual bool bWriteMember(const char16_t* pszName, const CTypedValue& value) noexcept = 0;
+  // 2: one element of the JSON array being written, written as a member's
+  // value is; false with the error set.
+  virtual bool bWriteElement(const CTypedValue& value) noexcept = 0;
 
  protected:
   ~IJsonMemberTable() = default;

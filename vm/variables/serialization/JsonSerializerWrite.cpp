@@ -1,6 +1,5 @@
 // Writing JSON: each value through the component's writer, structures and
 // instances as objects of their members, one-dimensional arrays as arrays.
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -74,12 +73,7 @@ CJsonSerializer::~CJsonSerializer() {
 }
 
 bool CJsonSerializer::bRefuseKind(const CValueType& type) noexcept {
-  // The type's description: its code as text.
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, unsigned(type.nCode() & 0xfeff)).ptr;
-  std::u16string description(u"type ");
-  description.append(digits, end);
-  SetSerializerError(pError(), kErrJsonKindRefused, description.c_str());
+  RefuseJsonKind(pError(), type.nCode() & 0xfeff);
   return false;
 }
 

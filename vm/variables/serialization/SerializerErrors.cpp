@@ -1,6 +1,8 @@
 #include "vm/variables/serialization/SerializerErrors.h"
 
+#include <charconv>
 #include <cstdarg>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
@@ -11,6 +13,14 @@ void SetSerializerError(CXError* pError, uint32_t nId, ...) noexcept {
   va_start(arguments, nId);
   pError->SetErrorV(VmModuleInfo(), nId, arguments);
   va_end(arguments);
+}
+
+void RefuseJsonKind(CXError* pError, uint32_t nTypeCode) noexcept {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, nTypeCode).ptr;
+  std::u16string description(u"type ");
+  description.append(digits, end);
+  SetSerializerError(pError, kErrJsonKindRefused, description.c_str());
 }
 
 void SetBadInput(CXError* pError, const char16_t* pszDetail) noexcept {

@@ -25,5 +25,7 @@ enum : uint32_t {
 void SetSerializerError(CXError* pError, uint32_t nId, ...) noexcept;
 // Error 7802 (member, class) put before the error the member's read set.
 void PrependMemberFailure(CXError* pError, const char16_t* pszMember, const char16_t* pszClass) noexcept;
+// Error 2612 for a value of the type code given, described as "type N".
+void RefuseJsonKind(CXError* pError, uint32_t nTypeCode) noexcept;
 // Error 2601 with a detail line, unless the error object already holds an error.
 void SetBadInput(CXError* pError, const char16_t* pszDetail) noexcept;

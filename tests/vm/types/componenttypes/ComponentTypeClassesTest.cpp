@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/component/ListCollectionFace.h"
+#include "common/component/ObjectSerializer.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
@@ -33,6 +34,9 @@
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/serialization/JsonOwnForm.h"
+#include "vm/variables/serialization/SerializerErrors.h"
+#include "vm/variables/serialization/SerializerInterfaces.h"
 
 namespace {
 
@@ -158,6 +162,24 @@ SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, 
   return record;
 }
 
+// The read routine of the counter's JSON form: the members read set its value.
+uint32_t nReadCounter(void* object, IObjectSerializer* serializer) {
+  Of(object).value = int32_t(serializer->nMemberCount()) + 40;
+  return 1;
+}
+
+// An own-form sink reading an object with no members.
+class CNoMembersSink final : public IOwnFormSink {
+ public:
+  uint32_t nLevel() noexcept override { return 2; }
+  uint32_t nFormatId() noexcept override { return 0; }
+  void* pSlot2(const void*, uint32_t) noexcept override { return this; }
+  void* pSlot3(void*, void*) noexcept override { return this; }
+  void* pWriter() noexcept override { return nullptr; }
+  void* pMembersRead() noexcept override { return nullptr; }
+  uint32_t nOptions() noexcept override { return 0; }
+};
+
 // Codes of the fixture's types in signatures: 111 with the descriptor
 // position in the high word.
 constexpr uint32_t kCounterCode = 0x1006f, kPlainCode = 0x2006f, kNoTypeCode = 0x3006f;
@@ -187,12 +209,14 @@ class ComponentTypeClassesTest : public ::testing::Test {
     counter.release = uintptr_t(ReleaseCounter);
     counter.assign = uintptr_t(AssignCounter);
     counter.propertyCount = 7;
+    counter.deserialize = uintptr_t(nReadCounter);
     counter.properties = uintptr_t(properties);
     Add("+:070:1:MODEL:SansCreateur", u"SansCreateur", &creators[0], 0);  // no creator counted
     Add("+:070:2:MODEL:CreateurNul", u"CreateurNul", &creators[1], 1);    // an entry without handler
     Add("+:070:3:MODEL:ListeNulle", u"ListeNulle", nullptr, 1);           // a count without a list
     Add("+:070:4:MODEL:Vide", u"Vide", &creators[2], 1);                  // a creator that makes nothing
-    Add("+:070:5:MODEL:SansRelease", u"SansRelease", &creators[0], 1);    // freed by its count alone
+    // Freed by its count alone; it writes itself but has no read routine.
+    Add("+:070:5:MODEL:SansRelease", u"SansRelease", &creators[0], 1).serialize = uintptr_t(nReadCounter);
     STypeRecord& list = Add("+:070:6:MODEL:Liste", u"Liste", &creators[3], 1);  // a list of counters
     list.operationCount = 1;
     list.operations = uintptr_t(&elements);
@@ -237,6 +261,28 @@ TEST_F(ComponentTypeClassesTest, TheCreatorMakesTheObjectAndTheReleaseFreesIt) {
   CInstance::Release(plain, 0, nullptr, nullptr);
   EXPECT_EQ(gReleased, 1);
   EXPECT_EQ(gLive, 0);
+}
+
+// A record naming a serialize or deserialize routine gives its class a JSON
+// form that hands the routines the instance's own object.
+TEST_F(ComponentTypeClassesTest, SerializeRoutinesGiveTheClassItsJsonForm) {
+  EXPECT_EQ(pOwnJsonForm(pClass(u"Vide")), nullptr) << "no routine, no form";
+  CXError error;
+  CNoMembersSink sink;
+  IOwnJsonForm* counterForm = pOwnJsonForm(pClass(u"Compteur"));
+  ASSERT_NE(counterForm, nullptr);
+  CInstance* counter = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(counter, nullptr);
+  EXPECT_TRUE(counterForm->bReadOwnForm(counter, &sink, &error)) << error.nCode;
+  EXPECT_EQ(Of(pComponentTypeObject(counter)).value, 40);
+  IOwnJsonForm* plainForm = pOwnJsonForm(pClass(u"SansRelease"));
+  ASSERT_NE(plainForm, nullptr);
+  CInstance* plain = pNewComponentTypeInstance(pClass(u"SansRelease"), &error);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plainForm->bReadOwnForm(plain, &sink, &error));
+  EXPECT_EQ(error.nCode, kErrJsonKindRefused);
+  EXPECT_EQ(Of(pComponentTypeObject(plain)).value, 7) << "the write routine is not called to read";
+  for (CInstance* instance : {counter, plain}) CInstance::Release(instance, 0, nullptr, nullptr);
 }
 
 TEST_F(ComponentTypeClassesTest, RecordsWithoutAUsableCreatorGiveNoClass) {

@@ -741,6 +741,13 @@ TEST_F(JsonSerializer, VariantsHoldingArraysTreesAndInstancesRoundTrip) {
       FreeStorageForType(MemberType(shape, name), MemberAt(shape, data, name));
 }
 
+// Gives a class a JSON form for the life of a test, failed assertions included.
+struct SFormRegistration {
+  SFormRegistration(const CClassDescription* pClass, IOwnJsonForm* pForm) : pClass(pClass) { SetOwnJsonForm(pClass, pForm); }
+  ~SFormRegistration() { SetOwnJsonForm(pClass, nullptr); }
+  const CClassDescription* pClass;
+};
+
 // Objects (code 111) whose class has its own JSON form write their members
 // through the form and read themselves from a JSON object's members; without
 // one they are refused.
@@ -785,6 +792,7 @@ TEST_F(JsonSerializer, ObjectsWithTheirOwnFormWriteAndReadThemselves) {
   CInstance* object = CInstance::pCreate(gadget, nullptr, u"g", &error);
   StoreStorage(MemberAt(shape, from, u"Thing"), object);
   CTestForm form;
+  SFormRegistration registration(gadget, nullptr);
   struct SCase {
     bool bRegistered;
     uint32_t answer;
@@ -843,30 +851,43 @@ TEST_F(JsonSerializer, ObjectsWithTheirOwnFormWriteAndReadThemselves) {
 }
 
 // A component's object as the serializer hands it over: it names its
-// members, a list among them, and reads back what it is given.
+// members, a list among them, and reads back what it is given; its modes
+// misuse the serializer as a faulty component might.
+enum class EGadget { kPlain, kListLeftOpen, kListClosedTwice, kListInList, kListOfArrays, kListOnRead };
 struct SComponentObject {
   std::u16string read;  // "name:value value;" per member, "-" for no list
+  EGadget mode = EGadget::kPlain;
 };
 SComponentObject gComponentObject;
 void* pObjectOfGadget(CInstance* pInstance) noexcept { return pInstance ? &gComponentObject : nullptr; }
 uint32_t nWriteGadget(void*, IObjectSerializer* serializer) {
   if (serializer->nKind() != kObjectSerializerJson) return 0;
+  const EGadget mode = gComponentObject.mode;
   CTypedValue value;
   serializer->WriteMemberName(u"Name");
   value.SetString(u"Kim");
   if (!serializer->bWriteValue(value)) return 0;
   serializer->WriteMemberName(u"Marks");
   serializer->OpenList();
+  if (mode == EGadget::kListInList) serializer->OpenList();
   for (int32_t mark : {3, 5}) {
     value.SetInt32(mark);
+    if (mode == EGadget::kListOfArrays)
+      value = ArrayInVariant(CValueType(8, 0), 2, [mark](uint8_t* p, int32_t i) { StoreStorage<int32_t>(p, i * mark); },
+                             serializer->pError());
     if (!serializer->bWriteValue(value)) return 0;
   }
-  serializer->CloseList();
+  if (mode != EGadget::kListLeftOpen) serializer->CloseList();
+  if (mode == EGadget::kListClosedTwice) serializer->CloseList();
   return 1;
 }
 uint32_t nReadGadget(void* object, IObjectSerializer* serializer) {
   std::u16string& read = static_cast<SComponentObject*>(object)->read;
   read.clear();
+  if (gComponentObject.mode == EGadget::kListOnRead) {
+    serializer->OpenList();
+    serializer->CloseList();
+  }
   for (uint32_t m = 0; m < serializer->nMemberCount(); ++m) {
     read += std::u16string(serializer->pszMemberName(m)) + u":";
     const int32_t count = serializer->nListCount(m);
@@ -884,23 +905,89 @@ uint32_t nReadGadget(void* object, IObjectSerializer* serializer) {
   return 1;
 }
 
-TEST_F(JsonSerializer, AComponentsObjectWritesItselfAtTheRootListsIncluded) {
-  CClassDescription* gadget = NewStructure(u"Gadget");
-  Finish(gadget);
+class JsonComponentObject : public JsonSerializer {
+ protected:
+  void SetUp() override {
+    JsonSerializer::SetUp();
+    gadget = NewStructure(u"Gadget");
+    Finish(gadget);
+    object = CInstance::pCreate(gadget, nullptr, u"g", &error);
+    type.Release();
+    type = CValueType(kVtNamedType, 0);
+    gComponentObject.mode = EGadget::kPlain;
+  }
+  void TearDown() override {
+    CInstance::Release(object, 0, nullptr, nullptr);
+    JsonSerializer::TearDown();
+  }
+  CClassDescription* gadget = nullptr;
+  CInstance* object = nullptr;
+};
+
+TEST_F(JsonComponentObject, WritesItselfAtTheRootListsIncluded) {
   CComponentJsonForm form(pObjectOfGadget, nWriteGadget, nReadGadget);
-  SetOwnJsonForm(gadget, &form);
-  CInstance* object = CInstance::pCreate(gadget, nullptr, u"g", &error);
-  type.Release();
-  type = CValueType(kVtNamedType, 0);
-  ASSERT_TRUE(Write(&object)) << FullText(error);
-  EXPECT_EQ(Text(buffer), "{ \"Name\":\"Kim\", \"Marks\":[ 3, 5 ] }");
-  ASSERT_TRUE(ReadText("{ \"Marks\": [ 1, \"two\" ], \"Name\": \"Abe\" }", &object)) << FullText(error);
-  EXPECT_EQ(gComponentObject.read, u"Marks:1 two ;Name:Abe ;");
-  SetOwnJsonForm(gadget, nullptr);
+  {
+    SFormRegistration registration(gadget, &form);
+    ASSERT_TRUE(Write(&object)) << FullText(error);
+    EXPECT_EQ(Text(buffer), "{ \"Name\":\"Kim\", \"Marks\":[ 3, 5 ] }");
+    ASSERT_TRUE(ReadText("{ \"Marks\": [ 1, \"two\" ], \"Name\": \"Abe\" }", &object)) << FullText(error);
+    EXPECT_EQ(gComponentObject.read, u"Marks:1 two ;Name:Abe ;");
+  }
   error.Reset();
   EXPECT_FALSE(Write(&object)) << "without its form the object is no root";
   EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadRoot));
-  CInstance::Release(object, 0, nullptr, nullptr);
+}
+
+// List elements are written as members are, and lists out of turn fail the
+// write instead of giving broken JSON.
+TEST_F(JsonComponentObject, WritesListsInTurnOnly) {
+  CComponentJsonForm form(pObjectOfGadget, nWriteGadget, nReadGadget);
+  SFormRegistration registration(gadget, &form);
+  struct SCase {
+    EGadget mode;
+    const char* text;  // null: the write fails with a bad-input error
+  };
+  const SCase cases[] = {
+      {EGadget::kListOfArrays, "{\"Marks\": [[0, 3], [0, 5]], \"Name\": \"Kim\"}"},
+      {EGadget::kListLeftOpen, nullptr},
+      {EGadget::kListClosedTwice, nullptr},
+      {EGadget::kListInList, nullptr},
+  };
+  for (const SCase& c : cases) {
+    gComponentObject.mode = c.mode;
+    error.Reset();
+    buffer.bytes.clear();
+    EXPECT_EQ(Write(&object), c.text != nullptr) << int(c.mode);
+    if (c.text)
+      EXPECT_EQ(PythonReading(Text(buffer)), c.text);
+    else
+      EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput)) << int(c.mode);
+  }
+}
+
+// A read fails with the error that says why: a JSON object where the
+// component takes a value, a write call during the read, no read routine.
+TEST_F(JsonComponentObject, ReadFailuresCarryTheirOwnErrors) {
+  CComponentJsonForm form(pObjectOfGadget, nWriteGadget, nReadGadget);
+  CComponentJsonForm writeOnly(pObjectOfGadget, nWriteGadget, nullptr);
+  struct SCase {
+    IOwnJsonForm* form;
+    EGadget mode;
+    const char* json;
+    int32_t error;
+  };
+  const SCase cases[] = {
+      {&form, EGadget::kPlain, "{ \"Name\": { \"First\": \"Abe\" } }", int32_t(kErrJsonKindRefused)},
+      {&form, EGadget::kListOnRead, "{ \"Name\": \"Abe\" }", int32_t(kErrSerializeBadInput)},
+      {&writeOnly, EGadget::kPlain, "{ \"Name\": \"Abe\" }", int32_t(kErrJsonKindRefused)},
+  };
+  for (const SCase& c : cases) {
+    SFormRegistration registration(gadget, c.form);
+    gComponentObject.mode = c.mode;
+    error.Reset();
+    EXPECT_FALSE(ReadText(c.json, &object)) << c.json;
+    EXPECT_EQ(error.nCode, c.error) << c.json;
+  }
 }
 
 }  // namespace
