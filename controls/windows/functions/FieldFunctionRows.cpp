@@ -140,7 +140,7 @@ void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** argum
 
 // (field): the name of its container: the parent window of a window (by
 // alias or name), the table of a column, the window of another field;
-// empty for none; 10063 for a name of nothing.
+// empty for none, a name of nothing included (the call raises no error).
 void GetContainerReference(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -149,7 +149,6 @@ void GetContainerReference(void* record, CComponentBase* library, void** argumen
   if (!field) field = pFindWindow(name);
   if (!field) {
     CTableColumn* column = pColumnOfCurrentWindow(name);
-    if (!column) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
     return ReturnFieldReference(call, column ? column->pTable() : nullptr);
   }
   CField* container = pGetContainer(*field);

@@ -310,7 +310,7 @@ TEST_F(ListFunctions, AListCountsItsRowsAsElementsAndAColumnExistsInItsTable) {
   Call(122, 0, {u"COL_Name"});
   EXPECT_EQ(caller.Result().text, u"TABLE_Items");
   Call(122, 0, {u"Missing"});
-  EXPECT_EQ(caller.nErrorCode(), kNotAField) << "a name of nothing";
+  EXPECT_EQ(caller.nErrorCode(), 0u) << "a name of nothing has no container, and no error";
   EXPECT_EQ(caller.Result().text, u"");
 }
 
