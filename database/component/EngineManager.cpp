@@ -43,8 +43,17 @@ void CEngineManager::Release() noexcept {
 CEngineManager::~CEngineManager() {
   for (auto& [number, context] : m_contexts) delete context;
   for (auto& [key, analysis] : m_analyses) analysis->Release();
-  for (auto& [name, file] : m_openFiles) file->Release();
+  ReleaseOpenFiles();
   FreeAccessLibraries();
+}
+
+void CEngineManager::ReleaseOpenFiles() noexcept {
+  std::map<std::u16string, CPhysicalFile*> files;
+  {
+    std::lock_guard<std::mutex> lock(m_filesLock);
+    files.swap(m_openFiles);
+  }
+  for (auto& [name, file] : files) file->Release();
 }
 
 CPhysicalFile* CEngineManager::pOpenPhysicalFile(CFileDescription* description, const std::u16string& path,

@@ -197,6 +197,8 @@ class CEngineManager final : public IDatabaseManager {
   mutable std::mutex m_accessLock;
   std::map<int32_t, SAccessLibrary> m_accessLibraries;  // by access kind
   void FreeAccessLibraries() noexcept;
+  // Gives back the table's use of every shared file still open.
+  void ReleaseOpenFiles() noexcept;
   mutable std::mutex m_filesLock;
   std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name, a local file's case folded
   std::atomic<uint32_t> m_uses{0};

@@ -28,7 +28,8 @@ bool CEngineManager::Initialise(uint64_t physicalMemory) noexcept {
   if (m_initialised) return true;
   const uint32_t memory = uint32_t(std::min<uint64_t>(physicalMemory, UINT32_MAX));
   m_memoryCeiling = uint64_t(memory) * 80 / 100;
-  m_memoryBudget.limit = int64_t(m_memoryCeiling);
+  // Without a figure for the memory, memory files keep the budget's own limit.
+  if (memory > 0) m_memoryBudget.limit = int64_t(m_memoryCeiling);
   if (memory < kSmallMemory) {
     m_cacheBudget = kSmallCacheBudget;
   } else {
@@ -47,6 +48,8 @@ void CEngineManager::Terminate() noexcept {
     contexts.swap(m_contexts);
   }
   for (auto& [number, context] : contexts) delete context;
+  // A provider's files run on its library: they go before it is unloaded.
+  ReleaseOpenFiles();
   FreeAccessLibraries();
   m_initialised = false;
 }

@@ -19,6 +19,7 @@
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/RefCounted.h"
 #include "database/foundation/TextFolding.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/records/SourceItem.h"
 
@@ -100,6 +101,12 @@ constexpr uint32_t kLocationItemName = 87, kLocationAutoId = 88, kLocationFullTe
 
 bool bIsAutoId(const CItemDescription& item) noexcept { return item.nItemType() == 24 || item.nItemType() == 38; }
 
+// A description whose items cannot be placed in a record is refused as a
+// damaged header, as when it is read from a file.
+void CheckLayoutFits(const CFileDescription& description) {
+  if (!description.bLayoutFits()) RaiseDataFileError(kErrDamagedHeader, description.Name());
+}
+
 // (file description, item description): a copy of the item is added to a
 // description the program builds.
 Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
@@ -117,7 +124,10 @@ Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Wo
         ThrowInternalError(kModuleArguments, kLocationAutoId, kErrSecondAutoId, added->Name().c_str(),
                            present->Name().c_str(), fileName.c_str());
     }
+    const UseHolder<CFileDescription> trial(description->pCopy());
     const UseHolder<CItemDescription> copy(added->pCopy());
+    trial->AddItem(copy.get());
+    CheckLayoutFits(*trial);
     description->AddItem(copy.get());
     return true;
   }) ? 1 : 0;
@@ -135,6 +145,7 @@ Words DescribeFile(IDatabaseContextFace* self, Words file, Words, Words, Words, 
   return Context(self).bRunFramed(call, [&] {
     if (described->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, kLocationDescribedName);
     core.CheckNameFree(described->Name());
+    CheckLayoutFits(*described);
     const UseHolder<CFileDescription> copy(described->pCopy());
     copy->CompleteDefaults();
     core.AddKnownNameUse(copy->Name(), kKnownDeclared, copy.get());

@@ -121,7 +121,7 @@ int32_t CFileDataSource::FilterByCondition(const SFilterCondition& condition) {
   std::sort(images.begin(), images.end(), below);
   images.erase(std::unique(images.begin(), images.end(), same), images.end());
   if (images.size() <= kMostScannedRanges)
-    SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), std::move(images)));
+    SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), std::move(images), true));
   return compared;
 }
 
@@ -246,8 +246,9 @@ void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
 void CFileDataSource::RemoveFilter(bool) {
   CFileLock lock(File());
   // A scan leaves its key behind: the walk goes back to the default key,
-  // ascending. Bounds alone leave the key the caller chose.
-  if (m_pFilterScan) {
+  // ascending. Bounds or a condition leave the key and order the caller
+  // chose.
+  if (m_pFilterScan && !m_pFilterScan->bIsForCondition()) {
     m_currentKey = -1;
     m_nBrowseMode = kBrowseAscending;
   }

@@ -31,7 +31,7 @@ using Ranges = std::optional<std::vector<SValueRange>>;
 
 // A test and, when it keeps only records whose first item lies in some
 // ranges, those ranges.
-struct SPart {
+struct STerm {
   Test test;
   Ranges ranges;
 };
@@ -144,7 +144,7 @@ class CConditionReader {
     SFilterCondition condition;
     Blanks();
     if (m_at == m_text.size()) return condition;
-    SPart whole = Either(0);
+    STerm whole = Either(0);
     condition.test = std::move(whole.test);
     if (whole.ranges) condition.ranges = std::move(*whole.ranges);
     Blanks();
@@ -187,12 +187,12 @@ class CConditionReader {
   // The joined tests are kept side by side, so that a long chain of them
   // is tested in a loop rather than by nested calls.
   // Alternatives keep ranges when each of them does: all of theirs.
-  SPart Either(int depth) {
-    SPart first = Both(depth);
+  STerm Either(int depth) {
+    STerm first = Both(depth);
     std::vector<Test> tests{std::move(first.test)};
     Ranges ranges = std::move(first.ranges);
     while (bKeyword(u"OR", u"OU")) {
-      SPart next = Both(depth);
+      STerm next = Both(depth);
       tests.push_back(std::move(next.test));
       if (ranges && next.ranges) ranges->insert(ranges->end(), next.ranges->begin(), next.ranges->end());
       else ranges.reset();
@@ -204,12 +204,12 @@ class CConditionReader {
             std::move(ranges)};
   }
   // Joined tests keep the ranges of the first of them that has some.
-  SPart Both(int depth) {
-    SPart first = Negation(depth);
+  STerm Both(int depth) {
+    STerm first = Negation(depth);
     std::vector<Test> tests{std::move(first.test)};
     Ranges ranges = std::move(first.ranges);
     while (bKeyword(u"AND", u"ET")) {
-      SPart next = Negation(depth);
+      STerm next = Negation(depth);
       tests.push_back(std::move(next.test));
       if (!ranges) ranges = std::move(next.ranges);
     }
@@ -219,7 +219,7 @@ class CConditionReader {
             },
             std::move(ranges)};
   }
-  SPart Negation(int depth) {
+  STerm Negation(int depth) {
     if (depth > kDeepestNesting) Refuse();
     if (bKeyword(u"NOT", u"PAS")) {
       Test inner = Negation(depth + 1).test;
@@ -228,7 +228,7 @@ class CConditionReader {
     Blanks();
     if (m_at < m_text.size() && m_text[m_at] == u'(') {
       ++m_at;
-      SPart inner = Either(depth + 1);
+      STerm inner = Either(depth + 1);
       Blanks();
       if (m_at == m_text.size() || m_text[m_at] != u')') Refuse();
       ++m_at;
@@ -297,7 +297,7 @@ class CConditionReader {
     return std::vector<SValueRange>{std::move(range)};
   }
 
-  SPart Comparison() {
+  STerm Comparison() {
     const size_t start = m_at;
     const std::u16string name(Word());
     const CItemDescription* item = name.empty() ? nullptr : m_description.pFindItem(name);

@@ -15,8 +15,10 @@ struct SKeyRange {
 
 class CFilterScan {
  public:
-  CFilterScan(std::u16string keyName, std::vector<SKeyRange> ranges)
-      : m_keyName(std::move(keyName)), m_ranges(std::move(ranges)) {}
+  // forCondition: the ranges were read out of a filter condition, to walk
+  // only the parts of the key it can match.
+  CFilterScan(std::u16string keyName, std::vector<SKeyRange> ranges, bool forCondition = false)
+      : m_keyName(std::move(keyName)), m_ranges(std::move(ranges)), m_forCondition(forCondition) {}
 
   const char16_t* pszGetKeyName() const noexcept { return m_keyName.c_str(); }
   size_t nGetRangeCount() const noexcept { return m_ranges.size(); }
@@ -24,8 +26,10 @@ class CFilterScan {
   const SKeyRange* pGetRange(size_t index) const noexcept {
     return index < m_ranges.size() ? &m_ranges[index] : nullptr;
   }
+  bool bIsForCondition() const noexcept { return m_forCondition; }
 
  private:
   std::u16string m_keyName;
   std::vector<SKeyRange> m_ranges;
+  bool m_forCondition;
 };

@@ -379,7 +379,8 @@ bool CAnalysis::ListElementFiles(const std::u16string& element, std::vector<std:
                                   CXError* error) const {
   names->clear();
   const SAnalysisGroup* group = pFindGroup(element);
-  for (const std::u16string& member : group ? group->members : std::vector<std::u16string>{element}) {
+  if (!group) return true;  // an element without files
+  for (const std::u16string& member : group->members) {
     if (!pFile(member)) {
       if (error) error->SetError(DatabaseModuleInfo(), kErrUnknownFileInList, member.c_str());
       names->clear();

@@ -92,9 +92,9 @@ class CAnalysis : public CRefCounted<CAnalysis> {
   // Link n, false past the last one.
   bool bGetLink(uint32_t index, CAnalysisLink* link) const;
   const SAnalysisGroup* pFindGroup(const std::u16string& name) const noexcept;
-  // The data files of an element of the analysis: a group's members, or a
-  // file itself. False with error 70101 naming the first member the
-  // analysis has no file of, or the element when it is neither.
+  // The data files of an element of the analysis: a group's members, none
+  // for an element without files. False with error 70101 naming the first
+  // member the analysis has no file of.
   bool ListElementFiles(const std::u16string& element, std::vector<std::u16string>* names, CXError* error) const;
   // Splits a list of file names (separated by commas) into names of the
   // analysis; false with error 70101 naming the first unknown one.

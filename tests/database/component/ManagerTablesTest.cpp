@@ -13,6 +13,7 @@
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
+#include "database/localfile/PhysicalFile.h"
 #include "database/localfile/ProviderInterfaces.h"
 
 namespace {
@@ -63,11 +64,21 @@ TEST(ManagerTables, TheLibraryStartSizesTheMemorySettingsFromTheDevicesWholeMemo
   EndEngineManager();
   ASSERT_TRUE(bStartEngineManager());
   CEngineManager& manager = *pEngineManager();
-  const uint64_t memory = std::min<uint64_t>(nDeviceMemory(), UINT32_MAX);
-  ASSERT_GT(memory, 0u);
-  EXPECT_EQ(manager.nMemoryCeiling(), memory * 80 / 100) << "not what is free at the moment";
+  // The sizing itself is pinned by the table above; here only the figure
+  // the start hands it.
+  CEngineManager sizedByWholeMemory;
+  ASSERT_GT(nDeviceMemory(), 0u);
+  sizedByWholeMemory.Initialise(nDeviceMemory());
+  EXPECT_EQ(manager.nMemoryCeiling(), sizedByWholeMemory.nMemoryCeiling()) << "not what is free at the moment";
+  EXPECT_EQ(manager.nCacheBudget(), sizedByWholeMemory.nCacheBudget());
   EXPECT_EQ(manager.MemoryBudget().limit, int64_t(manager.nMemoryCeiling())) << "memory files stop at the ceiling";
   EndEngineManager();
+}
+
+TEST(ManagerTables, UnknownMemoryLeavesMemoryFilesUnbounded) {
+  CEngineManager manager;
+  EXPECT_TRUE(manager.Initialise(0));
+  EXPECT_EQ(manager.MemoryBudget().limit, INT64_MAX) << "a failed memory query refuses no memory file";
 }
 
 // An access library that counts the uses it is given.
@@ -101,6 +112,18 @@ TEST(ManagerTables, TheEndUnloadsTheAccessLibrariesStillHeld) {
   manager.Terminate();
   EXPECT_EQ(manager.nAccessProviderUses(kKind), 0u);
   EXPECT_EQ(library.uses, 0) << "every use given back";
+}
+
+TEST(ManagerTables, TheEndReleasesTheSharedFilesStillOpen) {
+  CEngineManager manager;
+  ASSERT_TRUE(manager.Initialise(0));
+  CPhysicalFile* made = pCreatePhysicalFile(u"/tmp/kept.fic", kPhysicalLocal);
+  ASSERT_NE(made, nullptr);
+  made->AddRef();
+  manager.RegisterSharedFile(made)->Release();  // the table's use is left
+  ASSERT_EQ(manager.nOpenFileCount(), 1u);
+  manager.Terminate();
+  EXPECT_EQ(manager.nOpenFileCount(), 0u) << "released before the access libraries go";
 }
 
 TEST(ManagerTables, ContextsAreNumberedAndLiveUntilTheirLastReference) {

@@ -226,6 +226,44 @@ TEST_F(ContextDescriptions, ItemsAndFullTextIndexesAreAddedToADescriptionBuiltBy
   made->Release();
 }
 
+// Texts of 65535 characters, 255 of them: about 16 MB an item, so that
+// some 256 items fill what a record of 32-bit size can place.
+CItemDescription* pHugeText(uint32_t n) {
+  return new CItemDescription(u"T" + std::u16string(1, char16_t(u'A' + n % 26)) + char16_t(u'0' + n / 26), 2, 65535,
+                              255);
+}
+
+TEST_F(ContextDescriptions, ItemsThatDoNotFitARecordAreRefusedAsAFileHeaderIs) {
+  constexpr int kDamagedHeader = 70055;  // a file header error, as published
+  auto* made = new CFileDescription;
+  made->SetName(u"Huge");
+  uint32_t added = 0;
+  for (; added < 300; ++added) {
+    CItemDescription* item = pHugeText(added);
+    const uintptr_t answer = nCall(kDescribeItem, Word(made), Word(item));
+    item->Release();
+    if (answer == 0) break;
+  }
+  EXPECT_GT(added, 250u);
+  EXPECT_LT(added, 300u) << "refused before the offsets pass 32 bits";
+  EXPECT_EQ(nError(), kDamagedHeader);
+  EXPECT_EQ(made->nGetItemCount(), added) << "the refused item is not added";
+  EXPECT_TRUE(made->bLayoutFits());
+  made->Release();
+
+  auto* built = new CFileDescription;
+  built->SetName(u"Built");
+  for (uint32_t n = 0; n < 300; ++n) {
+    CItemDescription* item = pHugeText(n);
+    built->AddItem(item);
+    item->Release();
+  }
+  EXPECT_EQ(nCall(kDescribeFile, Word(built)), 0u);
+  EXPECT_EQ(nError(), kDamagedHeader);
+  EXPECT_EQ(nCall(kIsKnownName, Word(u"Built")), 0u);
+  built->Release();
+}
+
 TEST_F(ContextDescriptions, ADescriptionBuiltByProgramIsDeclaredAndItsFileMade) {
   auto* made = new CFileDescription;
   made->SetName(u"Made");

@@ -520,7 +520,7 @@ TEST_F(ContextFrame, ABindingCoversTheKindsOfItsMask) {
   EXPECT_EQ(bound(u"Contact", 4), u"") << "an empty name leaves the kind to the program";
   for (uint32_t kinds : {0x40u, 0x800u, 0x60u}) {
     EXPECT_FALSE(context_->BindFileProcedure(u"*", kinds, u"Every")) << kinds;
-    EXPECT_EQ(context_->LastError().nCode, 70501) << "72302 as published";
+    EXPECT_EQ(context_->LastError().nCode, 70501) << "error 72302, published as 70501";
   }
   EXPECT_EQ(bound(u"Other", 1), u"Every") << "a refused binding changes nothing";
 }

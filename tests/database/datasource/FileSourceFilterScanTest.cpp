@@ -128,6 +128,17 @@ TEST_F(FileSourceFilterScanTest, AConditionsRangesOnADescendingKeyWalkInTheKeysO
   EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
 }
 
+TEST_F(FileSourceFilterScanTest, RemovingAConditionKeepsTheKeyAndOrderWhateverRangesItGave) {
+  Open();
+  Build(60);
+  for (const char16_t* condition : {u"Code = 3", u"Code <> 3"}) {
+    source_->SetCurrentKey(u"Code", kBrowseDescending);
+    EXPECT_EQ(source_->pszFilterCondition(condition), u"Code") << Utf16ToUtf8(condition);
+    source_->RemoveFilter(false);
+    EXPECT_EQ(Walk(nullptr), Reversed(Ordered(0))) << Utf16ToUtf8(condition);
+  }
+}
+
 TEST_F(FileSourceFilterScanTest, AnActiveScanFiltersWhateverKeyIsCurrent) {
   Open();
   Build(40);
