@@ -26,6 +26,15 @@ constexpr int64_t kNoLockedRecord = 0;
   RaiseSourceError(kErrNoSuchRecord, location, std::u16string(digits.begin(), digits.end()), source);
 }
 
+// 70412 when the record number lies past the end of the file.
+void RequireRecordSlot(CPhysicalFile& file, int64_t recordNumber, uint32_t location, const std::u16string& source) {
+  try {
+    file.GetRecordState(recordNumber);
+  } catch (const CXException_EOF&) {
+    RaiseNoSuchRecord(recordNumber, location, source);
+  }
+}
+
 // The stored record of the number, released at the end of the scope;
 // 70412 when the file has no such record or its slot is free.
 class CStoredRecord {
@@ -197,7 +206,9 @@ bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t mode) {
   }
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  file.LockRecordFor(this, llCurrentOr(recordNumber));
+  const int64_t number = llCurrentOr(recordNumber);
+  RequireRecordSlot(file, number, 29, LogicalName());
+  file.LockRecordFor(this, number);
   return true;
 }
 
@@ -205,7 +216,9 @@ void CFileDataSource::UnlockRecord(int64_t recordNumber) {
   if (!pLocal()) return File().UnlockRecord(llCurrentOr(recordNumber));
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  file.UnlockRecordFor(this, llCurrentOr(recordNumber));
+  const int64_t number = llCurrentOr(recordNumber);
+  RequireRecordSlot(file, number, 30, LogicalName());
+  file.UnlockRecordFor(this, number);
 }
 
 int32_t CFileDataSource::LockFile(uint32_t mode, uint32_t options) {

@@ -19,6 +19,7 @@ namespace {
 
 uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
 constexpr int32_t kLockError = 70100;
+constexpr int32_t kNoSuchRecordError = 70182;
 
 class ContextLocks : public ::testing::Test {
  protected:
@@ -99,6 +100,15 @@ TEST_F(ContextLocks, ALockedRecordKeepsOutTheOtherContextUntilItIsGivenBack) {
   ASSERT_EQ(nCallContext(first_, kOpUnlockRecord, Word(u"Note"), 2, 0), 1u);
   EXPECT_EQ(nModify(second_, 2), 0);
   EXPECT_EQ(nLockRecord(second_, 2), 0);
+}
+
+TEST_F(ContextLocks, ARecordPastTheEndOfTheFileIsNeitherLockedNorUnlocked) {
+  EXPECT_EQ(nLockRecord(first_, 9), kNoSuchRecordError);
+  Untested(first_);
+  EXPECT_EQ(nCallContext(first_, kOpUnlockRecord, Word(u"Note"), 9, 0), 0u);
+  EXPECT_EQ(nError(first_), kNoSuchRecordError);
+  Untested(first_);
+  EXPECT_EQ(nLockRecord(first_, 3), 0) << "the last record is there";
 }
 
 TEST_F(ContextLocks, AWriteOfTheHolderEndsTheRecordsLock) {
