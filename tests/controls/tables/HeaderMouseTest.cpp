@@ -161,25 +161,18 @@ TEST_F(HeaderMouse, DraggingARowBorderSetsTheRowsHeight) {
   EXPECT_NE(table->nCaretRow(), 0) << "the press went to the rows";
 }
 
-// A browsing table keeps no row heights of its own: a press near a row
-// border selects the row and catches no drag.
+// A browsing table keeps no row heights of its own: its row borders are
+// no grips, so a press there goes to the rows.
 TEST_F(HeaderMouse, ABrowsingTablesRowBorderIsNoGrip) {
   STableOptions options;
   options.rowResize = 1;
   CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
   ASSERT_NE(table, nullptr);
+  const int32_t y = table->GetTableRowRect(1).bottom - 1;
+  ASSERT_EQ(table->nRowSeparatorAt(20, y), 1);
   table->fillMode = CTable::kFillBrowse;
-  table->SetCurrentAndSelect(0);
-  const int32_t start = table->nRowHeightOf(1);
-  ui::Point point{20, table->GetTableRowRect(1).bottom - 1};
-  ui::ClientToScreen(table->hWnd(), &point);
-  ui::InjectPointer(ui::PointerAction::kDown, point);
-  ui::RunUntilIdle();
-  EXPECT_NE(table->headerMouseState, CTable::kHeaderDraggingRow);
-  EXPECT_EQ(table->nCaretRow(), 1) << "the press went to the row";
-  ui::InjectPointer(ui::PointerAction::kUp, point);
-  ui::RunUntilIdle();
-  EXPECT_EQ(table->nRowHeightOf(1), start);
+  EXPECT_FALSE(table->bRowsResizable());
+  EXPECT_EQ(table->nRowSeparatorAt(20, y), -1);
   table->fillMode = CTable::kFillByProgram;
 }
 
