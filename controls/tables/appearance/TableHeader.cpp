@@ -16,8 +16,8 @@ namespace {
 constexpr uint32_t kTitleColour = 0x000000, kDisabledTitleColour = 0x808080;
 constexpr int32_t kTitleMargin = 3;
 
-// The two state shapes keep their pressed forms; any other shape is drawn
-// sunken.
+// Without an image the two state shapes keep their pressed forms and any
+// other shape is drawn sunken.
 int32_t nPressedShape(int32_t shape) {
   constexpr int32_t kStateShape = 18, kStateShapePressed = 19;
   if (shape == kStateShape) return kStateShapePressed;
@@ -42,7 +42,9 @@ void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const p
   if (!style_) return;
   style_->CaptionStyle.nFontColour = disabled ? kDisabledTitleColour : kTitleColour;
   const int32_t shape = style_->nShape, width = style_->nWidth;
-  if (pressed) style_->SetShape(nPressedShape(shape));
+  // An image frame shows its pressed image instead.
+  const bool pressedImage = pressed && shape == CFrameStyle::kImage && style_->bSetImageState(CFrameStyle::kStateDown);
+  if (pressed && !pressedImage) style_->SetShape(nPressedShape(shape));
   // The title takes the font the header is drawn with.
   static_assert(sizeof(gdi::LogFont) == sizeof style_->CaptionStyle.font);
   gdi::ObjectInfo(gdi::CurrentObject(dc, gdi::OBJ_FONT), int32_t(sizeof style_->CaptionStyle.font),
@@ -51,6 +53,7 @@ void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const p
   const SHeaderColumns columns;
   style_->DrawHeader({dc, x, y}, caption, sorted, direction, 0, false, 0, &columns);
   style_->nShape = shape, style_->nWidth = width;
+  if (pressedImage) style_->bSetImageState(CFrameStyle::kStatePlain);
 }
 
 void CTableHeader::DrawCorner(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& corner) noexcept {

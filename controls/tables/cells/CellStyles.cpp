@@ -54,7 +54,9 @@ std::shared_ptr<CTextStyle> CTable::pWithValueColour(std::shared_ptr<CTextStyle>
 }
 
 const CTextStyle* CTable::pGetRowTextStyle(int32_t row) noexcept {
-  return &Appearance().RowStyle((row + parityCorrection) & 1);
+  // The shown rows alternate: a hidden row takes no turn.
+  const int32_t rank = row > 0 ? nShownRowsBetween(0, row) : row;
+  return &Appearance().RowStyle(rank & 1);
 }
 
 std::shared_ptr<CTextStyle> CTable::pGetCellStyle(std::vector<STableCell>* cells, int32_t row, int32_t column,

@@ -137,11 +137,11 @@ int32_t CTable::nHeaderHitTest(int32_t pointX, int32_t pointY, int32_t* column) 
 
 // A column's right edge in the rows, in the row under the point (the
 // columns' own widths below the last row); the edge of a column scrolled
-// under the fixed area is no border.
+// under the fixed area is no border, nor is the docked totals band.
 int32_t CTable::nRowAreaBorderAt(int32_t pointX, int32_t pointY) noexcept {
   const int32_t x = horizontal ? pointY : pointX, y = horizontal ? pointX : pointY;
   const int32_t along = horizontal ? nTableWidth() : nTableHeight();
-  if (!bResizesColumnsInRows() || y < 0 || y >= along) return -1;
+  if (!bResizesColumnsInRows() || y < 0 || y >= along || bInDockedTotals(pointX, pointY)) return -1;
   const int32_t under = nRowAtPoint(pointX, pointY), row = under >= 0 ? under : kPlainWidths;
   const int32_t fixed = nFixedAreaWidth();
   int32_t start = fixed - nHorizontalOffset();
@@ -155,12 +155,15 @@ int32_t CTable::nRowAreaBorderAt(int32_t pointX, int32_t pointY) noexcept {
   return -1;
 }
 
+bool CTable::bInDockedTotals(int32_t pointX, int32_t pointY) noexcept {
+  return bandSeparate && bHasShownColumnCalculation() && TotalsRect().Contains({pointX, pointY});
+}
+
 int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) noexcept {
   const int32_t zone = nHeaderHitTest(pointX, pointY, column);
   if (zone != kHitNothing) return zone;
   if ((*column = nRowAreaBorderAt(pointX, pointY)) >= 0) return kHitBorder;
-  if (!bandSeparate || !bHasShownColumnCalculation()) return kHitNothing;
-  if (!TotalsRect().Contains({pointX, pointY})) return kHitNothing;
+  if (!bInDockedTotals(pointX, pointY)) return kHitNothing;
   *column = nColumnAtX(pointX, kPlainWidths);
   return kHitFooter;
 }

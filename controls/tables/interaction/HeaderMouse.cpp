@@ -159,15 +159,16 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
   }
   if (headerMouseState == kHeaderMenuPressed) return true;
   int32_t column = -1;
-  const int32_t zone = nHitTest(x, y, &column);
   if (headerMouseState == kHeaderTitlePressed || headerMouseState == kHeaderMovingColumn) {
+    // A title drops only on the titles, never on the column edges in the rows.
+    const int32_t zone = nHeaderHitTest(x, y, &column);
     const bool overOther = (zone == kHitTitle || zone == kHitBorder) && column != pressedColumn;
     if (overOther && column != dropTargetColumn) DrawDropIndicator(pressedColumn, column, false);
     else if (!overOther && dropTargetColumn >= 0) DrawDropIndicator(pressedColumn, dropTargetColumn, true);
     SetHeaderMouseState(overOther ? kHeaderMovingColumn : kHeaderTitlePressed);
     return true;
   }
-  if (zone == kHitBorder) {
+  if (nHitTest(x, y, &column) == kHitBorder) {
     resizedColumn = column;
     SetHeaderMouseState(kHeaderOverBorder);
     return true;
@@ -236,8 +237,7 @@ int32_t CTable::OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept {
 int32_t CTable::OnHeaderGestureEnd(int32_t column) noexcept {
   const int32_t state = headerMouseState, pressed = pressedColumn;
   if (state != kHeaderTitlePressed && state != kHeaderMovingColumn) return 0;
-  SetHeaderMouseState(kHeaderIdle);
-  if (dropTargetColumn >= 0) DrawDropIndicator(pressed, dropTargetColumn, true);
+  SetHeaderMouseState(kHeaderIdle);  // erases the drop indicator
   pressedColumn = -1;
   if (state == kHeaderMovingColumn && pGetColumn(column) && column != pressed) MoveColumnInOrder(column, pressed);
   return 1;

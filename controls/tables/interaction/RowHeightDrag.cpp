@@ -16,7 +16,9 @@ constexpr int32_t kSmallestRowHeight = 4;
 
 }  // namespace
 
-bool CTable::bRowsResizable() noexcept { return rowResize != 0; }
+// Only rows that keep their own heights may be resized: a browsing table
+// takes none.
+bool CTable::bRowsResizable() noexcept { return rowResize && bTakesRowHeights() && fillMode != kFillBrowse; }
 
 int32_t CTable::nRowSeparatorAt(int32_t x, int32_t y) noexcept {
   if (!bRowsResizable() || (horizontal ? x : y) < headerHeight) return -1;

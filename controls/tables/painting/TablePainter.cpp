@@ -97,17 +97,11 @@ bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noe
   // from its own row.
   int32_t start = std::max(table_->nFirstVisibleRow(), 0);
   while (table_->mergedCells && start > 0 && bRowCoveredFromAbove(start)) --start;
-  // Each hidden row shifts the parity of the rows after it, so that the
-  // shown rows keep alternating.
-  table_->parityCorrection = 0;
   // The add-row placeholder is painted as a row, with no cells.
   for (int32_t row = start; row < table_->nDisplayedRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
-    if (line.top == line.bottom || line.left == line.right) {
-      ++table_->parityCorrection;
-      continue;
-    }
+    if (line.top == line.bottom || line.left == line.right) continue;
     if (table_->bRowDisplayPending(row) && !table_->bRunRowDisplayEvent(row, 0)) return false;
     PaintRow(row, context, line.left, line.top);
   }

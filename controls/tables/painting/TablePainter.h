@@ -76,7 +76,7 @@ class CTablePainter final : public CFieldPainter {
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
   // The header's menu button, pressed while the header mouse holds it.
   void PaintHeaderMenuButton(CPaintContext& context) noexcept;
-  // The left and top edges that make a title or the button look pressed.
+  // The left and top edges that make the button look pressed.
   void DrawPressedEdges(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
   // The totals area: its shown rows stacked from one pixel in, between
   // grid lines above and below, each with its caption.

@@ -45,8 +45,17 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
   if (!bReplaceRowLine(row, line)) return false;
   // A gauge shows its progress at once, also to a loop that runs no messages.
   if (hWnd() && !(byFlags & kFlagFrozen) && pGetColumn(column)->nCellKind() == CTableColumn::kGaugeCell)
-    ui::UpdateWindow(hWnd());
+    return bPaintSurvived();
   return true;
+}
+
+// The paint runs the rows' display events, which may close the window.
+bool CTable::bPaintSurvived() noexcept {
+  nAddReference();
+  ui::UpdateWindow(hWnd());
+  const bool alive = hWnd() != 0;
+  nReleaseReference();
+  return alive;
 }
 
 bool CTable::bReplaceRowLine(int32_t row, const std::u16string& line) noexcept {

@@ -50,8 +50,12 @@ bool CTable::bHoldsNumbers(int32_t column) noexcept {
 }
 
 int32_t CTable::nCompareNumberCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept {
+  if (!bHoldsNumbers(column)) return 2;
   double x = 0, y = 0;
-  if (!bHoldsNumbers(column) || !tabletext::bReadNumber(a, &x) || !tabletext::bReadNumber(b, &y)) return 2;
+  const bool aIsNumber = tabletext::bReadNumber(a, &x), bIsNumber = tabletext::bReadNumber(b, &y);
+  // Numbers come before other texts, so mixed columns still sort in one total order.
+  if (aIsNumber != bIsNumber) return aIsNumber ? -1 : 1;
+  if (!aIsNumber) return 2;
   return (x > y) - (x < y);
 }
 

@@ -220,7 +220,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   CTableRowData* pRowData(int32_t row, bool create) noexcept;
   // The row's own style object, made on first use.
   STableRowStyle* pGetRowStyle(int32_t row) noexcept;
-  // The even or odd rows' style, by the row and the parity correction.
+  // The even or odd rows' style, by the row's rank among the shown rows.
   const CTextStyle* pGetRowTextStyle(int32_t row) noexcept;
   std::shared_ptr<CTextStyle> pWithValueColour(std::shared_ptr<CTextStyle> style, int32_t row, int32_t column) noexcept;
   // A cell's attribute record; null for a negative row, a column outside
@@ -420,6 +420,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A column whose right edge in the rows lies within 4 pixels of the
   // point, for the kinds that resize their columns there; -1 for none.
   int32_t nRowAreaBorderAt(int32_t x, int32_t y) noexcept;
+  // The point lies on the totals band docked at the bottom.
+  bool bInDockedTotals(int32_t x, int32_t y) noexcept;
   virtual bool bResizesColumnsInRows() const noexcept { return true; }
   // The row argument of nColumnAtX that takes the columns' own widths.
   static constexpr int32_t kPlainWidths = -2;
@@ -509,8 +511,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The cell's value as a text value (empty for a negative column or an
   // absent row).
   void GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
-  // Replaces one cell of a row; false for an absent row or column.
+  // Replaces one cell of a row; false for an absent row or column, and
+  // when a gauge's immediate repaint closed the window.
   bool bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept;
+  // Paints the window at once; false when the paint closed it.
+  bool bPaintSurvived() noexcept;
   // Replaces a row's whole text (a browsed row's in the list's cache until
   // it is written back); false for a browsed row without a record.
   bool bReplaceRowLine(int32_t row, const std::u16string& line) noexcept;
@@ -922,8 +927,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A column whose editor takes numbers (plain or currency) orders its
   // cells by value.
   bool bHoldsNumbers(int32_t column) noexcept;
-  // -1, 0 or 1 for two number cells of such a column; 2 when either text
-  // is no number.
+  // -1, 0 or 1 for two cells of such a column, a number before any other
+  // text; 2 when the column holds no numbers or neither text is a number.
   int32_t nCompareNumberCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
   virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
   // The cells' texts as their column shows them (an empty one for none).
@@ -1352,7 +1357,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   STableCalculationRow calculation[3];
   int32_t recomputePending = 0;
   int32_t headerHeight = kDefaultHeaderHeight, fixedHeaderHeight = -1, hotTitle = -1;
-  int32_t mergedCells = 0, rowResize = 0, horizontal = 0, cellProperties = 0, parityCorrection = 0;
+  int32_t mergedCells = 0, rowResize = 0, horizontal = 0, cellProperties = 0;
   int32_t saveState = 0, sortArrowWidth = 16, sortArrowHeight = 16, resizeOption = 1;
   int32_t textOption = 0;
   std::u16string optionText;

@@ -33,6 +33,8 @@ bool bReadNumber(const std::u16string& text, double* number) noexcept {
     if ((c < u'0' || c > u'9') && c != u'-' && c != u'+' && c != u'.') return false;
     narrow += char(c);
   }
+  // One sign at most: "+-3" is no number.
+  if (narrow[0] == '+' && narrow.size() > 1 && narrow[1] == '-') return false;
   const char* end = narrow.data() + narrow.size();
   const char* first = narrow.data() + (narrow[0] == '+' ? 1 : 0);
   const auto [last, failure] = std::from_chars(first, end, *number, std::chars_format::fixed);

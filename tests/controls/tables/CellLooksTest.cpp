@@ -50,28 +50,30 @@ TEST_F(CellLooks, ACellsStyleComesFromItsOwnColoursThenItsRowsThenTheSelection) 
   table->pMakeCellAttributes(1, 1)->style.nBackColour = kRed;
   table->pMakeCellAttributes(2, 1);  // made, both colours inherited
   const struct {
-    int32_t row, column, parity;
+    int32_t row, column;
     bool selected;
     uint32_t back, text;
   } cases[] = {
-      {0, 0, 0, false, CTableAppearance::kEvenRowBackground, 0x111111},
-      {1, 0, 0, false, CTableAppearance::kOddRowBackground, 0x222222},
-      {3, 0, 1, false, CTableAppearance::kEvenRowBackground, 0x111111},  // parity correction
-      {0, 1, 0, false, kRed, kBlue},                                       // its own colours only
-      {1, 1, 0, false, kRed, 0x222222},                                    // text from the odd row
-      {2, 1, 0, false, CTableAppearance::kEvenRowBackground, 0x111111},
-      {1, 0, 0, true, CTableAppearance::kSelectionBackground, CTableAppearance::kSelectionText},
-      {0, 1, 0, true, CTableAppearance::kSelectionBackground, CTableAppearance::kSelectionText},
+      {0, 0, false, CTableAppearance::kEvenRowBackground, 0x111111},
+      {1, 0, false, CTableAppearance::kOddRowBackground, 0x222222},
+      {3, 0, false, CTableAppearance::kOddRowBackground, 0x222222},
+      {0, 1, false, kRed, kBlue},                                       // its own colours only
+      {1, 1, false, kRed, 0x222222},                                    // text from the odd row
+      {2, 1, false, CTableAppearance::kEvenRowBackground, 0x111111},
+      {1, 0, true, CTableAppearance::kSelectionBackground, CTableAppearance::kSelectionText},
+      {0, 1, true, CTableAppearance::kSelectionBackground, CTableAppearance::kSelectionText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.selected ? " selected" : ""));
-    table->parityCorrection = c.parity;
     const auto style = table->pGetCellStyle(nullptr, c.row, c.column, c.selected);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->nBackColour, c.back);
     EXPECT_EQ(style->nFontColour, c.text);
   }
-  table->parityCorrection = 0;
+  // A hidden row takes no turn: the row after it is the odd one.
+  table->SetRowHidden(1, true);
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 2, 0, false)->nBackColour, CTableAppearance::kOddRowBackground);
+  table->SetRowHidden(1, false);
   // A selection style leaving its background unset shows the cell's.
   look.styles[CTableAppearance::kSelectionStyle].nBackColour = CTableAppearance::kNoColour;
   EXPECT_EQ(table->pGetCellStyle(nullptr, 1, 1, true)->nBackColour, kRed);

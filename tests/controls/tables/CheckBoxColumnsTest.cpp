@@ -65,10 +65,10 @@ TEST_F(CheckBoxColumns, ATapOnTheSquareTogglesTheCellInItsTextForm) {
   table->pGetColumn(kCheck)->pCell()->pEventObserver = nullptr;
 }
 
-// A table showing a variable writes a ticked row into its element at
-// once; a row without an element (one the program added) reports the
+// A table showing a variable writes a tick into the row's element at
+// once: a row without an element (one the program added) reports the
 // failed write (10068) and keeps its tick.
-TEST_F(CheckBoxColumns, ATickInATableShowingAVariableIsWrittenToItsElement) {
+TEST_F(CheckBoxColumns, ATickInARowWithoutAnElementReportsTheFailedWrite) {
   CTable* table = Open(4);
   ASSERT_NE(table, nullptr);
   table->linkedFile = u":gtTowns";

@@ -161,6 +161,21 @@ TEST_F(HeaderMouse, DraggingARowBorderSetsTheRowsHeight) {
   EXPECT_NE(table->nCaretRow(), 0) << "the press went to the rows";
 }
 
+// A browsing table keeps no row heights of its own: its row borders are
+// no grips, so a press there goes to the rows.
+TEST_F(HeaderMouse, ABrowsingTablesRowBorderIsNoGrip) {
+  STableOptions options;
+  options.rowResize = 1;
+  CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
+  ASSERT_NE(table, nullptr);
+  const int32_t y = table->GetTableRowRect(1).bottom - 1;
+  ASSERT_EQ(table->nRowSeparatorAt(20, y), 1);
+  table->fillMode = CTable::kFillBrowse;
+  EXPECT_FALSE(table->bRowsResizable());
+  EXPECT_EQ(table->nRowSeparatorAt(20, y), -1);
+  table->fillMode = CTable::kFillByProgram;
+}
+
 // The fill column right of a resized column takes the change while it
 // keeps its minimum width; left of it, it takes nothing.
 TEST_F(HeaderMouse, TheFillColumnTakesAResizeItCanTake) {

@@ -55,8 +55,7 @@ TEST_F(TableGeometry, TheCalculationBandAnswersItsZoneAndColumn) {
   const struct {
     int32_t x, y, zone, column;
   } cases[] = {{25, band.top, CTable::kHitFooter, 0},     {55, band.bottom - 1, CTable::kHitFooter, 1},
-               {175, band.top, CTable::kHitFooter, 2},    {185, band.top, CTable::kHitFooter, -1},
-               {179, band.top, CTable::kHitBorder, 2},
+               {179, band.top, CTable::kHitFooter, 2},    {185, band.top, CTable::kHitFooter, -1},
                {25, band.top - 1, CTable::kHitNothing, -1}, {25, 5, CTable::kHitTitle, 0}};
   for (const auto& c : cases) {
     int32_t column = 99;

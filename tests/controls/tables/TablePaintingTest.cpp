@@ -812,6 +812,23 @@ TEST_F(TablePainting, AHiddenRowKeepsTheShownRowsAlternating) {
   EXPECT_EQ(background(3), 0xFFFFFFu);
 }
 
+// The colours follow the shown rows wherever the table is scrolled: the
+// first row shown after a hidden row stays an odd one.
+TEST_F(TablePainting, AScrollPastAHiddenRowKeepsEachRowsColour) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (int32_t row = 0; row < 40; ++row) table->nAddRowFromText(u"Dupont\tParis");
+  table->SetRowHidden(1, true);
+  table->nSetFirstVisibleRow(2);
+  ASSERT_EQ(table->nFirstVisibleRow(), 2);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  auto background = [&](int32_t row) { return picture->Read(120, table->GetTableRowRect(row).top + 2) & 0xFFFFFF; };
+  EXPECT_EQ(background(2), 0xFFFFE8u) << "the odd rows' background";
+  EXPECT_EQ(background(3), 0xFFFFFFu);
+}
+
 // Under the last row the table shows its background colour, white while
 // it has none.
 TEST_F(TablePainting, TheRoomUnderTheRowsShowsTheTablesBackgroundColour) {

@@ -56,10 +56,30 @@ TEST_F(NumberColumn, HalvingComparesNumbers) {
       {u"10", kHalvingRow, 3},     {u"100", kHalvingRow, 4},   {u"-3", kHalvingRow, 0},
       {u"5", kHalvingRow, -1},     {u"10", kInsertionPoint, 4}, {u"5", kInsertionPoint, 2},
       {u"-9", kInsertionPoint, 0}, {u"500", kInsertionPoint, 5},
+      {u"+-3", kHalvingRow, -1},  // two signs make no number
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.number, c.number + std::char_traits<char16_t>::length(c.number)));
     EXPECT_EQ(Find(table, c.number, c.flags), c.row);
+  }
+}
+
+// Texts that are no numbers follow every number, so sorting and halving
+// agree on one order however the rows were laid out.
+TEST_F(NumberColumn, MixedTextsFollowTheNumbers) {
+  STableOptions options;
+  options.firstInputKind = CEdit::kNumeric;
+  CTable* table = OpenWith(options, {u"12,5\ta", u"9\tb", u"x\tc", u"10\td", u"1 200\te", u"2\tf"});
+  ASSERT_NE(table, nullptr);
+  table->SortRows({{0, true}}, 0);
+  EXPECT_EQ(Column(table), (std::vector<std::u16string>{u"2", u"9", u"10", u"1 200", u"12,5", u"x"}));
+  const struct {
+    const char16_t* text;
+    int32_t row;
+  } cases[] = {{u"2", 0}, {u"9", 1}, {u"10", 2}, {u"1 200", 3}, {u"12,5", 4}, {u"x", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    EXPECT_EQ(Find(table, c.text, kHalvingRow), c.row);
   }
 }
 
