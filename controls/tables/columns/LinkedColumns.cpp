@@ -86,7 +86,7 @@ void CTable::MoveTo(int32_t x, int32_t y) noexcept {
     const int32_t shift = !column ? 0 : column->linkedKind == kLinkX ? dx : column->linkedKind == kLinkY ? dy : 0;
     if (!shift) continue;
     for (int32_t row = 0; row < nGetRowCount(); ++row)
-      bWriteCellText(c, row, NumberText(CellNumber(CellText(c, row)) + shift));
+      bWriteCellText(c, row, NumberText(CellNumber(CellText(c, row)) + shift), false);
   }
   CListBox::MoveTo(x, y);
 }

@@ -163,7 +163,7 @@ CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32
   CTypedValue current;
   if ((property == kStateProperty || property == kShownProperty) && bGetPropertyThroughTable(field, property, &current) &&
       !bIsNonZeroNumber(current))
-    for (int32_t row = 0; row < nGetRowCount(); ++row) bWriteCellText(number, row, CTableColumn::TextOf(current));
+    for (int32_t row = 0; row < nGetRowCount(); ++row) bWriteCellText(number, row, CTableColumn::TextOf(current), false);
   ui::InvalidateRect(hWnd(), nullptr, false);
   return column;
 }

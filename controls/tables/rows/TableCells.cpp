@@ -31,7 +31,7 @@ void CTable::GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcep
   else out->SetString(u"");
 }
 
-bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept {
+bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& text, bool showNow) noexcept {
   if (column < 0 || column >= nColumnCount() || row < 0 || row >= nGetRowCount()) return false;
   const std::u16string* old = pszGetRowText(row);
   // Pieces past the columns stay as they were.
@@ -44,7 +44,7 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
   }
   if (!bReplaceRowLine(row, line)) return false;
   // A gauge shows its progress at once, also to a loop that runs no messages.
-  if (hWnd() && !(byFlags & kFlagFrozen) && pGetColumn(column)->nCellKind() == CTableColumn::kGaugeCell)
+  if (showNow && hWnd() && !(byFlags & kFlagFrozen) && pGetColumn(column)->nCellKind() == CTableColumn::kGaugeCell)
     return bPaintSurvived();
   return true;
 }

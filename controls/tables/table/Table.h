@@ -512,8 +512,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // absent row).
   void GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
   // Replaces one cell of a row; false for an absent row or column, and
-  // when a gauge's immediate repaint closed the window.
-  bool bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept;
+  // when a gauge's immediate repaint closed the window. A gauge cell shows
+  // at once (a repaint that runs the rows' display events) unless the
+  // caller writes many cells and repaints them itself (showNow false).
+  bool bWriteCellText(int32_t column, int32_t row, const std::u16string& text, bool showNow = true) noexcept;
   // Paints the window at once; false when the paint closed it.
   bool bPaintSurvived() noexcept;
   // Replaces a row's whole text (a browsed row's in the list's cache until
