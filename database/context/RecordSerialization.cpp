@@ -32,8 +32,6 @@ void AddValueNotSerialized(CXError* error, const std::u16string& item) noexcept 
 
 uint32_t nElementsOf(const CItemDescription& item) noexcept { return std::max(item.nDimension(), 1u); }
 
-constexpr uint32_t kItemTypeDate = 14;
-
 // The characters of a text value (false for a value that is no text).
 bool bTextOf(const CTypedValue& value, std::u16string* text) {
   CTypedValue own(value);

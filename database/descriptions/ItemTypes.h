@@ -27,6 +27,10 @@ class CItemTypeCatalogue {
   static uint32_t nRowCount() noexcept;
 };
 
+// The stored types of the 8-bit texts the value transfers mark: type 11
+// (4 bytes) and the date text, type 14 (8 bytes, YYYYMMDD).
+inline constexpr uint32_t kItemTypeText11 = 11, kItemTypeDate = 14;
+
 // Record kinds of stored type codes.
 enum ItemKind : uint32_t {
   kKindNone = 0,

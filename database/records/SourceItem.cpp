@@ -48,8 +48,8 @@ uint32_t nTextTerminator(const CItemDescription& item) noexcept {
 // for an 8-bit text, the padding its data source's settings give it.
 uint32_t nTransferFlags(const CItemDescription& item, int32_t padding) noexcept {
   uint32_t flags = 0;
-  if (item.nItemType() == 11) flags = kTransferStoredType11;
-  if (item.nItemType() == 14) flags = kTransferStoredType14;
+  if (item.nItemType() == kItemTypeText11) flags = kTransferStoredType11;
+  if (item.nItemType() == kItemTypeDate) flags = kTransferStoredType14;
   if (item.nKind() == kKindText && padding != 0) flags |= padding == 2 ? kTransferTrimText : kTransferPadText;
   return flags;
 }

@@ -18,11 +18,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-std::u16string TextOf(CTypedValue& value) {
-  const char16_t* text = nullptr;
-  return value.nGetTextW(&text) == 0 && text ? std::u16string(text) : std::u16string();
-}
-
 using Property = ILanguageObject* (CEdit::*)(CTypedValue*) noexcept;
 
 // The edit part answers when there is one; else the empty value given.
@@ -105,7 +100,7 @@ ILanguageObject* CComboBox::GetProperty28(CTypedValue* out) noexcept {
 ILanguageObject* CComboBox::SetProperty160(CTypedValue* value) noexcept {
   const ui::Hwnd native = hNativeEdit();
   if (!native) return pEdit ? pEdit->SetProperty160(value), this : this;
-  const std::u16string text = TextOf(*value);
+  const std::u16string text = TextOf(value);
   ++settingText_;
   ui::SendMessage(native, ui::EM_REPLACESEL, 1, int32_t(reinterpret_cast<uintptr_t>(text.c_str())));
   --settingText_;
