@@ -39,9 +39,18 @@ void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modif
     nReleaseReference();
     return;
   }
-  if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column))
-    bCellClick(row, column, modifiers);
+  if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column) &&
+      bCellClick(row, column, modifiers))
+    ShowWholeRowInEdit();
   nReleaseReference();
+}
+
+// A tap that puts the page's last row, partly shown, in edit scrolls it in whole.
+void CTable::ShowWholeRowInEdit() noexcept {
+  const int32_t row = nCaretRow();
+  if (!editing || !hWnd() || row < 0 || row != nFirstVisibleRow() + nVisibleRows() - 1 || bIsRowFullyVisible(row)) return;
+  EnsureRowVisible(row);
+  PlaceEditors(false);
 }
 
 bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept {

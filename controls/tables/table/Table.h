@@ -1190,6 +1190,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Clicks in the cell area (the input handler calls them).
   virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
+  void ShowWholeRowInEdit() noexcept;
   // A tap on the drop button of a combo column's cell in the row in edit
   // opens the combo's list.
   void OpenComboOnButton(int32_t row, int32_t column, int32_t x, int32_t y) noexcept;

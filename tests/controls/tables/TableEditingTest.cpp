@@ -618,6 +618,23 @@ TEST_F(TableEditing, InModeFiveATapEntersTheTappedCellAtOnce) {
   EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Paris");
 }
 
+TEST_F(TableEditing, ATapPuttingThePartlyShownLastRowInEditScrollsItInWhole) {
+  std::vector<std::u16string> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back(u"Row" + std::u16string(1, char16_t(u'a' + i)) + u"\tTown");
+  CTable* table = OpenWith(STableOptions{.selectionMode = 5}, rows);
+  ASSERT_NE(table, nullptr);
+  const int32_t last = table->nFirstVisibleRow() + table->nVisibleRows() - 1;
+  ASSERT_FALSE(table->bIsRowFullyVisible(last)) << "the fixture's height shows the last row in part";
+  const ui::Rect cell = table->GetCellRect(last, 0);
+  ui::Point point{cell.left + 5, cell.top + 2};
+  ui::ClientToScreen(table->hWnd(), &point);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(table->bIsRowFullyVisible(last));
+  EXPECT_GT(table->nFirstVisibleRow(), 0);
+  ExpectEditing(table, last, 0, rows[size_t(last)].substr(0, 4));
+}
+
 TEST_F(TableEditing, TheSelectionModeFollowsTheFieldState) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
