@@ -114,11 +114,46 @@ void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcep
 
 void CTable::RunColumnSort(int32_t column, int32_t direction) noexcept {
   if (!pGetColumn(column)) return;
-  if (fillMode == kFillBrowse) return SortByColumn(column, direction, 0);
+  if (fillMode == kFillBrowse) return SortBrowsedRows(column, direction);
   multiSort.clear();
   std::vector<SSortKey> keys{{column, direction != 0}};
   if (pGetColumn(lastSortColumn) && lastSortColumn != column) keys.push_back({lastSortColumn, lastSortDirection != 0});
   SortRows(keys, kSortSaves);
+}
+
+// The record selected before the sort stays selected on its new row, the
+// rows shown from the same first row; without one the first row is.
+void CTable::SortBrowsedRows(int32_t column, int32_t direction) noexcept {
+  IListSource* source = pDataFileSource();
+  const int32_t selected = nSelectedRow(), firstVisible = nFirstVisibleRow();
+  int32_t noted = listsource::kNoPosition;
+  if (source && selected >= 0 && bPositionOnRowRecord(source, selected))
+    noted = source->nSavePosition(linkedFile.c_str(), ColumnItem(column).c_str());
+  SortByColumn(column, direction, 0);
+  if (!bHasLiveWindow()) {
+    if (noted != listsource::kNoPosition) source->FreePosition(noted);
+    return;
+  }
+  int64_t row = -1;
+  bool found = false;
+  if (noted != listsource::kNoPosition) {
+    if (source->bRestorePosition(noted, listsource::kRestoreKeep)) row = Content().nCurrentRowNumber(0, &found);
+    source->FreePosition(noted);
+    if (row >= 0 && !found) return;
+  }
+  if (row >= 0) {
+    row += extraFirstRow ? 1 : 0;
+    if (row >= nGetRowCount()) LoadRowsUpTo(int32_t(std::min<int64_t>(row, INT32_MAX)));
+    if (row < nGetRowCount()) {
+      nSetFirstVisibleRow(firstVisible);
+      SetCurrentAndSelect(int32_t(row));
+      return;
+    }
+  }
+  // The refill may have selected the first row already, with its event.
+  if (bIsEmpty() || (nSelectedRow() == 0 && nCaretRow() == 0)) return;
+  SetCurrentAndSelect(0);
+  bRunSelectionEvent();
 }
 
 void CTable::AddToMultiSort(int32_t column) noexcept {

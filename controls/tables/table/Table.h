@@ -941,6 +941,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Message 1529: the sort of a title click, with the previous sort's
   // column as the second key.
   void RunColumnSort(int32_t column, int32_t direction) noexcept;
+  void SortBrowsedRows(int32_t column, int32_t direction) noexcept;
   void AddToMultiSort(int32_t column) noexcept;
   void OnHeaderSortClick(int32_t column) noexcept;
   // Runs a column's event through its field; false when it refused.

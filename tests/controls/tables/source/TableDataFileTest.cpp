@@ -1054,6 +1054,42 @@ TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
   }
 }
 
+// A tap on a title sorts a browsing table through its file: the record
+// selected before keeps its selection on its new row; with none selected
+// the first row is selected and the selection event runs.
+TEST_P(TableDataFile, ASortOnATitleKeepsTheSelectedRecordSelected) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const ui::Rect title = table->GetColumnRect(1, CTable::kColumnWithHeader);
+  ui::Point point{(title.left + title.right) / 2, title.top + table->headerHeight / 2};
+  ui::ClientToScreen(table->hWnd(), &point);
+  const auto tapTitle = [&] {
+    ui::Tap(point);
+    ui::RunUntilIdle();
+    CountAll(table);
+  };
+  tapTitle();
+  ASSERT_EQ(table->sortColumn, 1);
+  table->SetCurrentAndSelect(1);
+  ASSERT_EQ(TextOf(table, 1), Row(2));
+  // The second tap sorts the other way: record 2 comes fourth.
+  tapTitle();
+  ASSERT_EQ(table->sortDirection, 0);
+  EXPECT_EQ(TextOf(table, kRecords - 2), Row(2));
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords - 2});
+  EXPECT_EQ(table->nCaretRow(), kRecords - 2);
+  EXPECT_TRUE(table->bIsRowFullyVisible(kRecords - 2));
+  table->ClearSelectionMarks();
+  SSelectionEvents events;
+  table->pEventObserver = &events;
+  tapTitle();
+  table->pEventObserver = nullptr;
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{0});
+  EXPECT_EQ(table->nCaretRow(), 0);
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  EXPECT_EQ(events.count, 1);
+}
+
 // The program filling the table again while the user types in the search
 // box closes the box: it searched rows that are no longer shown.
 TEST_P(TableDataFile, FillingTheTableAgainClosesTheSearchBox) {
