@@ -308,6 +308,7 @@ bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
     m_variables.Long(24) = llRecordCount(source, 32);
     FillFileInformation(source);
     UpdateStatus(&source);
+    m_core.SetCurrentDataSource(&source);
     return true;
   });
 }

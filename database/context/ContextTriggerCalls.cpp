@@ -89,6 +89,13 @@ void CDatabaseContext::CallTrigger(CFileDataSource& source, uint16_t code, uint1
   CFileSettings* settings = m_core.pGetFileSettings(source.LogicalName(), nullptr, false, true);
   if (!settings) return;
   CTriggerCaller caller(*this, takeAnswer);
+  // The file's name reaches the record being written while its triggers
+  // run, whichever name the write went through.
+  struct STriggerSourceScope {
+    CEngineCore& core;
+    ~STriggerSourceScope() { core.SetTriggerSource(nullptr); }
+  } scope{m_core};
+  m_core.SetTriggerSource(&source);
   settings->Triggers().RunTrigger(moment, code, caller);
 }
 

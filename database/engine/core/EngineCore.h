@@ -299,8 +299,9 @@ class CEngineCore {
   void RegisterOpenDataSource(CDataSource* source);
   void SetCurrentDataSource(CDataSource* source) noexcept;
   CDataSource* pGetCurrentDataSource() const noexcept { return m_current; }
-  // The source whose trigger procedures run (null when none).
-  void SetTriggerDataSource(CDataSource* source) noexcept { m_triggerSource = source; }
+  // The source whose trigger procedures run (null when none): while they
+  // run, its file's name finds it before any other source.
+  void SetTriggerSource(CDataSource* source) noexcept;
   CDataSource* pGetOrOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string& password,
                                     bool storedDescription, uint32_t openFlags);
   CDataSource* pOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string* path,

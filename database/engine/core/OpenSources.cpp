@@ -77,6 +77,11 @@ void CEngineCore::SetCurrentDataSource(CDataSource* source) noexcept {
   m_current = source;
 }
 
+void CEngineCore::SetTriggerSource(CDataSource* source) noexcept {
+  CLocked locked(*this);
+  m_triggerSource = source;
+}
+
 CDataSource* CEngineCore::pGetOrOpenDataSource(const std::u16string& name, bool checkStructure,
                                                const std::u16string& password, bool storedDescription,
                                                uint32_t openFlags) {

@@ -198,6 +198,25 @@ TEST_F(ContextVariables, AFilesRefreshAndVersionLeaveItsFiguresInTheVariables) {
   EXPECT_NE(*pCell<int32_t>(9), 0) << "the language's number of the failure";
 }
 
+// A refresh makes its file the current one, as the record operations do;
+// one that fails leaves the current file as it was.
+TEST_F(ContextVariables, AFilesRefreshMakesItTheCurrentFile) {
+  OpenNote();
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Note"), Word(u"Copy")), 1u) << context_->LastError().nCode;
+  const auto current = [&] {
+    char16_t name[16] = {};
+    nCall(kOpGetCurrentSourceName, Word(name), 16);
+    return std::u16string(name);
+  };
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Copy"), 0, 0x80), 1u) << context_->LastError().nCode;
+  ASSERT_EQ(current(), u"Copy");
+  ASSERT_EQ(nCall(kOpRefreshFileInfo, Word(u"Note")), 1u) << context_->LastError().nCode;
+  EXPECT_EQ(current(), u"Note");
+  EXPECT_EQ(nCall(kOpRefreshFileInfo, Word(u"Nobody")), 0u);
+  EXPECT_EQ(current(), u"Note");
+}
+
 // Variables 79 to 82 are texts of the machine's link object: each time
 // its address is asked the text is empty, whatever was written before.
 TEST_F(ContextVariables, TheLinkObjectsTextsAreEmptiedWhenAsked) {

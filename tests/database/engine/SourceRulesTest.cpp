@@ -75,9 +75,9 @@ TEST_F(SourceRules, TheSourceWhoseTriggersRunAndTheCurrentSourceComeFirst) {
   EXPECT_EQ(core.pFindOpenDataSource(u"Customer"), loose) << "the current source, though not in the table";
   EXPECT_TRUE(core.bIsOpenDataSource(loose));
   EXPECT_TRUE(core.bIsOpenDataSource(nullptr));
-  core.SetTriggerDataSource(customer);
+  core.SetTriggerSource(customer);
   EXPECT_EQ(core.pFindOpenDataSource(u"customer"), customer) << "while its triggers run";
-  core.SetTriggerDataSource(nullptr);
+  core.SetTriggerSource(nullptr);
   EXPECT_EQ(core.pFindOpenDataSource(u"Customer"), loose);
 
   context->SetErrorMode(1);
