@@ -416,6 +416,9 @@ class CEngineCore {
   // The next entry after the position (0 first), null at the end.
   CConnection* nNextConnection(size_t* position) const;
   CConnection* pFindConnection(const std::u16string& name) const;
+  // The description of the context's connection of the name, else of the
+  // analysis's; null when neither has one.
+  CConnectionDescription* pFindConnectionDescription(const std::u16string& name) const;
 
   // Paths.
   void BuildFilePath(const std::u16string& name, CFileDescription& description, char16_t out[261]);
