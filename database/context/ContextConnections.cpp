@@ -8,7 +8,6 @@
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/datasource/DataSource.h"
-#include "database/descriptions/Analysis.h"
 #include "database/engine/connections/Connection.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
@@ -97,9 +96,9 @@ CConnectionDescription* CDatabaseContext::pGetConnection(const std::u16string& n
   FramedCall call;
   call.beginCall = false;
   return reinterpret_cast<CConnectionDescription*>(nRunFramed(call, [&] {
-    const CConnection* entry = m_core.pFindConnection(name);
-    if (!entry || !entry->pGetDescription()) RaiseCoreError(kErrUnknownConnection, kInfoLocation, name.c_str());
-    return reinterpret_cast<uintptr_t>(entry->pGetDescription());
+    CConnectionDescription* description = m_core.pFindConnectionDescription(name);
+    if (!description) RaiseCoreError(kErrUnknownConnection, kInfoLocation, name.c_str());
+    return reinterpret_cast<uintptr_t>(description);
   }));
 }
 
@@ -124,10 +123,7 @@ bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
   return bRunFramed(call, [&] {
-    CConnection* entry = m_core.pFindConnection(connection);
-    const CAnalysis* analysis = m_core.pGetAnalysis();
-    CConnectionDescription* description =
-        entry ? entry->pGetDescription() : analysis ? analysis->pFindConnection(connection) : nullptr;
+    CConnectionDescription* description = m_core.pFindConnectionDescription(connection);
     if (!description) RaiseCoreError(kErrUnknownConnection, 26, connection.c_str());
     if (names == u"*" || !bIsNameList(names)) {
       m_core.AssignConnection(names, description);

@@ -232,9 +232,11 @@ bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64
 }
 
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+  const auto check = [&] {
     CheckedOptions(options, kReadOptions, 5);
     CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
     const uint32_t mode = nReadLockMode(options, true);
     return LockRecordRead(source, mode, source.bReadRecordByNumber(record, options, mode, true));

@@ -72,13 +72,16 @@ void CEngineCore::RegisterConnection(CConnectionDescription* description, bool r
   EnterConnection(new CConnection(m_owner, description, declared));
 }
 
+CConnectionDescription* CEngineCore::pFindConnectionDescription(const std::u16string& name) const {
+  const CConnection* entry = pFindConnection(name);
+  if (entry) return entry->pGetDescription();
+  return m_analysis ? m_analysis->pFindConnection(name) : nullptr;
+}
+
 void CEngineCore::OpenConnectionByName(const std::u16string& name) {
   constexpr uint32_t kUnknownLocation = 25;
   CLocked locked(*this);
-  CConnection* entry = pFindConnection(name);
-  CConnectionDescription* description = entry ? entry->pGetDescription()
-                                        : m_analysis ? m_analysis->pFindConnection(name)
-                                                     : nullptr;
+  CConnectionDescription* description = pFindConnectionDescription(name);
   if (!description) RaiseCoreError(kErrUnknownConnection, kUnknownLocation, name.c_str());
   pGetConnection(description, true, false);
 }

@@ -6,6 +6,7 @@
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/PasswordKey.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ struct SHeldDescription {
 
 }  // namespace
 
-CFileDescription* CEngineCore::pReadFileDescription(const std::u16string& path) {
+CFileDescription* CEngineCore::pReadFileDescription(const std::u16string& path, const std::u16string& password,
+                                                    const std::u16string& name) {
   CDataFile file(nullptr);
-  file.Open(path, true);
+  if (password.empty()) file.Open(path, true);
+  else OpenWithPassword(file, path, true, name, password.c_str());
   CFileDescription* description = file.pGetDescription();
   if (!description) RaiseCoreError(kErrNoDescriptionSource, 60, path.c_str());
   description->AddRef();
@@ -60,7 +63,9 @@ CDataSource* CEngineCore::pDeclareExternalFile(const std::u16string& path, const
   CLocked locked(*this);
   CheckTrimmed(name, 63);
   CheckNameFree(name);
-  SHeldDescription held{pReadFileDescription(path)};
+  const CFileSettings* settings = pGetFileSettings(name, nullptr, true, true);
+  const std::u16string& checked = password.empty() ? settings->Password() : password;
+  SHeldDescription held{pReadFileDescription(path, checked, name)};
   DeclareDescription(held.description, name, path);
   try {
     return pGetOrOpenDataSource(name, true, password, true, 0);

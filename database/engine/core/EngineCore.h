@@ -254,9 +254,10 @@ class CEngineCore {
   // Declarations (Declarations.cpp). A logical name must be trimmed
   // (72113) and free; the declared description is known under it, its
   // data file at the path when one is given. An external file's own
-  // header describes it; it is opened with the password. Forgetting a
-  // name the analysis describes fails with 70110, one still in use with
-  // 70102.
+  // header describes it; a password given (else the one its settings
+  // hold) must open it before it is declared, and it is opened with the
+  // password. Forgetting a name the analysis describes fails with 70110,
+  // one still in use with 70102.
   void DeclareFromDescriptionFile(const std::u16string& descriptionFile, const std::u16string& password,
                                   const std::u16string& name, const std::u16string& path);
   CDataSource* pDeclareExternalFile(const std::u16string& path, const std::u16string& name,
@@ -266,8 +267,11 @@ class CEngineCore {
   // and forgets the chain of temporary names it stands for; false for a
   // name of the analysis (nothing closed).
   bool bForgetName(const std::u16string& name);
-  // The description stored in the data file at the path (one use).
-  CFileDescription* pReadFileDescription(const std::u16string& path);
+  // The description stored in the data file at the path (one use). Given a
+  // password, a protected file must open with it, in its lower-case form
+  // too (70407); the name is the one the file is to be known under.
+  CFileDescription* pReadFileDescription(const std::u16string& path, const std::u16string& password = u"",
+                                         const std::u16string& name = u"");
 
   // Aliases (Aliases.cpp), of comma-separated lists: the i-th alias for
   // the i-th file, which must be known (70117, 70116 without an
@@ -413,6 +417,9 @@ class CEngineCore {
   // The next entry after the position (0 first), null at the end.
   CConnection* nNextConnection(size_t* position) const;
   CConnection* pFindConnection(const std::u16string& name) const;
+  // The description of the context's connection of the name, else of the
+  // analysis's; null when neither has one.
+  CConnectionDescription* pFindConnectionDescription(const std::u16string& name) const;
 
   // Paths.
   void BuildFilePath(const std::u16string& name, CFileDescription& description, char16_t out[261]);

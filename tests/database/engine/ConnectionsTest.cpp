@@ -88,6 +88,9 @@ TEST_F(Connections, OpeningByNameConnectsTheContextsEntryElseTheAnalysissConnect
   spec.connections.push_back(Described(u"Archive", u"NodraSQL", u"Old"));
   CDatabaseContext* context = pContextWith(spec);
   CEngineCore& core = context->Core();
+  const CConnectionDescription* asked = context->pGetConnection(u"ARCHIVE");
+  ASSERT_NE(asked, nullptr) << "the analysis's connection, not used yet: " << context->LastError().nCode;
+  EXPECT_EQ(asked->name, u"Archive");
 
   EXPECT_TRUE(context->OpenConnection(u"archive"));
   CConnection* fromAnalysis = core.pFindConnection(u"Archive");
