@@ -946,9 +946,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ExecuteQuery(const std::u16string& query);
   bool ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection, uint32_t options,
                        const CTypedValue& text);
-  // Checks option 4 only.
+  // The query with the values of its parameters: its options checked as
+  // an SQL text's.
   bool ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection, uint32_t options,
                                   const CTypedValue* values, uint32_t count);
+  // The query of the name with the parameters of the caller's description:
+  // option 4 alone is checked.
+  bool ExecuteQueryByNameWithParameters(const std::u16string& query, const std::u16string* connection,
+                                        uint32_t options);
   // A wide text, or the compiled query of the name: options other than 4
   // and 0x20 give 72302.
   bool ExecuteQueryText(const std::u16string& query, const std::u16string* connection, uint32_t options);

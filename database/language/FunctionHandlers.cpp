@@ -505,6 +505,19 @@ void ExecuteQuery(CElementCallRecord* r, CComponentBase* c, void** a) {
     return context.ExecuteSQLQuery(query, args.connection ? &connection : nullptr, options, text);
   }));
 }
+// A query run with the values of its parameters, the arguments after the
+// query, the connection and the options.
+void ExecuteQueryWithParameters(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  std::vector<CTypedValue> values;
+  if (!call.bFurtherValues(&values)) return call.ReturnBoolean(false);
+  call.ReturnBoolean(bEngineCall(call, [&values](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string connection = TextOf(args.connection);
+    const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return context.ExecuteQueryWithParameters(TextOf(args.file), args.connection ? &connection : nullptr, options,
+                                              values.empty() ? nullptr : values.data(), uint32_t(values.size()));
+  }));
+}
 // The value of the item of the number (an element, or the whole item
 // joined by the separator) into the result value: a procedure.
 void ReadItemByIndex(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -753,6 +766,7 @@ constexpr SBuilt kBuilt[] = {
     {53, Search<&CDatabaseContext::SeekLastByValue>},
     {54, LockRecord},
     {55, ExecuteQuery},
+    {56, ExecuteQueryWithParameters},
     {57, FreePosition},
     {58, RecordCount},
     {59, InactiveCount},
