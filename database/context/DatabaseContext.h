@@ -264,6 +264,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // One piece of the selected error's text (info codes 1070-1094; others
   // fail with 72302): false when it has none. The kinds count as tested.
   bool bGetErrorInfo(std::u16string* out, int32_t code);
+  static bool bIsErrorInfoCode(int32_t code) noexcept { return code >= 1070 && code <= 1094; }
   // The repaired source of the current call (one repair per file and call).
   CDataSource* pRepairedSource() const noexcept { return m_pRepairedSource; }
   void SetRepairedSource(CDataSource* source) noexcept { m_pRepairedSource = source; }

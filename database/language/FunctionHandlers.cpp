@@ -206,8 +206,11 @@ void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
   const std::vector<int32_t>& integers = call.Arguments().integers;
   char16_t* text = nullptr;
   const uint32_t code = uint32_t(integers.empty() ? kFullMessage : integers[0]);
-  // A piece the error does not have is an empty text, not a failure.
-  if (call.pContext()) nCallContext(call.pContext(), kOpGetErrorInfo, Word(&text), code);
+  // A piece the error does not have is an empty text, not a failure; a
+  // code that names no piece is refused.
+  if (call.pContext() && !nCallContext(call.pContext(), kOpGetErrorInfo, Word(&text), code) &&
+      !CDatabaseContext::bIsErrorInfoCode(int32_t(code)))
+    call.TakeContextError();
   const std::u16string copy = text ? text : u"";
   CDatabaseContext::FreeString(&text);
   call.ReturnText(copy);
