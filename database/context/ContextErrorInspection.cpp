@@ -18,7 +18,6 @@ enum : int32_t {
   kSelectNext = 2004,
   kSelectPrevious = 2005,
 };
-constexpr int32_t kFirstInfoCode = 1070, kLastInfoCode = 1094;
 constexpr uint32_t kSelectionPosition = 1;  // source position 4.1 of the argument checks
 
 [[noreturn]] void RaiseOutOfRange(int32_t value) {
@@ -140,7 +139,7 @@ bool CDatabaseContext::bGetErrorInfo(std::u16string* out, int32_t code) {
   call.noAutoHandling = true;
   if (out) out->clear();
   return bRunFramed(call, [&] {
-    if (code < kFirstInfoCode || code > kLastInfoCode) RaiseOutOfRange(code);
+    if (!bIsErrorInfoCode(code)) RaiseOutOfRange(code);
     if (!noErrorChecks()) MarkErrorsTested();
     if (selectedIndex >= 0 || !bHasError()) return false;
     const std::u16string piece = ErrorPiece(m_lastError, code);

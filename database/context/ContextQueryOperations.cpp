@@ -68,7 +68,7 @@ Words ExecuteQueryDescription(IDatabaseContextFace* self, Words query, Words, Wo
 Words ExecuteQueryByNameWithParameters(IDatabaseContextFace* self, Words, Words query, Words, Words connection,
                                        Words options, Words) {
   const SConnectionName name(connection);
-  return Context(self).ExecuteQueryWithParameters(Text(query), name.pGet(), uint32_t(options), nullptr, 0) ? 1 : 0;
+  return Context(self).ExecuteQueryByNameWithParameters(Text(query), name.pGet(), uint32_t(options)) ? 1 : 0;
 }
 // The same without the descriptor, through position 619.
 Words ExecuteQueryForward2(IDatabaseContextFace* self, Words query, Words description, Words connection,

@@ -179,6 +179,11 @@ bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u
 
 bool CDatabaseContext::ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection,
                                                   uint32_t options, const CTypedValue*, uint32_t) {
+  return bRunQuery(query, false, [&] { CheckQueryOptions(options, connection); });
+}
+
+bool CDatabaseContext::ExecuteQueryByNameWithParameters(const std::u16string& query,
+                                                        const std::u16string* connection, uint32_t options) {
   return bRunQuery(query, false, [&] { CheckQueryConnection(options, connection); });
 }
 

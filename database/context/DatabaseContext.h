@@ -264,6 +264,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // One piece of the selected error's text (info codes 1070-1094; others
   // fail with 72302): false when it has none. The kinds count as tested.
   bool bGetErrorInfo(std::u16string* out, int32_t code);
+  static bool bIsErrorInfoCode(int32_t code) noexcept { return code >= 1070 && code <= 1094; }
   // The repaired source of the current call (one repair per file and call).
   CDataSource* pRepairedSource() const noexcept { return m_pRepairedSource; }
   void SetRepairedSource(CDataSource* source) noexcept { m_pRepairedSource = source; }
@@ -946,9 +947,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ExecuteQuery(const std::u16string& query);
   bool ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection, uint32_t options,
                        const CTypedValue& text);
-  // Checks option 4 only.
+  // The query with the values of its parameters: its options checked as
+  // an SQL text's.
   bool ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection, uint32_t options,
                                   const CTypedValue* values, uint32_t count);
+  // The query of the name with the parameters of the caller's description:
+  // option 4 alone is checked.
+  bool ExecuteQueryByNameWithParameters(const std::u16string& query, const std::u16string* connection,
+                                        uint32_t options);
   // A wide text, or the compiled query of the name: options other than 4
   // and 0x20 give 72302.
   bool ExecuteQueryText(const std::u16string& query, const std::u16string* connection, uint32_t options);

@@ -206,8 +206,11 @@ void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
   const std::vector<int32_t>& integers = call.Arguments().integers;
   char16_t* text = nullptr;
   const uint32_t code = uint32_t(integers.empty() ? kFullMessage : integers[0]);
-  // A piece the error does not have is an empty text, not a failure.
-  if (call.pContext()) nCallContext(call.pContext(), kOpGetErrorInfo, Word(&text), code);
+  // A piece the error does not have is an empty text, not a failure; a
+  // code that names no piece is refused.
+  if (call.pContext() && !nCallContext(call.pContext(), kOpGetErrorInfo, Word(&text), code) &&
+      !CDatabaseContext::bIsErrorInfoCode(int32_t(code)))
+    call.TakeContextError();
   const std::u16string copy = text ? text : u"";
   CDatabaseContext::FreeString(&text);
   call.ReturnText(copy);
@@ -505,6 +508,19 @@ void ExecuteQuery(CElementCallRecord* r, CComponentBase* c, void** a) {
     return context.ExecuteSQLQuery(query, args.connection ? &connection : nullptr, options, text);
   }));
 }
+// A query run with the values of its parameters, the arguments after the
+// query, the connection and the options.
+void ExecuteQueryWithParameters(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  std::vector<CTypedValue> values;
+  if (!call.bFurtherValues(&values)) return call.ReturnBoolean(false);
+  call.ReturnBoolean(bEngineCall(call, [&values](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string connection = TextOf(args.connection);
+    const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return context.ExecuteQueryWithParameters(TextOf(args.file), args.connection ? &connection : nullptr, options,
+                                              values.empty() ? nullptr : values.data(), uint32_t(values.size()));
+  }));
+}
 // The value of the item of the number (an element, or the whole item
 // joined by the separator) into the result value: a procedure.
 void ReadItemByIndex(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -753,6 +769,7 @@ constexpr SBuilt kBuilt[] = {
     {53, Search<&CDatabaseContext::SeekLastByValue>},
     {54, LockRecord},
     {55, ExecuteQuery},
+    {56, ExecuteQueryWithParameters},
     {57, FreePosition},
     {58, RecordCount},
     {59, InactiveCount},

@@ -22,7 +22,7 @@ constexpr CNumberedName kNames[] = {
     {39, u"dbReadBackward"}, {40, u"dbSetPosition"}, {41, u"dbAlias"}, {42, u"dbCopyRecord"},
     {43, u"dbCloseAnalysis"}, {44, u"dbListFiles"}, {45, u"dbListItems"}, {46, u"dbListKeys"}, {47, u"dbDestroyView"},
     {48, u"dbReset"}, {51, u"dbFound"}, {52, u"dbOut"}, {53, u"dbSearchLast"}, {54, u"dbSeekLast"},
-    {55, u"dbLockRecord"}, {56, u"dbExecuteQuery"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"},
+    {55, u"dbLockRecord"}, {56, u"dbExecuteQuery"}, {57, u"dbExecuteQueryWithParameters"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"},
     {60, u"dbInactiveCount"}, {61, u"dbRecordNumber"}, {62, u"dbGetPosition"}, {63, u"dbComputeStatistics"},
     {64, u"dbCountDuplicates"}, {65, u"dbKeyCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"},
     {68, u"dbAttachMemo"}, {69, u"dbExtractMemo"}, {70, u"dbActiveCount"}, {71, u"dbDeclare"},

@@ -39,6 +39,7 @@ enum : uint32_t {
   kCodeRecordNumber = 0x209,
   kCodeText = 0x7A,
   kCodeFileList = 0xA0084,
+  kCodeQueryName = 0x90084,
   kCodeOptionalText = 0x807A,
   kCodeFolder = 0x7F,
   kCodeSearchValue = 0x21F,
@@ -118,6 +119,7 @@ class CCall {
     const auto* overloads = reinterpret_cast<const SOverloadEntry*>(record.word28);
     const auto* signature = reinterpret_cast<const uint32_t*>(overloads[call->nSyntax].signature);
     const uint32_t count = overloads[call->nSyntax].flags & 0x7F;
+    m_fixedCount = count;
     for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) {
       const void* argument = arguments ? arguments[i] : nullptr;
       if (signature[i + 1] == kCodeCompositeValue) ReadComponents(argument);
@@ -136,6 +138,20 @@ class CCall {
   CCall& operator=(const CCall&) = delete;
 
   const SArguments& Arguments() const noexcept { return m_arguments; }
+  // The number of the overload's fixed arguments; an open list's further
+  // arguments come after them.
+  uint32_t nFixedCount() const noexcept { return m_fixedCount; }
+  // The values of the further arguments, in their order; false when one
+  // cannot be read (its error in the component's error object).
+  bool bFurtherValues(std::vector<CTypedValue>* values) const {
+    IExecContext* context = m_call ? m_call->pContext : nullptr;
+    if (!context) return false;
+    for (uint32_t i = m_fixedCount + 1; i <= m_call->nArgCount; ++i) {
+      values->emplace_back();
+      if (!context->bGetArgAsTypedValue(i, m_call->nArgCount, &values->back(), pError())) return false;
+    }
+    return true;
+  }
   // Argument k (from 1) of the call holds the language's null value.
   bool bArgumentNull(uint32_t k) const noexcept {
     IExecContext* context = m_call ? m_call->pContext : nullptr;
@@ -188,7 +204,8 @@ class CCall {
       return value;
     };
     switch (code) {
-      case kCodeFile: pNextFile() = text(); break;
+      case kCodeFile:
+      case kCodeQueryName: pNextFile() = text(); break;
       case kCodeItem: m_arguments.item = text(); break;
       case kCodeText:
       case kCodeOptionalText:
@@ -281,6 +298,7 @@ class CCall {
   CElementCall* m_call;
   CComponentBase* m_component;
   IDatabaseContextFace* m_context = nullptr;
+  uint32_t m_fixedCount = 0;
   SArguments m_arguments;
 };
 

@@ -6,10 +6,31 @@
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
 #include "database/records/RecordView.h"
 
 namespace {
+
+// The places the refusals name: the list reader's and the copy's, each
+// with the line of its check.
+constexpr uint32_t kModuleItemList = 15, kModuleRecordCopy = 142;
+enum : uint32_t {
+  kLineQuoteInName = 1,
+  kLineAfterQuotedName = 3,
+  kLineQuoteNotClosed = 5,
+  kLineAllWithNames = 7,
+  kLineBlankInCheckedList = 8,
+  kLineBlankInPlainList = 9,
+  kLineNotAnItem = 10,
+};
+enum : uint32_t {
+  kLineCopyNotAnItem = 1,
+  kLineCopyAutoId = 2,
+  kLineCopyComposite = 3,
+  kLineCopyLengths = 4,
+  kLineCopyNothingShared = 5,
+};
 
 struct SToken {
   std::u16string text;
@@ -18,8 +39,8 @@ struct SToken {
 
 bool bBlank(char16_t c) noexcept { return c == u' ' || c == u'\t'; }
 
-[[noreturn]] void RaiseSyntax(size_t at, const std::u16string& text) {
-  throw _CXErrorModule7(kErrItemListSyntax, int32_t(at + 1), text.c_str());
+[[noreturn]] void RaiseSyntax(uint32_t line, size_t at, const std::u16string& text) {
+  ThrowInternalError(kModuleItemList, line, kErrItemListSyntax, int32_t(at + 1), text.c_str());
 }
 
 std::u16string Trimmed(const std::u16string& text) {
@@ -61,9 +82,9 @@ std::vector<SToken> Tokenise(const std::u16string& text) {
       i += separator;
       continue;
     }
-    if (closed && !bBlank(c)) RaiseSyntax(i, text);
+    if (closed && !bBlank(c)) RaiseSyntax(kLineAfterQuotedName, i, text);
     if (c == u'\'') {
-      if (started) RaiseSyntax(i, text);
+      if (started) RaiseSyntax(kLineQuoteInName, i, text);
       inQuotes = started = token.quoted = true;
     } else if (!closed && (started || !bBlank(c))) {
       started = true;
@@ -71,7 +92,7 @@ std::vector<SToken> Tokenise(const std::u16string& text) {
     }
     ++i;
   }
-  if (inQuotes) RaiseSyntax(text.size(), text);
+  if (inQuotes) RaiseSyntax(kLineQuoteNotClosed, text.size(), text);
   tokens.push_back(token);
   for (SToken& each : tokens)
     if (!each.quoted) each.text = Trimmed(each.text);
@@ -84,9 +105,11 @@ void Validate(const std::vector<std::u16string>& names, const CFileDescription& 
               const std::u16string& file) {
   for (const std::u16string& name : names) {
     const CItemDescription* item = description.pFindItem(name);
-    if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), file.c_str());
-    if (item->bIsAutomaticIdentifier() && !autoIds) throw _CXErrorModule7(kErrAutoIdListed, file.c_str(), name.c_str());
-    if (item->bIsComposite()) throw _CXErrorModule7(kErrCompositeWrite, file.c_str(), name.c_str());
+    if (!item) ThrowInternalError(kModuleRecordCopy, kLineCopyNotAnItem, kErrItemDisabled, name.c_str(), file.c_str());
+    if (item->bIsAutomaticIdentifier() && !autoIds)
+      ThrowInternalError(kModuleRecordCopy, kLineCopyAutoId, kErrAutoIdListed, file.c_str(), name.c_str());
+    if (item->bIsComposite())
+      ThrowInternalError(kModuleRecordCopy, kLineCopyComposite, kErrCompositeWrite, file.c_str(), name.c_str());
   }
 }
 
@@ -150,11 +173,15 @@ std::vector<std::u16string> ParseItemList(const std::u16string& text, const CFil
     return names;
   }
   for (const SToken& token : tokens) {
-    if (!token.quoted && token.text == u"*") throw _CXErrorModule7(kErrAllWithNames);
-    if (token.text.empty() || bBlank(token.text.front()) || bBlank(token.text.back()))
-      throw _CXErrorModule7(kErrItemNameBlank, token.text.c_str());
-    if (description && !description->pFindItem(token.text))
-      throw _CXErrorModule7(kErrItemNotInFile, token.text.c_str(), description->Name().c_str());
+    if (!token.quoted && token.text == u"*") ThrowInternalError(kModuleItemList, kLineAllWithNames, kErrAllWithNames);
+    if (token.text.empty() || bBlank(token.text.front()) || bBlank(token.text.back())) {
+      const uint32_t line = description ? kLineBlankInCheckedList : kLineBlankInPlainList;
+      ThrowInternalError(kModuleItemList, line, kErrItemNameBlank, token.text.c_str());
+    }
+    if (description && !description->pFindItem(token.text)) {
+      ThrowInternalError(kModuleItemList, kLineNotAnItem, kErrItemNotInFile, token.text.c_str(),
+                         description->Name().c_str());
+    }
     names.push_back(token.text);
   }
   return names;
@@ -171,7 +198,8 @@ void CopyRecordItems(CRecordView& destination, const CRecordView& source, const 
     if (sourceList) {
       fromNames = ListedNames(*sourceList, from, true, sourceName);
       if (fromNames.size() != toNames.size())
-        throw _CXErrorModule7(kErrListLengths, int32_t(toNames.size()), int32_t(fromNames.size()));
+        ThrowInternalError(kModuleRecordCopy, kLineCopyLengths, kErrListLengths, int32_t(toNames.size()),
+                           int32_t(fromNames.size()));
     } else {
       fromNames = toNames;
     }
@@ -185,7 +213,10 @@ void CopyRecordItems(CRecordView& destination, const CRecordView& source, const 
     const CItemDescription* fromItem = from.pFindItem(fromNames[i]);
     if (toItem && fromItem) pairs.emplace_back(toItem, fromItem);
   }
-  if (pairs.empty()) throw _CXErrorModule7(kErrNoCommonItem, destinationName.c_str(), sourceName.c_str());
+  if (pairs.empty()) {
+    ThrowInternalError(kModuleRecordCopy, kLineCopyNothingShared, kErrNoCommonItem, destinationName.c_str(),
+                       sourceName.c_str());
+  }
   if (options & kCopyResetFirst) destination.ResetEveryItem(true);
   for (const auto& [toItem, fromItem] : pairs)
     CopyPair(destination, *toItem, source, *fromItem, options, copyMemo, adapt);

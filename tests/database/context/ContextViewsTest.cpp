@@ -199,6 +199,8 @@ TEST_F(ContextViews, QueriesCheckOptionsConnectionAndTextBeforeNeedingTheQueryEn
   EXPECT_EQ(nError(), kErrNotOffered);
   EXPECT_FALSE(context_->ExecuteQueryWithParameters(u"Q", nullptr, 0x4, nullptr, 0));
   EXPECT_EQ(nError(), kErrNoConnection);
+  EXPECT_FALSE(context_->ExecuteQueryWithParameters(u"Q", nullptr, 0x1, nullptr, 0));
+  EXPECT_EQ(nError(), kErrOption) << "the options of the run with parameters are an SQL text's";
 }
 
 TEST_F(ContextViews, QueryPositionsCheckTheirOptionsAndReportThroughTheResult) {

@@ -49,6 +49,18 @@ int32_t nRaised(const std::function<void()>& call) {
   return 0;
 }
 
+// Whether the refusal the call raises names the place of its check, as
+// "IEKVND=<module>.<line>".
+bool bNamesPlace(const std::function<void()>& call, const char16_t* place) {
+  try {
+    call();
+  } catch (const _CXErrorModule7& error) {
+    const char16_t* debug = error.Error().pszDebug;
+    return debug && std::u16string(debug).find(std::u16string(u"IEKVND=") + place + u"\r") != std::u16string::npos;
+  }
+  return false;
+}
+
 class ItemLists : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,20 +97,23 @@ TEST_F(ItemLists, AllItemsAndRefusedLists) {
   const struct {
     const char16_t* text;
     int32_t error;
+    const char16_t* place;  // the reader's place of the check
   } cases[] = {
-      {u"*, Name", kErrAllWithNames},
-      {u"' Name'", kErrItemNameBlank},  // a quoted name keeps its blanks
-      {u"Name,,Age", kErrItemNameBlank},
-      {u"Name,", kErrItemNameBlank},
-      {u"Na'me", kErrItemListSyntax},   // a quote inside a name
-      {u"'Name", kErrItemListSyntax},   // never closed
-      {u"'Name' x", kErrItemListSyntax},
-      {u"Nom", kErrItemNotInFile},
+      {u"*, Name", kErrAllWithNames, u"15.7"},
+      {u"' Name'", kErrItemNameBlank, u"15.8"},  // a quoted name keeps its blanks
+      {u"Name,,Age", kErrItemNameBlank, u"15.8"},
+      {u"Name,", kErrItemNameBlank, u"15.8"},
+      {u"Na'me", kErrItemListSyntax, u"15.1"},   // a quote inside a name
+      {u"'Name", kErrItemListSyntax, u"15.5"},   // never closed
+      {u"'Name' x", kErrItemListSyntax, u"15.3"},
+      {u"Nom", kErrItemNotInFile, u"15.10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
     EXPECT_EQ(nRaised([&] { ParseItemList(c.text, contact_, 0); }), c.error);
+    EXPECT_TRUE(bNamesPlace([&] { ParseItemList(c.text, contact_, 0); }, c.place));
   }
+  EXPECT_TRUE(bNamesPlace([] { ParseItemList(u"Name,", nullptr, 0); }, u"15.9")) << "a list no file checks";
   try {
     ParseItemList(u"ab'c", nullptr, 0);
     FAIL();
@@ -220,19 +235,21 @@ TEST_F(RecordCopy, RefusedCopiesChangeNothing) {
     const char16_t* from;
     uint32_t options;
     int32_t error;
+    const char16_t* place;  // the copy's or the reader's place of the check
   } cases[] = {
-      {u"Name, Years", u"Name", 0, kErrListLengths},
-      {u"Name", u"Name, Age", 0, kErrListLengths},
-      {u"Nom", nullptr, 0, kErrItemDisabled},
-      {u"Name", u"Nom", 0, kErrItemDisabled},
-      {u"Code", nullptr, 0, kErrAutoIdListed},
-      {u"Name", u"Key", 0, kErrCompositeWrite},
-      {u"Years", nullptr, kCopyResetFirst, kErrNoCommonItem},
-      {u"Na'me", nullptr, 0, kErrItemListSyntax},
+      {u"Name, Years", u"Name", 0, kErrListLengths, u"142.4"},
+      {u"Name", u"Name, Age", 0, kErrListLengths, u"142.4"},
+      {u"Nom", nullptr, 0, kErrItemDisabled, u"142.1"},
+      {u"Name", u"Nom", 0, kErrItemDisabled, u"142.1"},
+      {u"Code", nullptr, 0, kErrAutoIdListed, u"142.2"},
+      {u"Name", u"Key", 0, kErrCompositeWrite, u"142.3"},
+      {u"Years", nullptr, kCopyResetFirst, kErrNoCommonItem, u"142.5"},
+      {u"Na'me", nullptr, 0, kErrItemListSyntax, u"15.1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.to, c.to + std::char_traits<char16_t>::length(c.to)));
     EXPECT_EQ(nRaised([&] { Copy(c.to, c.from, c.options); }), c.error);
+    EXPECT_TRUE(bNamesPlace([&] { Copy(c.to, c.from, c.options); }, c.place));
     EXPECT_EQ(Number(u"Years"), 5);
     EXPECT_EQ(Text(u"Name"), "");
   }
