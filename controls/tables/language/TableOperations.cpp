@@ -55,7 +55,7 @@ intptr_t Set(CTable& t, const W& w) {
 
 }  // namespace
 
-// Rows and selection of the list base.
+// Rows, selection and the current row of the list base.
 const TableOperation kListOperations[] = {
     [](CTable& t, const W&) -> intptr_t { return t.nGetRowCount(); },
     [](CTable& t, const W& w) -> intptr_t { return t.UnselectRow(Int(w.first)), 0; },
@@ -64,6 +64,10 @@ const TableOperation kListOperations[] = {
     [](CTable& t, const W& w) -> intptr_t { return t.nSelectRow(Int(w.first)); },
     [](CTable& t, const W&) -> intptr_t { return t.nVisibleRows(); },
     [](CTable& t, const W&) -> intptr_t { return t.ClearAllRows(), 0; },
+    [](CTable& t, const W&) -> intptr_t { return t.MoveNext(), 0; },
+    [](CTable& t, const W&) -> intptr_t { return t.MovePrevious(), 0; },
+    [](CTable& t, const W&) -> intptr_t { return t.MovePageDown(), 0; },
+    [](CTable& t, const W&) -> intptr_t { return t.MovePageUp(), 0; },
     [](CTable& t, const W& w) -> intptr_t { return t.SetFillMode(Int(w.first)), 0; },
 };
 const size_t kListOperationCount = std::size(kListOperations);
@@ -101,11 +105,12 @@ const TableOperation kTableOperations[] = {
     [](CTable& t, const W&) -> intptr_t { return t.nLanguageColumnCount(); },
     // A column's display kind: no column takes one.
     Zero,
+    // With one reference for the caller.
     [](CTable& t, const W& w) -> intptr_t {
       CTableColumn* column = t.pGetColumn(Int(w.first));
       return column ? Answer(column->pGetLanguageObject()) : 0;
     },
-    [](CTable& t, const W&) -> intptr_t { return t.bShowsDataFile() && t.WriteCurrentRow(1); },
+    [](CTable& t, const W&) -> intptr_t { return t.nFillMode() != CListBox::kFillByProgram && t.WriteCurrentRow(1); },
     [](CTable& t, const W& w) -> intptr_t { return t.bDeleteRowNoError(Int(w.first), 0); },
     [](CTable& t, const W& w) -> intptr_t { return t.SwapColumns(Int(w.first), Int(w.second)), 0; },
     [](CTable& t, const W& w) -> intptr_t { return t.SetSelectionMode(Int(w.first)), 0; },

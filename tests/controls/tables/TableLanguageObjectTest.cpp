@@ -60,13 +60,19 @@ class TableLanguageObject : public TableWindow {
 };
 
 TEST_F(TableLanguageObject, TheGateHandsOutOneObjectWhoseReferencesAreTheTables) {
+  auto* opened = dynamic_cast<CTableLanguageObject*>(table->pInterfaceObject());
+  EXPECT_EQ(opened, object) << "the window's opening already asked for it";
+  table->DestroyCompanion();
+  ILanguageObject* asked = table->pGetLanguageObject();
+  EXPECT_EQ(asked, table);
+  object = dynamic_cast<CTableLanguageObject*>(table->pInterfaceObject());
+  ASSERT_NE(object, nullptr) << "asking the field for its language object makes the table's";
+  asked->nReleaseReference();
+
   EXPECT_TRUE(bIsKnownCompanion(static_cast<ILanguageCompanion*>(object)));
   EXPECT_EQ(object->pObject(), table);
   EXPECT_EQ(&object->Owner(), table);
   EXPECT_EQ(ObjectOf(table), object) << "made once, kept in the table";
-  ILanguageObject* asked = table->pGetLanguageObject();
-  EXPECT_EQ(table->pInterfaceObject(), object) << "asking the field reaches the same object";
-  asked->nReleaseReference();
 
   const uint32_t count = table->nReferenceCount();
   ITableObjectReferences& second = *object;
@@ -277,7 +283,7 @@ TEST_F(TableLanguageObject, TheListOperationsComeFirstAndWorkOnTheRows) {
   const auto list = [this](uint32_t n, W words = {}) {
     return object->nCall(CTableLanguageObject::kFirstListPlace + n, words);
   };
-  EXPECT_EQ(CTableLanguageObject::nFirstTablePlace(), CTableLanguageObject::kFirstListPlace + 8);
+  EXPECT_EQ(CTableLanguageObject::nFirstTablePlace(), CTableLanguageObject::kFirstListPlace + 12);
   EXPECT_EQ(list(0), 3) << "the row count";
   EXPECT_EQ(list(3), 0) << "the rows are the program's";
   EXPECT_NE(list(4, {1}), 0);
@@ -288,9 +294,18 @@ TEST_F(TableLanguageObject, TheListOperationsComeFirstAndWorkOnTheRows) {
   list(2);
   EXPECT_FALSE(table->bIsRowSelected(2)) << "the marks cleared";
   EXPECT_EQ(list(5), table->nVisibleRows());
+  table->SetCurrentItem(0);
+  list(7);
+  EXPECT_EQ(table->nCaretRow(), 1) << "the next row";
+  list(8);
+  EXPECT_EQ(table->nCaretRow(), 0) << "the previous row";
+  list(9);
+  EXPECT_EQ(table->nCaretRow(), 2) << "a page down stops at the last row";
+  list(10);
+  EXPECT_EQ(table->nCaretRow(), 0);
   list(6);
   EXPECT_EQ(table->nGetRowCount(), 0) << "every row deleted";
-  list(7, {CListBox::kFillMemory});
+  list(11, {CListBox::kFillMemory});
   EXPECT_EQ(table->nFillMode(), CListBox::kFillMemory);
   EXPECT_EQ(object->nCall(CTableLanguageObject::kFirstListPlace - 1, {}), 0) << "a companion place is no list place";
   EXPECT_EQ(object->nCall(Place(111) + 1, {}), 0) << "past the last place";
