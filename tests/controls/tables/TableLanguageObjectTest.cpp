@@ -95,7 +95,11 @@ TEST_F(TableLanguageObject, FixedOperationsAnswerTheirValueAndLeaveTheTable) {
                                {69, 0, 0},  {70, 0, 0},  {71, 0, -1}, {72, 0, 0},  {73, 0, 0},  {74, 0, 0},
                                {75, 0, 0},  {76, 0, 0},  {78, 0, 0},  {79, 0, -1}, {83, 0, 0},  {89, 0, 0},
                                {93, 0, 0},  {94, 0, 0},  {95, 0, 0},  {96, 0, 0},  {98, 0, 0},  {99, 0, 1},
-                               {102, 0, 0}, {104, 0, 0}, {14, 0, 0}};
+                               {102, 0, 0}, {104, 0, 0}};
+  // What no column or record keeps: a column's display kind, the list's
+  // automatic row height, the override value and the appearance's layout
+  // flag.
+  for (int32_t item : {14, 40, 41, 55, 56, 57}) fixed.push_back({item, 0, 0});
   for (int32_t run = 0; run < 4; ++run) fixed.push_back({80, run, 0});
   for (int32_t run = 0; run < 2; ++run) fixed.push_back({81, run, 0}), fixed.push_back({82, run, 0});
   for (int32_t run = 0; run < 2; ++run) fixed.push_back({105, run, 0});
@@ -225,6 +229,12 @@ TEST_F(TableLanguageObject, EachOperationCallsTheTablesOwn) {
          Call(28, {Word(&rect)});
          EXPECT_EQ(rect.left, 0);
          EXPECT_EQ(rect.top, table->headerHeight);
+       }},
+      {29, [&] {
+         table->pGetColumn(0)->SetWidth(300);
+         Call(29, {0});
+         EXPECT_LE(table->pGetColumn(0)->nWidth(), 200) << "fitted within the table";
+         EXPECT_EQ(table->pGetColumn(0)->baseWidth, table->pGetColumn(0)->nWidth());
        }},
       {48, [&] {
          Call(48, {1});
