@@ -157,8 +157,14 @@ void* CLanguageCompanion::pDatabaseContext() noexcept { return owner_->pGetDefau
 CLanguageObject::CLanguageObject() noexcept : uniqueId_(nNextObjectId()) {}
 
 CLanguageObject::~CLanguageObject() {
-  if (companion_) companion_->Destroy();
+  DestroyCompanion();
   HStrFree(&name_);
+}
+
+void CLanguageObject::DestroyCompanion() noexcept {
+  CLanguageCompanion* companion = companion_;
+  companion_ = nullptr;
+  if (companion) companion->Destroy();
 }
 
 void CLanguageObject::Destroy(uint32_t flags) noexcept {
@@ -186,9 +192,11 @@ uint32_t CLanguageObject::nReleaseReference() noexcept {
 }
 
 void* CLanguageObject::CreateCompanion() noexcept {
-  if (!companion_) companion_ = pNewKnownCompanion<CLanguageCompanion>(this);
+  if (!companion_) companion_ = pMakeCompanion();
   return companion_;
 }
+
+CLanguageCompanion* CLanguageObject::pMakeCompanion() noexcept { return pNewKnownCompanion<CLanguageCompanion>(this); }
 
 const char16_t* CLanguageObject::pszGetName() noexcept { return name_ ? name_ : kEmpty; }
 

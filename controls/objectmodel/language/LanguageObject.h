@@ -9,8 +9,9 @@
 
 // The two-word companion a language object hands to the virtual machine:
 // its operation table and its owner. The owner destroys it (operation 0).
+// A kind whose companion carries operations of its own derives from it.
 class CLanguageObject;
-class CLanguageCompanion final : public CKnownCompanion {
+class CLanguageCompanion : public CKnownCompanion {
  public:
   explicit CLanguageCompanion(CLanguageObject* owner) noexcept : owner_(owner) {}
   void Destroy() noexcept override { delete this; }
@@ -25,8 +26,11 @@ class CLanguageCompanion final : public CKnownCompanion {
   // The owner's database context.
   void* pDatabaseContext() noexcept override;
 
+ protected:
+  virtual ~CLanguageCompanion() = default;
+  CLanguageObject* pOwner() const noexcept { return owner_; }
+
  private:
-  ~CLanguageCompanion() = default;
   CLanguageObject* owner_;
 };
 
@@ -61,11 +65,17 @@ class CLanguageObject : public ILanguageObject {
   uint32_t nAddCountedReference() noexcept { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
   // The interface object handed to the machine; null until it is made.
   CLanguageCompanion* pInterfaceObject() const noexcept { return companion_; }
+  // The interface object is destroyed and forgotten; the next request
+  // makes a new one.
+  void DestroyCompanion() noexcept;
   uint32_t nUniqueId() const noexcept { return uniqueId_; }
   uint32_t nSecondIdentity() const noexcept { return secondIdentity_; }
 
  protected:
   virtual ~CLanguageObject();
+  // The kind's interface object, the plain companion here; null when no
+  // memory is left.
+  virtual CLanguageCompanion* pMakeCompanion() noexcept;
 
  private:
   std::atomic<uint32_t> references_{1};

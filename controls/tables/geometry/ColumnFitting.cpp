@@ -71,23 +71,38 @@ void CTable::ShareRoomLeft(std::vector<int32_t>& measures) const noexcept {
   for (int32_t at = 0; at < n; ++at) measures[size_t(shown[size_t(at)])] += room / n + (at < room % n ? 1 : 0);
 }
 
-void CTable::FitColumns(bool useDataSource) noexcept {
-  if (columnCount == 0) return;
+std::vector<int32_t> CTable::FittedWidths(bool useDataSource) noexcept {
+  if (columnCount == 0) return {};
   const ui::Hdc dc = ui::ClientDc(hWnd());
   // Without a window there is nothing to measure in.
-  if (!dc) return;
+  if (!dc) return {};
   std::vector<int32_t> measures(size_t(columnCount), 0);
   MeasureColumnsForFit(dc, useDataSource, measures);
   ui::ReleaseDc(hWnd(), dc);
   ShareRoomLeft(measures);
+  for (int32_t c = 0; c < columnCount; ++c)
+    measures[size_t(c)] = std::max(columns[size_t(c)]->nMinimumWidth(), std::min(measures[size_t(c)], nAcross()));
+  return measures;
+}
+
+void CTable::FitColumns(bool useDataSource) noexcept {
+  const std::vector<int32_t> widths = FittedWidths(useDataSource);
+  if (widths.empty()) return;
   for (int32_t c = 0; c < columnCount; ++c) {
     CTableColumn* column = columns[size_t(c)];
-    const int32_t width = std::max(column->nMinimumWidth(), std::min(measures[size_t(c)], nAcross()));
-    column->SetWidth(width);
-    column->baseWidth = width;
+    column->SetWidth(widths[size_t(c)]);
+    column->baseWidth = widths[size_t(c)];
   }
   if (editing) PlaceEditors(true);
   UpdateHorizontalExtent();
   InvalidateHeader();
   Invalidate(nullptr, 0);
+}
+
+bool CTable::bFitWidthsInto(IListSource* source, int32_t* widths, int32_t count) noexcept {
+  if (!source || !widths || count < 0) return false;
+  std::fill(widths, widths + count, 0);
+  const std::vector<int32_t> fitted = FittedWidths(true);
+  std::copy_n(fitted.begin(), std::min(size_t(count), fitted.size()), widths);
+  return true;
 }

@@ -459,6 +459,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // of the source, or the rows shown), the room left shared over the
   // visible columns; each width becomes the column's base width.
   void FitColumns(bool useDataSource) noexcept;
+  // The widths such a fit gives, by column number (none without a window).
+  std::vector<int32_t> FittedWidths(bool useDataSource) noexcept;
+  // The first `count` of those widths, measured on the source's rows, into
+  // a caller's array, which is cleared first; false without a source.
+  bool bFitWidthsInto(IListSource* source, int32_t* widths, int32_t count) noexcept;
   void MeasureColumnsForFit(platform::ui::Hdc dc, bool useDataSource, std::vector<int32_t>& measures) noexcept;
   void ShareRoomLeft(std::vector<int32_t>& measures) const noexcept;
   // Sideways scrolling of the columns right of the fixed area: the
@@ -652,6 +657,34 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The header height from the fixed one when it is set, doubled on a
   // high-resolution display.
   void UpdateHeaderHeight() noexcept;
+  // Options the language sets through the table's language object; each
+  // that changes the layout lays a shown table out again. A fill column
+  // outside the columns is ignored, -1 clears it; the calculation rows'
+  // cells are made or freed with their flag.
+  void SetFillColumn(int32_t column) noexcept;
+  void SetTableMenuOption(int32_t option) noexcept;
+  void SetCalculationRowsFlag(int32_t flag) noexcept;
+  void SetBandSeparate(int32_t flag) noexcept;
+  void SetExtensionFlag(int32_t flag) noexcept;
+  void RelayoutIfShown() noexcept;
+  // The caption of calculation row 0 (sum), 1 (count) or 2 (average); the
+  // others have none, an empty text, and take none.
+  void SetCalculationCaption(int32_t kind, const std::u16string& caption) noexcept;
+  const char16_t* pszCalculationCaption(int32_t kind) const noexcept;
+  // The calculation rows computing something in a shown table, else 0.
+  int32_t nActiveCalculationRows() noexcept;
+  // The column count the language reads: a table of type 9 whose window is
+  // being built counts its stored columns only.
+  int32_t nLanguageColumnCount() noexcept;
+  // No owning window, or one still being built.
+  bool bWindowBeingBuilt() noexcept;
+  // The rows' area, without the row selector.
+  platform::ui::Rect RowsAreaRect() noexcept;
+  // A column's title cell in the header (the header height computed first
+  // when it is 0).
+  platform::ui::Rect TitleContentRect(int32_t column) noexcept;
+  // The cells' text style's line height less 2, at least 4.
+  int32_t nStyleLineHeight() noexcept;
   // The properties naming the browsed file and the browse key.
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
@@ -1373,6 +1406,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
  protected:
   ~CTable() override;
+  // The table's language object (CTableLanguageObject).
+  CLanguageCompanion* pMakeCompanion() noexcept override;
   // The table is drawn by its own painter.
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;

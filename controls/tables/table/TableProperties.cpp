@@ -204,7 +204,7 @@ ILanguageObject* CTable::GetProperty38(CTypedValue* out) noexcept {
 
 // A built window that holds no object of the name answers no name.
 std::u16string CTable::ReadAssociatedObjectName() noexcept {
+  if (associatedObjectName.empty() || bWindowBeingBuilt()) return associatedObjectName;
   auto* window = dynamic_cast<CWindow*>(pWindow);
-  if (associatedObjectName.empty() || !window || !window->hWnd() || window->bCreating()) return associatedObjectName;
   return window->pFindField(associatedObjectName.c_str()) ? associatedObjectName : std::u16string();
 }
