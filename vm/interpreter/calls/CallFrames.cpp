@@ -43,7 +43,9 @@ void TakeHostError(CExecContext* p, const CCodeInstance& instance) noexcept {
 
 // Binds the arguments: a parameter passed by reference whose argument is a
 // variable reference is bound from the variable's value, then is the
-// caller's variable itself while the call runs.
+// caller's variable itself while the call runs (a class instance it holds
+// given to a parameter with the association attribute is associated with
+// the context's call owner until the frame is released).
 bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                          bool bMethod) noexcept {
   CStackEntry* pCountSlot = p->m_pStackTop - 1;
@@ -56,7 +58,11 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
     for (const SCodeVariable& local : locals) {
       CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
       if (!pArgument) continue;
-      if (CVariableFrame::nReferenceBinding(local, *pArgument, p, &p->m_clError) == 1) {
+      // A caller's variable bound as it is may hold an instance the call
+      // associates with its owner.
+      const int nBinding = CVariableFrame::nReferenceBinding(local, *pArgument, p, &p->m_clError);
+      if (nBinding == 1 ||
+          (nBinding == 0 && !pInstance->bAssociateReference(local, *pArgument, &p->m_callOwner, &p->m_clError))) {
         pRefused = &local;
         break;
       }
