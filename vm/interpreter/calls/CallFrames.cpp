@@ -68,7 +68,12 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
       }
       CStackEntry value{};
       value.SetEmpty();
-      static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
+      // A parameter whose type takes no value (an associative array)
+      // stands in for the caller's variable as if given Null.
+      if (nBinding == 0 && (local.type.nCode() & 0xfeff) == kVtArray)
+        value.SetNullInt32();
+      else
+        static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
       references.emplace_back(pArgument, *pArgument);
       *pArgument = value;
     }
