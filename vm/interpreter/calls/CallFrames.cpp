@@ -9,6 +9,7 @@
 
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
+#include "vm/interpreter/slots/HeldValueObject.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "common/errors/ModuleMessages.h"
@@ -28,6 +29,34 @@ CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEn
   if (!(local.nDeclarationFlags & kDeclaredByReference) || local.nParameter >= n) return nullptr;
   CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
   return pDesignatedVariable(*pArgument) ? pArgument : nullptr;
+}
+
+// The argument slot of an untyped parameter passed by reference given a
+// list (several values written as one argument), or null: its local holds
+// the list itself.
+CStackEntry* pListArgument(const SCodeVariable& local, uint32_t n, CStackEntry* pCountSlot) noexcept {
+  if (!(local.nDeclarationFlags & kDeclaredByReference) || local.nTypeCode != kTypeCountedObject ||
+      local.nParameter >= n)
+    return nullptr;
+  CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
+  return pArgument->nKind() == kTypeValueArray ? pArgument : nullptr;
+}
+
+// The value the copy bound for a parameter passed by reference is bound
+// from: the caller's variable's value, or Null where that copy only stands
+// in for the variable (answer 0 of the reference check) and the
+// parameter's type takes no such value (an associative array parameter, an
+// untyped one given a list).
+void StandInValue(CExecContext* p, const SCodeVariable& local, int nBinding, IVariable& caller,
+                  CStackEntry* pValue) noexcept {
+  pValue->SetEmpty();
+  const bool bStandsIn = nBinding == 0;
+  if (bStandsIn && (local.type.nCode() & 0xfeff) == kVtArray) return pValue->SetNullInt32();
+  caller.bGetPropriete(pValue, p, &p->m_clError, 0);
+  if (bStandsIn && local.nTypeCode == kTypeCountedObject && pValue->nKind() == kTypeValueArray) {
+    pValue->Clear(p);
+    pValue->SetNullInt32();
+  }
 }
 
 // A binding refused by the code (an argument count the procedure does not
@@ -56,6 +85,13 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
   const SCodeVariable* pRefused = nullptr;
   try {
     for (const SCodeVariable& local : locals) {
+      // The local that holds a list is bound later; what stands in for it
+      // is bound as if given Null.
+      if (CStackEntry* pList = pListArgument(local, n, pCountSlot)) {
+        references.emplace_back(pList, *pList);
+        pList->SetNullInt32();
+        continue;
+      }
       CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
       if (!pArgument) continue;
       // A caller's variable bound as it is may hold an instance the call
@@ -67,13 +103,7 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
         break;
       }
       CStackEntry value{};
-      value.SetEmpty();
-      // A parameter whose type takes no value (an associative array)
-      // stands in for the caller's variable as if given Null.
-      if (nBinding == 0 && (local.type.nCode() & 0xfeff) == kVtArray)
-        value.SetNullInt32();
-      else
-        static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
+      StandInValue(p, local, nBinding, *static_cast<IVariable*>(pArgument->pPointer()), &value);
       references.emplace_back(pArgument, *pArgument);
       *pArgument = value;
     }
@@ -128,6 +158,22 @@ bool bAdoptObjectLocal(CRunningCode& code, uint32_t i, IVariable* pObject) noexc
   return false;
 }
 
+// Makes local i a holder of a copy of the list given to its untyped
+// parameter. False with the error in the context when no memory is left.
+bool bAdoptListLocal(CExecContext* p, CRunningCode& code, CCodeInstance& instance, uint32_t i,
+                     const CStackEntry& list) noexcept {
+  if (CVariable* pStandIn = code.pLocal(i)) MarkStandIn(*pStandIn);
+  CHeldValueObject* pHeld = CHeldValueObject::pNew(list);
+  const bool bAdopted = pHeld && bAdoptObjectLocal(code, i, pHeld);
+  if (pHeld) pHeld->Release();
+  if (!bAdopted) {
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CVariable)));
+    return false;
+  }
+  instance.StandFor(i, code.pLocal(i));
+  return true;
+}
+
 // Makes the caller's variables the locals of the parameters they are
 // passed by reference to (their names find them too), unless the
 // parameter's type takes a copy of their value; the copies bound for them
@@ -138,6 +184,10 @@ bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, CCodeInstance
                               CStackEntry* pCountSlot) noexcept {
   const std::vector<SCodeVariable>& locals = instance.pModule()->Locals();
   for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i) {
+    if (CStackEntry* pList = pListArgument(locals[i], n, pCountSlot)) {
+      if (!bAdoptListLocal(p, code, instance, i, *pList)) return false;
+      continue;
+    }
     CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot);
     // A variable the parameter's type takes a copy of keeps the copy.
     if (!pArgument || CVariableFrame::nReferenceBinding(locals[i], *pArgument, p, nullptr) == 2) continue;
