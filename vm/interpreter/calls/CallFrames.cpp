@@ -31,13 +31,16 @@ CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEn
   return pDesignatedVariable(*pArgument) ? pArgument : nullptr;
 }
 
-// The argument slot of an untyped parameter passed by reference given a
-// list (several values written as one argument), or null: its local holds
-// the list itself.
+// Whether a call's locals may be the caller's variables or hold a list
+// given to an untyped parameter, which the reference road binds.
+bool bBindsFromCallerSlots(const CCodeModule& module) noexcept {
+  return module.bHasByReference() || module.bHasUntypedParameter();
+}
+
+// The argument slot of an untyped parameter given a list (several values
+// written as one argument), or null: its local holds a copy of the list.
 CStackEntry* pListArgument(const SCodeVariable& local, uint32_t n, CStackEntry* pCountSlot) noexcept {
-  if (!(local.nDeclarationFlags & kDeclaredByReference) || local.nTypeCode != kTypeCountedObject ||
-      local.nParameter >= n)
-    return nullptr;
+  if (local.nTypeCode != kTypeCountedObject || local.nParameter >= n) return nullptr;
   CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
   return pArgument->nKind() == kTypeValueArray ? pArgument : nullptr;
 }
@@ -78,7 +81,8 @@ void TakeHostError(CExecContext* p, const CCodeInstance& instance) noexcept {
 bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                          bool bMethod) noexcept {
   CStackEntry* pCountSlot = p->m_pStackTop - 1;
-  if (!pInstance->pModule()->bHasByReference()) return pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
+  if (!bBindsFromCallerSlots(*pInstance->pModule()))
+    return pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
   const std::vector<SCodeVariable>& locals = pInstance->pModule()->Locals();
   std::vector<std::pair<CStackEntry*, CStackEntry>> references;
   // The argument refused by its parameter's type, when one is.
@@ -178,8 +182,9 @@ bool bAdoptListLocal(CExecContext* p, CRunningCode& code, CCodeInstance& instanc
 // passed by reference to (their names find them too), unless the
 // parameter's type takes a copy of their value; the copies bound for them
 // only stand in. A variable object of another kind than the plain
-// variable is designated by a local of its own. False with the error in the
-// context when no memory is left for one.
+// variable is designated by a local of its own, and so is a list given to
+// an untyped parameter. False with the error in the context when no memory
+// is left for one.
 bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, CCodeInstance& instance, uint32_t n,
                               CStackEntry* pCountSlot) noexcept {
   const std::vector<SCodeVariable>& locals = instance.pModule()->Locals();
@@ -267,7 +272,8 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     const CVariableFrame& frame = pInstance->Frame();
     code.Reuse(&run.block, frame.nCount());
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
-    if (pModule->bHasByReference() && !bBindReferenceParameters(this, code, *pInstance, n, pCountSlot)) return false;
+    if (bBindsFromCallerSlots(*pModule) && !bBindReferenceParameters(this, code, *pInstance, n, pCountSlot))
+      return false;
     // The default value block of each optional parameter is skipped when
     // the call passed its argument.
     try {
