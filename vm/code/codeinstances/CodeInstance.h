@@ -175,6 +175,12 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   const CVariableFrame& Frame() const noexcept { return m_frame; }
   // Local i is known by name as pVariable while the call runs.
   void StandFor(uint32_t i, CVariable* pVariable) noexcept { m_frame.StandFor(i, pVariable); }
+  // The caller's variable bound by reference to the parameter: see
+  // CVariableFrame::bAssociateReference.
+  bool bAssociateReference(const SCodeVariable& parameter, const CStackEntry& argument, IInstanceHolder* pOwner,
+                           CXError* pError) noexcept {
+    return m_frame.bAssociateReference(parameter, argument, pOwner, pError);
+  }
   uint32_t nState() const noexcept { return m_nState; }
   // One word per optional parameter: non-zero until the call gives it.
   const std::vector<uint32_t>& OptionalMarkers() const noexcept { return m_optionalMarkers; }

@@ -11,6 +11,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/classes/AttributeList.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/ProcFrame.h"
@@ -249,16 +250,27 @@ bool CVariableFrame::bBindDefinedDefault(const SCodeVariable& declaration, CExec
   return true;
 }
 
-int CVariableFrame::nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
-                                      CExecContext* pContext, CXError* pError) noexcept {
-  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return 0;
+CVariable* CVariableFrame::pCheckedCaller(const SCodeVariable& declaration, const CStackEntry& argument) noexcept {
+  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return nullptr;
   IVariable* pCaller = pDesignatedVariable(argument);
-  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return 0;
-  auto& variable = *static_cast<CVariable*>(pCaller);
+  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return nullptr;
+  auto* pVariable = static_cast<CVariable*>(pCaller);
   // A local standing for an object passed on by reference is the object's
   // own: its value, not the local, meets the parameter's type.
-  if (variable.m_type.nCode() == kSlotVariableRef) return 0;
-  return nCheckReferenceBinding(declaration.type, variable, pContext, pError);
+  return pVariable->m_type.nCode() == kSlotVariableRef ? nullptr : pVariable;
+}
+
+int CVariableFrame::nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
+                                      CExecContext* pContext, CXError* pError) noexcept {
+  CVariable* pCaller = pCheckedCaller(declaration, argument);
+  return pCaller ? nCheckReferenceBinding(declaration.type, *pCaller, pContext, pError) : 0;
+}
+
+bool CVariableFrame::bAssociateReference(const SCodeVariable& declaration, const CStackEntry& argument,
+                                         IInstanceHolder* pOwner, CXError* pError) noexcept {
+  CVariable* pCaller = pCheckedCaller(declaration, argument);
+  if (!pCaller || !bHasAttribute(declaration.pAttributes, kAttrAssociation)) return true;
+  return m_associations.bAssociate(*pCaller, pOwner, pError);
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
@@ -279,6 +291,7 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
 CVariableFrame::~CVariableFrame() { Release(nullptr); }
 
 void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
+  m_associations.Undo();
   const auto bound = m_slots.begin() + m_nBound;
   m_nBound = 0;
   if (!bKeep || !std::all_of(m_slots.begin(), bound, [](const SSlot& slot) { return bKeepable(slot, 1); })) {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "common/values/TypeCodes.h"
+#include "vm/types/frames/FrameAssociations.h"
 
 class CBinaryStream;
 class CRefString;
 class CExecContext;
 class CValueType;
 class CVariable;
+class IInstanceHolder;
 class IValueTypeContext;
 class CXError;
 struct CStackEntry;
@@ -53,6 +55,12 @@ class CVariableFrame {
   // value. 0 for any other argument or parameter.
   static int nReferenceBinding(const SCodeVariable& declaration, const CStackEntry& argument,
                                CExecContext* pContext, CXError* pError) noexcept;
+  // Once the reference check bound the caller's variable (answer 0): the
+  // class instance it holds, given to a parameter with the association
+  // attribute, is associated with the call's owner until the frame is
+  // released. False with the error set when it is associated elsewhere.
+  bool bAssociateReference(const SCodeVariable& declaration, const CStackEntry& argument, IInstanceHolder* pOwner,
+                           CXError* pError) noexcept;
   // An unnamed variable of the generic type holding an extra argument.
   bool bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept;
   // Releases every variable's value. Each variable goes too, unless bKeep
@@ -125,6 +133,9 @@ class CVariableFrame {
     const char16_t* psz;
   };
   static void Name(CVariable& variable, const SName& name) noexcept;
+  // The caller's variable an argument gives to a typed parameter passed by
+  // reference, which the reference check decides on; null otherwise.
+  static CVariable* pCheckedCaller(const SCodeVariable& declaration, const CStackEntry& argument) noexcept;
   static bool bFoldedName(const SSlot& slot) noexcept;
   // A plain number by value referenced by nRefs holders, the frame included.
   static bool bKeepable(const SSlot& slot, int32_t nRefs) noexcept;
@@ -151,5 +162,6 @@ class CVariableFrame {
   // values freed) for the next one.
   std::vector<SSlot> m_slots;
   uint32_t m_nBound = 0;
+  CFrameAssociations m_associations;
   mutable std::mutex m_foldLock;  // guards the folded names pFind makes
 };

@@ -218,6 +218,8 @@ class CCodeModule {
   bool bNeedsFrame() const noexcept { return m_bNeedsFrame; }
   // Whether a local is a parameter passed by reference.
   bool bHasByReference() const noexcept { return m_bHasByReference; }
+  // Whether a parameter is untyped.
+  bool bHasUntypedParameter() const noexcept { return m_bHasUntypedParameter; }
   bool bHasGlobals() const noexcept { return !m_globals.empty(); }
   const std::vector<SCodeVariable>& Locals() const noexcept { return m_locals; }
   const std::vector<SCodeVariable>& Globals() const noexcept { return m_globals; }
@@ -374,6 +376,7 @@ class CCodeModule {
   CKeptAnswer m_flatPlan;
   bool m_bNeedsFrame = false;
   bool m_bHasByReference = false;
+  bool m_bHasUntypedParameter = false;
   uint32_t m_nCodeLength = 0;
   std::vector<SCodeVariable> m_locals;
   std::vector<SCodeVariable> m_globals;

@@ -149,6 +149,7 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_bHasOptional, other.m_bHasOptional);
   swap(m_bNeedsFrame, other.m_bNeedsFrame);
   swap(m_bHasByReference, other.m_bHasByReference);
+  swap(m_bHasUntypedParameter, other.m_bHasUntypedParameter);
   swap(m_locals, other.m_locals);
   swap(m_globals, other.m_globals);
   swap(m_parameters, other.m_parameters);

@@ -129,6 +129,9 @@ int CCodeModule::nReadBody(CXError* pError) noexcept {
   if (nResult != 0) return nResult;
   m_bHasByReference = std::any_of(m_locals.begin(), m_locals.end(),
                                   [](const SCodeVariable& local) { return (local.nDeclarationFlags & 3) != 0; });
+  m_bHasUntypedParameter = std::any_of(m_locals.begin(), m_locals.end(), [](const SCodeVariable& local) {
+    return local.nParameter != 0xFFFF && local.nTypeCode == kTypeCountedObject;
+  });
   if (!cursor.bMarker(kTableEnd)) return 1;
   if (m_nProcedureFlags & 1) {
     nResult = nReadTable(true, cursor, m_nGlobalCountStored, pError);
@@ -238,6 +241,7 @@ void CCodeModule::FreeVariables() noexcept {
   }
   m_parameters.clear();
   m_bHasByReference = false;
+  m_bHasUntypedParameter = false;
 }
 
 const SCodeVariable* CCodeModule::pParameter(uint32_t n) const noexcept {

@@ -9,6 +9,7 @@
 
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
+#include "vm/interpreter/slots/HeldValueObject.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "common/errors/ModuleMessages.h"
@@ -30,6 +31,37 @@ CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEn
   return pDesignatedVariable(*pArgument) ? pArgument : nullptr;
 }
 
+// Whether a call's locals may be the caller's variables or hold a list
+// given to an untyped parameter, which the reference road binds.
+bool bBindsFromCallerSlots(const CCodeModule& module) noexcept {
+  return module.bHasByReference() || module.bHasUntypedParameter();
+}
+
+// The argument slot of an untyped parameter given a list (several values
+// written as one argument), or null: its local holds a copy of the list.
+CStackEntry* pListArgument(const SCodeVariable& local, uint32_t n, CStackEntry* pCountSlot) noexcept {
+  if (local.nTypeCode != kTypeCountedObject || local.nParameter >= n) return nullptr;
+  CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
+  return pArgument->nKind() == kTypeValueArray ? pArgument : nullptr;
+}
+
+// The value the copy bound for a parameter passed by reference is bound
+// from: the caller's variable's value, or Null where that copy only stands
+// in for the variable (answer 0 of the reference check) and the
+// parameter's type takes no such value (an associative array parameter, an
+// untyped one given a list).
+void StandInValue(CExecContext* p, const SCodeVariable& local, int nBinding, IVariable& caller,
+                  CStackEntry* pValue) noexcept {
+  pValue->SetEmpty();
+  const bool bStandsIn = nBinding == 0;
+  if (bStandsIn && (local.type.nCode() & 0xfeff) == kVtArray) return pValue->SetNullInt32();
+  caller.bGetPropriete(pValue, p, &p->m_clError, 0);
+  if (bStandsIn && local.nTypeCode == kTypeCountedObject && pValue->nKind() == kTypeValueArray) {
+    pValue->Clear(p);
+    pValue->SetNullInt32();
+  }
+}
+
 // A binding refused by the code (an argument count the procedure does not
 // take) is reported on the instance host's error object, which a child
 // context shares with the context that made it: the refusal belongs to the
@@ -43,26 +75,39 @@ void TakeHostError(CExecContext* p, const CCodeInstance& instance) noexcept {
 
 // Binds the arguments: a parameter passed by reference whose argument is a
 // variable reference is bound from the variable's value, then is the
-// caller's variable itself while the call runs.
+// caller's variable itself while the call runs (a class instance it holds
+// given to a parameter with the association attribute is associated with
+// the context's call owner until the frame is released).
 bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                          bool bMethod) noexcept {
   CStackEntry* pCountSlot = p->m_pStackTop - 1;
-  if (!pInstance->pModule()->bHasByReference()) return pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
+  if (!bBindsFromCallerSlots(*pInstance->pModule()))
+    return pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
   const std::vector<SCodeVariable>& locals = pInstance->pModule()->Locals();
   std::vector<std::pair<CStackEntry*, CStackEntry>> references;
   // The argument refused by its parameter's type, when one is.
   const SCodeVariable* pRefused = nullptr;
   try {
     for (const SCodeVariable& local : locals) {
+      // The local that holds a list is bound later; what stands in for it
+      // is bound as if given Null.
+      if (CStackEntry* pList = pListArgument(local, n, pCountSlot)) {
+        references.emplace_back(pList, *pList);
+        pList->SetNullInt32();
+        continue;
+      }
       CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
       if (!pArgument) continue;
-      if (CVariableFrame::nReferenceBinding(local, *pArgument, p, &p->m_clError) == 1) {
+      // A caller's variable bound as it is may hold an instance the call
+      // associates with its owner.
+      const int nBinding = CVariableFrame::nReferenceBinding(local, *pArgument, p, &p->m_clError);
+      if (nBinding == 1 ||
+          (nBinding == 0 && !pInstance->bAssociateReference(local, *pArgument, &p->m_callOwner, &p->m_clError))) {
         pRefused = &local;
         break;
       }
       CStackEntry value{};
-      value.SetEmpty();
-      static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
+      StandInValue(p, local, nBinding, *static_cast<IVariable*>(pArgument->pPointer()), &value);
       references.emplace_back(pArgument, *pArgument);
       *pArgument = value;
     }
@@ -117,16 +162,37 @@ bool bAdoptObjectLocal(CRunningCode& code, uint32_t i, IVariable* pObject) noexc
   return false;
 }
 
+// Makes local i a holder of a copy of the list given to its untyped
+// parameter. False with the error in the context when no memory is left.
+bool bAdoptListLocal(CExecContext* p, CRunningCode& code, CCodeInstance& instance, uint32_t i,
+                     const CStackEntry& list) noexcept {
+  if (CVariable* pStandIn = code.pLocal(i)) MarkStandIn(*pStandIn);
+  CHeldValueObject* pHeld = CHeldValueObject::pNew(list);
+  const bool bAdopted = pHeld && bAdoptObjectLocal(code, i, pHeld);
+  if (pHeld) pHeld->Release();
+  if (!bAdopted) {
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CVariable)));
+    return false;
+  }
+  instance.StandFor(i, code.pLocal(i));
+  return true;
+}
+
 // Makes the caller's variables the locals of the parameters they are
 // passed by reference to (their names find them too), unless the
 // parameter's type takes a copy of their value; the copies bound for them
 // only stand in. A variable object of another kind than the plain
-// variable is designated by a local of its own. False with the error in the
-// context when no memory is left for one.
+// variable is designated by a local of its own, and so is a list given to
+// an untyped parameter. False with the error in the context when no memory
+// is left for one.
 bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, CCodeInstance& instance, uint32_t n,
                               CStackEntry* pCountSlot) noexcept {
   const std::vector<SCodeVariable>& locals = instance.pModule()->Locals();
   for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i) {
+    if (CStackEntry* pList = pListArgument(locals[i], n, pCountSlot)) {
+      if (!bAdoptListLocal(p, code, instance, i, *pList)) return false;
+      continue;
+    }
     CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot);
     // A variable the parameter's type takes a copy of keeps the copy.
     if (!pArgument || CVariableFrame::nReferenceBinding(locals[i], *pArgument, p, nullptr) == 2) continue;
@@ -206,7 +272,8 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     const CVariableFrame& frame = pInstance->Frame();
     code.Reuse(&run.block, frame.nCount());
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
-    if (pModule->bHasByReference() && !bBindReferenceParameters(this, code, *pInstance, n, pCountSlot)) return false;
+    if (bBindsFromCallerSlots(*pModule) && !bBindReferenceParameters(this, code, *pInstance, n, pCountSlot))
+      return false;
     // The default value block of each optional parameter is skipped when
     // the call passed its argument.
     try {

@@ -42,7 +42,9 @@ CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecCo
     : m_pOpcodeTable(pOpcodeTableForVersion(kEngineTableVersion)),
       m_clError(VmModuleInfo()),
       m_clError2(VmModuleInfo()),
-      m_clError3(VmModuleInfo()) {
+      m_clError3(VmModuleInfo()),
+      m_callOwner(this, pParent || pCaller || pOwner || pThread || nKind ? kCallOwnerCall : kCallOwnerMain, u"",
+                  u"") {
   m_nKind = nKind;
   m_pThread = pThread;
   m_pGlobalStore = pProjectGlobalStore();

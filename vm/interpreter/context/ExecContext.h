@@ -22,6 +22,7 @@
 #include "vm/interpreter/procedures/RunRecords.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
+#include "vm/types/frames/CallOwner.h"
 #include "vm/types/frames/CallSupport.h"
 
 class CComponentBase;
@@ -450,6 +451,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool m_bErrorReported = false;
   // The context's sorted set of names, made at set-up.
   std::unique_ptr<CNameSet> m_pNameSet;
+  // The owner of the context's calls, made with the context: the holder the
+  // association of class instances asks (kind 4097 for the project's main
+  // context).
+  CCallOwner m_callOwner;
   // The objects the debugger link handed to this context (each holds one
   // reference, released with the context).
   SDebugObjectPair m_DebugObjects{};

@@ -7,7 +7,6 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/types/classes/AttributeList.h"
-#include "vm/types/classes/Instance.h"
 #include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/interpreter/context/ExecContext.h"
@@ -23,14 +22,6 @@ namespace {
 constexpr uint32_t kVariantStorage = 32;
 constexpr uint32_t kLocalArgumentGiven = 0x8;
 constexpr uint32_t kLocalAssociated = 0x2;  // local flag: an association to undo at release
-constexpr int32_t kHoldsInstance = 3;       // object state of a variable holding a usable instance
-
-// The usable class instance a variable holds, or null.
-CInstance* pHeldInstance(CVariable* pVariable) {
-  void* pObject = nullptr;
-  return pVariable->nGetObjectState(&pObject, nullptr) == kHoldsInstance ? static_cast<CInstance*>(pObject)
-                                                                          : nullptr;
-}
 
 // The caller's variable an argument refers to, null for a plain value. A
 // reference slot (138) always holds a variable of the plain family; a
@@ -355,34 +346,14 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
 }
 
 bool CProcFrame::bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHolder, CXError* pError) noexcept {
-  CInstance* pInstance = pHeldInstance(pCaller);
-  if (!pInstance) return true;
-  const uint32_t nBefore = pInstance->nAssociation();
-  if (!pInstance->SetAssociation(pHolder, pError)) return false;
-  // An association that was already there (an outer call of the same
-  // owner made it) is left for its maker to undo.
-  if (nBefore != 0) return true;
-  try {
-    m_associated.push_back(pInstance);
-  } catch (...) {
-    pInstance->ClearAssociation();
-    SetVmError(pError, kErrNoMemory);
-    return false;
-  }
-  // The instance is kept, not the variable: the callee may store another
-  // instance into the caller's variable.
-  pInstance->AddStorageRef();
-  m_nAssociationId = pInstance->nAssociation();
-  m_pnLocalFlags[j] |= kLocalAssociated;
+  bool bMade = false;
+  if (!m_associations.bAssociate(*pCaller, pHolder, pError, &bMade)) return false;
+  if (bMade) m_pnLocalFlags[j] |= kLocalAssociated;
   return true;
 }
 
 void CProcFrame::UndoAssociations() noexcept {
-  for (CInstance* pInstance : m_associated) {
-    if (pInstance->nAssociation() == m_nAssociationId) pInstance->ClearAssociation();
-    pInstance->ReleaseStorage();
-  }
-  m_associated.clear();
+  m_associations.Undo();
   for (uint32_t j = 0; j < m_nLocals; ++j) m_pnLocalFlags[j] &= ~kLocalAssociated;
 }
 
@@ -446,6 +417,5 @@ void CProcFrame::Release(CFrameAllocator& allocator) noexcept {
   m_ppszDisplayNames = m_ppszLookupNames = nullptr;
   m_nLocals = m_nStorageSize = m_nBlockSize = m_nBlocksTaken = m_nCursor = 0;
   m_pProcedure = nullptr;
-  m_nAssociationId = 0;
   m_nState = 0;
 }

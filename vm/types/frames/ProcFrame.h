@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/frames/FrameAssociations.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/types/values/OperatorErrors.h"
 
 class CAttributeList;
 class CBinaryStream;
 class CExecContext;
-class CInstance;
 class CFrameAllocator;
 class IValueTypeContext;
 class CVariable;
@@ -151,8 +151,7 @@ class CProcFrame {
   CVariable* pNewValueCopy(const SParameterDescriptor& descriptor, bool bByValue, const CStackEntry& argument,
                            CExecContext* pContext, CXError* pError) noexcept;
   // Associates the instance the caller's variable holds with the holder;
-  // when this binding made the association, keeps the instance (one
-  // storage count) to undo it at release.
+  // when this binding made it, local j's flag says so until release.
   bool bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHolder, CXError* pError) noexcept;
   void UndoAssociations() noexcept;
   bool bCopyBinding(const SParameterDescriptor& descriptor, bool bByValue, CVariable* pCaller,
@@ -181,8 +180,7 @@ class CProcFrame {
   int32_t m_nState = 0;
   const void* m_pProcedure = nullptr;
   IFrameObserver* m_pObserver = nullptr;
-  uint32_t m_nAssociationId = 0;  // of the call's owner, once a local is associated
-  std::vector<CInstance*> m_associated;
+  CFrameAssociations m_associations;
   std::vector<SFrameScope*> m_scopes;
 };
 

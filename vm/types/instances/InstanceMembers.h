@@ -33,16 +33,19 @@ bool bInitStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pCo
 // Releases what every static member of the class holds.
 void FreeStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pContext) noexcept;
 
-// The instance whose members are released, as the owner its composed
-// objects give back.
+// The instance that holds a member slot, as the owner its composed objects
+// record and give back, with the association identifier an associated
+// member takes (the running call owner's; 0 when none).
 class COwnerHolder final : public IInstanceHolder {
  public:
-  explicit COwnerHolder(CInstance* pOwner) noexcept : m_pOwner(pOwner) {}
-  uint32_t nAssociationId() noexcept override { return 0; }
+  explicit COwnerHolder(CInstance* pOwner, uint32_t nAssociation = 0) noexcept
+      : m_pOwner(pOwner), m_nAssociation(nAssociation) {}
+  uint32_t nAssociationId() noexcept override { return m_nAssociation; }
   CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
 
  private:
   CInstance* m_pOwner;
+  uint32_t m_nAssociation;
 };
 
 // Releases the class-instance members (code 37, by value or by reference)

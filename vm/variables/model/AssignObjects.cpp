@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/TextCompare.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/instances/InstanceMembers.h"
@@ -118,9 +119,10 @@ bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
   CVariable& v = a.variable;
   CObjectSlot slot(v.m_pStorage);
   // The owner link names the instance that keeps the slot: the slot's
-  // composition or association records it, and the old instance leaves it.
-  COwnerHolder owner(pOwnerInstance(v));
-  IInstanceHolder* pHolder = owner.pOwnerInstance() ? &owner : nullptr;
+  // composition records it, and the old instance leaves it. An association
+  // takes the identifier of the owner of the running context's calls.
+  COwnerHolder owner(pOwnerInstance(v), a.pContext ? a.pContext->m_callOwner.nAssociationId() : 0);
+  IInstanceHolder* pHolder = owner.pOwnerInstance() || owner.nAssociationId() ? &owner : nullptr;
   CMemberTable* pNode = nullptr;
   CInstance* pSource = nullptr;
   if (!bIsNullSource(a.source)) {
