@@ -89,10 +89,11 @@ struct SRecordSetOperation {
 // Option of ApplyToRecordNumberSet: give the other threads time.
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
-// Where a data source stood, kept by pSavePosition: the key named (-1:
-// all keys), the entry of every key saved and the current record, and the
-// filter in force then.
+// Where a data source stood, kept by pSavePosition: the key named (or
+// all keys, or none for an item that is no key), the entry of every key
+// saved and the current record, and the filter in force then.
 struct CFilePosition {
+  static constexpr int32_t kAllKeys = -1, kNoKey = -2;
   struct SKeyPosition {
     CKeyCursor cursor;
     bool positioned = false;
@@ -109,7 +110,7 @@ struct CFilePosition {
     bool conditionOn = false;
     std::shared_ptr<const CFilterBounds> values;  // the bounds as values
   };
-  int32_t key = -1;
+  int32_t key = kAllKeys;
   int64_t recordNumber = -1;
   // The provider's bookmark of the place on a provider file (-1: none).
   int32_t bookmark = -1;
@@ -662,6 +663,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
   int32_t nKeyRank(const CItemDescription* item) const;
+  // The key rank of the item named (its name or number), kNoKey for an
+  // item that is no key; an unknown name raises 71036.
+  int32_t nItemKeyRank(const char16_t* itemName) const;
   // Whether a place along the name goes by a key: a key named, or none
   // named and a current key.
   bool bOnKey(const char16_t* keyName) const;

@@ -10,6 +10,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/ProviderFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
 
 const CKeyCursor* CFileDataSource::pGetKeyCursorAt(uint32_t n) const noexcept {
@@ -31,7 +32,9 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   CFileLock lock(File());
   auto position = std::make_unique<CFilePosition>();
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
-  position->key = all ? -1 : nResolveKey(keyName);
+  // A name that is no item is refused; an item that is no key keeps the
+  // record alone.
+  position->key = all ? CFilePosition::kAllKeys : nItemKeyRank(keyName);
   for (uint32_t key = 0; key < m_keys.size(); ++key) {
     if (!all && int32_t(key) != position->key) continue;
     position->AddKeyPosition({*pGetKeyCursorAt(key), bIsKeyPositionedAt(key)});
@@ -41,6 +44,12 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   position->found = m_found;
   position->filter = SavedFilter();
   return position;
+}
+
+int32_t CFileDataSource::nItemKeyRank(const char16_t* itemName) const {
+  const CSourceItem& item = pGetItemByNameOrNumber(itemName);
+  const int32_t key = nKeyRank(item.pGetDescription());
+  return key < 0 ? CFilePosition::kNoKey : key;
 }
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSaveMarkedPosition(const char16_t* keyName) {
@@ -124,10 +133,13 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
 void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t options) {
   if (!position) return;
   CFileLock lock(File());
-  const bool all = position->key < 0;
+  const bool all = position->key == CFilePosition::kAllKeys;
+  const bool recordOnly = position->key == CFilePosition::kNoKey;
   const size_t count = position->pGetKeyPositionCount();
-  if (all ? count != m_keys.size() : size_t(position->key) >= m_keys.size() || count != 1)
-    RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
+  const bool fits = all          ? count == m_keys.size()
+                    : recordOnly ? count == 0
+                                 : size_t(position->key) < m_keys.size() && count == 1;
+  if (!fits) RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
   if (options & kRestoreFilter) RestoreFilter(*position);
   for (size_t n = 0; n < count; ++n) {
     SKeyState& state = m_keys[all ? n : size_t(position->key)];
@@ -135,7 +147,7 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
     state.Cursor() = saved.cursor;
     state.SetPositioned(saved.positioned);
   }
-  if (!all) m_currentKey = position->key;
+  if (!all && !recordOnly) m_currentKey = position->key;
   int64_t record = -1;
   if (position->recordNumber != -1 && !position->out) {
     try {
