@@ -666,9 +666,10 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The key rank of the item named (its name or number), kNoKey for an
   // item that is no key; an unknown name raises 71036.
   int32_t nItemKeyRank(const char16_t* itemName) const;
-  // Whether a place along the name goes by a key: a key named, or none
-  // named and a current key.
-  bool bOnKey(const char16_t* keyName) const;
+  // The key a place along the name goes by: the key named, or with none
+  // named the current key; -1 for the order of the records (an item that
+  // is no key, or no current key). A name that is no item raises 71036.
+  int32_t nPlaceKey(const char16_t* keyName) const;
   // The record at the per-mille value on the key (-1: in record order),
   // the key's walk put there; -1 when there is none.
   int64_t llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision, uint64_t options);
