@@ -933,6 +933,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void MakeFile(uint32_t mode, const std::u16string& password, const std::function<void()>& make);
   // The source stands on no record and no key entry.
   void ForgetRecords();
+  // The working record names no memo of the file: a file made anew holds
+  // none of those its addresses named.
+  void ClearMemoAddresses() noexcept;
   // The file in place of the one before: the buffers and the items stay
   // when the new file has the same description (the buffers then move to
   // it), else the source attaches it and keeps its record's values.
