@@ -706,6 +706,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The filter state a position keeps, and putting it back.
   CFilePosition::SFilter SavedFilter() const;
   void RestoreFilter(const CFilePosition& position);
+  // With the filter scan of the place still in force, the walk goes on
+  // from the scan's range the place was in.
+  void RestoreScanPlace(const CFilePosition::SFilter& filter);
   // The row bytes of the record-number slot, checked to lie in the row.
   uint32_t nSlotOffsetIn(const CRecordBuffer& row) const;
   // The core of the keyed reads: the count-th accepted record.

@@ -130,6 +130,15 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
   SetFilterBounds(filter.values);
 }
 
+void CFileDataSource::RestoreScanPlace(const CFilePosition::SFilter& filter) {
+  // Only the walk through the scan in force when the place was saved.
+  if (!filter.scan || filter.scan != m_pFilterScan || !filter.scanActive || !m_scanActive) return;
+  const int32_t key = nResolveKey(m_pFilterScan->pszGetKeyName());
+  if (key < 0 || size_t(key) >= filter.bounds.size()) return;
+  m_nScanIndex = filter.scanIndex;
+  m_keys[size_t(key)].SetRange(filter.bounds[size_t(key)].lower, filter.bounds[size_t(key)].upper);
+}
+
 void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t options) {
   if (!position) return;
   CFileLock lock(File());
@@ -141,6 +150,7 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
                                  : size_t(position->key) < m_keys.size() && count == 1;
   if (!fits) RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
   if (options & kRestoreFilter) RestoreFilter(*position);
+  else RestoreScanPlace(position->filter);
   for (size_t n = 0; n < count; ++n) {
     SKeyState& state = m_keys[all ? n : size_t(position->key)];
     const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(n);
