@@ -640,6 +640,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
   // The provider file attached, told who calls; null for another kind.
   CProviderFile* pProvider() const;
+  // The working record names no memo of the file: a file made anew holds
+  // none of those its addresses named.
+  virtual void ClearMemoAddresses() noexcept;
 
  private:
   // A key's walk with its bounds (filtered: the bounds are in force).
@@ -936,9 +939,6 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void MakeFile(uint32_t mode, const std::u16string& password, const std::function<void()>& make);
   // The source stands on no record and no key entry.
   void ForgetRecords();
-  // The working record names no memo of the file: a file made anew holds
-  // none of those its addresses named.
-  void ClearMemoAddresses() noexcept;
   // The file in place of the one before: the buffers and the items stay
   // when the new file has the same description (the buffers then move to
   // it), else the source attaches it and keeps its record's values.
@@ -1016,4 +1016,8 @@ class CProviderFileDataSource final : public CFileDataSource {
       : CFileDataSource(core, kSourceProviderFile, logicalName, settings) {}
   // Whether the table keeps its items in the provider's own binary form.
   bool bIsItemBinary() const noexcept override;
+
+ protected:
+  // The provider keeps the memos of its table: the record image stays.
+  void ClearMemoAddresses() noexcept override {}
 };
