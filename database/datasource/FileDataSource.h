@@ -89,6 +89,9 @@ struct SRecordSetOperation {
 // Option of ApplyToRecordNumberSet: give the other threads time.
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
+// Option of pSavePosition: the position keeps the records as they are.
+inline constexpr uint32_t kSaveRecordImages = 0x01;
+
 // Where a data source stood, kept by pSavePosition: the key named (or
 // all keys, or none for an item that is no key), the entry of every key
 // saved and the current record, and the filter in force then.
@@ -112,6 +115,9 @@ struct CFilePosition {
   };
   int32_t key = kAllKeys;
   int64_t recordNumber = -1;
+  // With kSaveRecordImages: copies of the working record and of the read
+  // image, which the restore gives back (null: none kept).
+  std::shared_ptr<const CRecordBuffer> savedRecord, savedReadImage;
   // The provider's bookmark of the place on a provider file (-1: none).
   int32_t bookmark = -1;
   bool out = true;
@@ -533,12 +539,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
 
   // Saved positions: one key's entry (null, empty or "*": every key's)
   // and the current record; restoring makes the saved key current, and
-  // with kRestoreFilter puts back the filter saved with it.
-  std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
+  // with kRestoreFilter puts back the filter saved with it. Saved with
+  // kSaveRecordImages, the restore gives the working record and the read
+  // image back as they were, unsaved values included.
+  std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName, uint32_t options = 0);
   void RestorePosition(const CFilePosition* position, uint64_t options = 0);
   // A saved position that a provider file also marks with its own
   // bookmark, given back by FreePosition.
-  std::unique_ptr<CFilePosition> pSaveMarkedPosition(const char16_t* keyName);
+  std::unique_ptr<CFilePosition> pSaveMarkedPosition(const char16_t* keyName, uint32_t options = 0);
   // Gives the provider's bookmark of the position back (none left after).
   void FreePosition(CFilePosition& position);
   // The order of two positions of this source: a provider file compares

@@ -28,7 +28,18 @@ void CFileDataSource::ResetKeyCursors() noexcept {
   }
 }
 
-std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
+namespace {
+
+constexpr uint32_t kWholeRecord = kCloneMemos | kCloneNumbers | kCloneData;
+
+std::shared_ptr<const CRecordBuffer> pRecordImage(const CRecordBuffer* record) {
+  if (!record) return nullptr;
+  return std::shared_ptr<CRecordBuffer>(record->pClone(kWholeRecord), [](CRecordBuffer* image) { image->Release(); });
+}
+
+}  // namespace
+
+std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName, uint32_t options) {
   CFileLock lock(File());
   auto position = std::make_unique<CFilePosition>();
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
@@ -43,6 +54,10 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   position->out = m_out;
   position->found = m_found;
   position->filter = SavedFilter();
+  if (options & kSaveRecordImages) {
+    position->savedRecord = pRecordImage(m_pRecordBuffer);
+    position->savedReadImage = pRecordImage(m_pReadImage);
+  }
   return position;
 }
 
@@ -52,8 +67,8 @@ int32_t CFileDataSource::nItemKeyRank(const char16_t* itemName) const {
   return key < 0 ? CFilePosition::kNoKey : key;
 }
 
-std::unique_ptr<CFilePosition> CFileDataSource::pSaveMarkedPosition(const char16_t* keyName) {
-  std::unique_ptr<CFilePosition> position = pSavePosition(keyName);
+std::unique_ptr<CFilePosition> CFileDataSource::pSaveMarkedPosition(const char16_t* keyName, uint32_t options) {
+  std::unique_ptr<CFilePosition> position = pSavePosition(keyName, options);
   if (CProviderFile* provider = pProvider()) position->bookmark = provider->nSaveBookmark(keyName);
   return position;
 }
@@ -171,6 +186,8 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
     return;
   }
   SetFound(position->found && record == position->recordNumber);
+  if (position->savedRecord) m_pRecordBuffer->CopyFrom(*position->savedRecord, kWholeRecord);
+  if (position->savedReadImage) m_pReadImage->CopyFrom(*position->savedReadImage, kWholeRecord);
 }
 
 int64_t CFileDataSource::RestoredRecord(const CFilePosition& position, uint64_t options) {
