@@ -37,10 +37,11 @@ void CDatabaseContext::FreeSavedPlace(CSavedPosition& saved) {
 }
 
 std::shared_ptr<CSavedPosition> CDatabaseContext::pSaveSourcePosition(CFileDataSource& source,
-                                                                      const std::u16string& key) const {
+                                                                      const std::u16string& key,
+                                                                      uint32_t mode) const {
   auto saved = std::make_shared<CSavedPosition>();
   saved->source = &source;
-  saved->position = source.pSaveMarkedPosition(key.empty() ? nullptr : key.c_str());
+  saved->position = source.pSaveMarkedPosition(key.empty() ? nullptr : key.c_str(), mode);
   saved->newRecord = m_newRecords.count(&source) != 0;
   return saved;
 }
@@ -56,7 +57,7 @@ bool CDatabaseContext::SavePosition(int32_t* out, const std::u16string& name, co
   return bRecordCall(
       name, kNeedRead, [&] { CheckedOptions(mode, kSaveModes, 40); },
       [&](CFileDataSource& source) {
-        const int32_t handle = m_core.nAddHandle(kPositionTable, pSaveSourcePosition(source, key));
+        const int32_t handle = m_core.nAddHandle(kPositionTable, pSaveSourcePosition(source, key, mode));
         m_lastSavedPositions[&source] = handle;
         if (out) *out = handle;
         return true;

@@ -1296,7 +1296,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::set<const CDataSource*> m_filterSetMarks;
 
   CSavedPosition& SavedPosition(uint32_t table, int32_t handle);
-  std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key) const;
+  // The position saved with the mode's record images or not.
+  std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key,
+                                                      uint32_t mode = 0) const;
   bool bRestoreSaved(int32_t handle, bool keep);
   bool bSavedRecord(int64_t* out, uint32_t table, int32_t handle);
   bool bSavedFileName(char16_t* buffer, uint32_t size, uint32_t table, int32_t handle);

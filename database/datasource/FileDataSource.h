@@ -89,10 +89,14 @@ struct SRecordSetOperation {
 // Option of ApplyToRecordNumberSet: give the other threads time.
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
-// Where a data source stood, kept by pSavePosition: the key named (-1:
-// all keys), the entry of every key saved and the current record, and the
-// filter in force then.
+// Option of pSavePosition: the position keeps the records as they are.
+inline constexpr uint32_t kSaveRecordImages = 0x01;
+
+// Where a data source stood, kept by pSavePosition: the key named (or
+// all keys, or none for an item that is no key), the entry of every key
+// saved and the current record, and the filter in force then.
 struct CFilePosition {
+  static constexpr int32_t kAllKeys = -1, kNoKey = -2;
   struct SKeyPosition {
     CKeyCursor cursor;
     bool positioned = false;
@@ -109,8 +113,11 @@ struct CFilePosition {
     bool conditionOn = false;
     std::shared_ptr<const CFilterBounds> values;  // the bounds as values
   };
-  int32_t key = -1;
+  int32_t key = kAllKeys;
   int64_t recordNumber = -1;
+  // With kSaveRecordImages: copies of the working record and of the read
+  // image, which the restore gives back (null: none kept).
+  std::shared_ptr<const CRecordBuffer> savedRecord, savedReadImage;
   // The provider's bookmark of the place on a provider file (-1: none).
   int32_t bookmark = -1;
   bool out = true;
@@ -532,12 +539,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
 
   // Saved positions: one key's entry (null, empty or "*": every key's)
   // and the current record; restoring makes the saved key current, and
-  // with kRestoreFilter puts back the filter saved with it.
-  std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
+  // with kRestoreFilter puts back the filter saved with it. Saved with
+  // kSaveRecordImages, the restore gives the working record and the read
+  // image back as they were, unsaved values included.
+  std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName, uint32_t options = 0);
   void RestorePosition(const CFilePosition* position, uint64_t options = 0);
   // A saved position that a provider file also marks with its own
   // bookmark, given back by FreePosition.
-  std::unique_ptr<CFilePosition> pSaveMarkedPosition(const char16_t* keyName);
+  std::unique_ptr<CFilePosition> pSaveMarkedPosition(const char16_t* keyName, uint32_t options = 0);
   // Gives the provider's bookmark of the position back (none left after).
   void FreePosition(CFilePosition& position);
   // The order of two positions of this source: a provider file compares
@@ -639,6 +648,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
   // The provider file attached, told who calls; null for another kind.
   CProviderFile* pProvider() const;
+  // The working record names no memo of the file: a file made anew holds
+  // none of those its addresses named.
+  virtual void ClearMemoAddresses() noexcept;
 
  private:
   // A key's walk with its bounds (filtered: the bounds are in force).
@@ -662,9 +674,13 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
   int32_t nKeyRank(const CItemDescription* item) const;
-  // Whether a place along the name goes by a key: a key named, or none
-  // named and a current key.
-  bool bOnKey(const char16_t* keyName) const;
+  // The key rank of the item named (its name or number), kNoKey for an
+  // item that is no key; an unknown name raises 71036.
+  int32_t nItemKeyRank(const char16_t* itemName) const;
+  // The key a place along the name goes by: the key named, or with none
+  // named the current key; -1 for the order of the records (an item that
+  // is no key, or no current key). A name that is no item raises 71036.
+  int32_t nPlaceKey(const char16_t* keyName) const;
   // The record at the per-mille value on the key (-1: in record order),
   // the key's walk put there; -1 when there is none.
   int64_t llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision, uint64_t options);
@@ -701,6 +717,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The filter state a position keeps, and putting it back.
   CFilePosition::SFilter SavedFilter() const;
   void RestoreFilter(const CFilePosition& position);
+  // With the filter scan of the place still in force, the walk goes on
+  // from the scan's range the place was in.
+  void RestoreScanPlace(const CFilePosition::SFilter& filter);
   // The row bytes of the record-number slot, checked to lie in the row.
   uint32_t nSlotOffsetIn(const CRecordBuffer& row) const;
   // The core of the keyed reads: the count-th accepted record.
@@ -1005,4 +1024,8 @@ class CProviderFileDataSource final : public CFileDataSource {
       : CFileDataSource(core, kSourceProviderFile, logicalName, settings) {}
   // Whether the table keeps its items in the provider's own binary form.
   bool bIsItemBinary() const noexcept override;
+
+ protected:
+  // The provider keeps the memos of its table: the record image stays.
+  void ClearMemoAddresses() noexcept override {}
 };

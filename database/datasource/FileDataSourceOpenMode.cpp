@@ -4,6 +4,8 @@
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
 #include "database/settings/FileSettings.h"
 
 uint32_t CFileDataSource::nPhysicalMode() const noexcept {
@@ -45,6 +47,12 @@ void CFileDataSource::Create(uint32_t mode, const std::u16string& password) {
   MakeFile(mode, password, [&] { CDataSource::Create(mode, password); });
   // No record of the old file is left to stand on.
   ForgetRecords();
+  ClearMemoAddresses();
+}
+
+void CFileDataSource::ClearMemoAddresses() noexcept {
+  if (!m_pRecordBuffer) return;
+  for (const CSourceMemoItem* memo : m_memoItems) m_pRecordBuffer->ClearMemoAddress(*memo->pGetDescription());
 }
 
 void CFileDataSource::MakeFile(uint32_t mode, const std::u16string& password, const std::function<void()>& make) {

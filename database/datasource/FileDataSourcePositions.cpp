@@ -10,6 +10,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/ProviderFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
 
 const CKeyCursor* CFileDataSource::pGetKeyCursorAt(uint32_t n) const noexcept {
@@ -27,11 +28,24 @@ void CFileDataSource::ResetKeyCursors() noexcept {
   }
 }
 
-std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
+namespace {
+
+constexpr uint32_t kWholeRecord = kCloneMemos | kCloneNumbers | kCloneData;
+
+std::shared_ptr<const CRecordBuffer> pRecordImage(const CRecordBuffer* record) {
+  if (!record) return nullptr;
+  return std::shared_ptr<CRecordBuffer>(record->pClone(kWholeRecord), [](CRecordBuffer* image) { image->Release(); });
+}
+
+}  // namespace
+
+std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName, uint32_t options) {
   CFileLock lock(File());
   auto position = std::make_unique<CFilePosition>();
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
-  position->key = all ? -1 : nResolveKey(keyName);
+  // A name that is no item is refused; an item that is no key keeps the
+  // record alone.
+  position->key = all ? CFilePosition::kAllKeys : nItemKeyRank(keyName);
   for (uint32_t key = 0; key < m_keys.size(); ++key) {
     if (!all && int32_t(key) != position->key) continue;
     position->AddKeyPosition({*pGetKeyCursorAt(key), bIsKeyPositionedAt(key)});
@@ -40,11 +54,21 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   position->out = m_out;
   position->found = m_found;
   position->filter = SavedFilter();
+  if (options & kSaveRecordImages) {
+    position->savedRecord = pRecordImage(m_pRecordBuffer);
+    position->savedReadImage = pRecordImage(m_pReadImage);
+  }
   return position;
 }
 
-std::unique_ptr<CFilePosition> CFileDataSource::pSaveMarkedPosition(const char16_t* keyName) {
-  std::unique_ptr<CFilePosition> position = pSavePosition(keyName);
+int32_t CFileDataSource::nItemKeyRank(const char16_t* itemName) const {
+  const CSourceItem& item = pGetItemByNameOrNumber(itemName);
+  const int32_t key = nKeyRank(item.pGetDescription());
+  return key < 0 ? CFilePosition::kNoKey : key;
+}
+
+std::unique_ptr<CFilePosition> CFileDataSource::pSaveMarkedPosition(const char16_t* keyName, uint32_t options) {
+  std::unique_ptr<CFilePosition> position = pSavePosition(keyName, options);
   if (CProviderFile* provider = pProvider()) position->bookmark = provider->nSaveBookmark(keyName);
   return position;
 }
@@ -121,21 +145,34 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
   SetFilterBounds(filter.values);
 }
 
+void CFileDataSource::RestoreScanPlace(const CFilePosition::SFilter& filter) {
+  // Only the walk through the scan in force when the place was saved.
+  if (!filter.scan || filter.scan != m_pFilterScan || !filter.scanActive || !m_scanActive) return;
+  const int32_t key = nResolveKey(m_pFilterScan->pszGetKeyName());
+  if (key < 0 || size_t(key) >= filter.bounds.size()) return;
+  m_nScanIndex = filter.scanIndex;
+  m_keys[size_t(key)].SetRange(filter.bounds[size_t(key)].lower, filter.bounds[size_t(key)].upper);
+}
+
 void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t options) {
   if (!position) return;
   CFileLock lock(File());
-  const bool all = position->key < 0;
+  const bool all = position->key == CFilePosition::kAllKeys;
+  const bool recordOnly = position->key == CFilePosition::kNoKey;
   const size_t count = position->pGetKeyPositionCount();
-  if (all ? count != m_keys.size() : size_t(position->key) >= m_keys.size() || count != 1)
-    RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
+  const bool fits = all          ? count == m_keys.size()
+                    : recordOnly ? count == 0
+                                 : size_t(position->key) < m_keys.size() && count == 1;
+  if (!fits) RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
   if (options & kRestoreFilter) RestoreFilter(*position);
+  else RestoreScanPlace(position->filter);
   for (size_t n = 0; n < count; ++n) {
     SKeyState& state = m_keys[all ? n : size_t(position->key)];
     const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(n);
     state.Cursor() = saved.cursor;
     state.SetPositioned(saved.positioned);
   }
-  if (!all) m_currentKey = position->key;
+  if (!all && !recordOnly) m_currentKey = position->key;
   int64_t record = -1;
   if (position->recordNumber != -1 && !position->out) {
     try {
@@ -149,6 +186,8 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
     return;
   }
   SetFound(position->found && record == position->recordNumber);
+  if (position->savedRecord) m_pRecordBuffer->CopyFrom(*position->savedRecord, kWholeRecord);
+  if (position->savedReadImage) m_pReadImage->CopyFrom(*position->savedReadImage, kWholeRecord);
 }
 
 int64_t CFileDataSource::RestoredRecord(const CFilePosition& position, uint64_t options) {

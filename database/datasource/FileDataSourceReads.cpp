@@ -363,7 +363,8 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   CPhysicalFile& physical = File();
   CFileLock lock(physical);
   CLocalFile* file = pLocal();
-  if (!bOnKey(keyName)) {
+  const int32_t key = nPlaceKey(keyName);
+  if (key < 0) {
     const int64_t record = wGetCurrentRecordNumber();
     if (record < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     if (!file) return physical.nGetCurrentPosition(-1, SKeyBrowse(), record, precision);
@@ -371,7 +372,6 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
     if (slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     return int32_t((record * 1000 + slots - 1) / slots);
   }
-  const int32_t key = nResolveKey(keyName);
   const SKeyState& state = m_keys[size_t(key)];
   if (!state.bPositioned())
     RaiseSourceError(kErrKeyNotPositioned, 3, physical.pKeyItem(uint32_t(key))->Name(), LogicalName());
@@ -409,7 +409,7 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
                                    uint64_t options) {
   CFileLock lock(File());
   SetFound(false);
-  const int32_t key = bOnKey(keyName) ? nResolveKey(keyName) : -1;
+  const int32_t key = nPlaceKey(keyName);
   const int64_t record = llPerMilleRecord(key, perMille, precision, options);
   if (key >= 0) {
     m_keys[size_t(key)].SetPositioned(record != -1);
@@ -425,6 +425,8 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
   return true;
 }
 
-bool CFileDataSource::bOnKey(const char16_t* keyName) const {
-  return keyName && *keyName ? bIsKey(keyName) : m_currentKey >= 0;
+int32_t CFileDataSource::nPlaceKey(const char16_t* keyName) const {
+  if (!keyName || !*keyName) return m_currentKey >= 0 ? m_currentKey : -1;
+  const int32_t key = nItemKeyRank(keyName);
+  return key >= 0 ? key : -1;
 }

@@ -62,7 +62,11 @@ class ContextFilters : public ::testing::Test {
     age.type = 5;
     age.size = 4;
     age.keyWord = 0x2000;
-    people.items = {key, age};
+    fixture::AnalysisItem town;
+    town.name = u"Town";
+    town.type = 2;
+    town.size = 10;
+    people.items = {key, age, town};
     fixture::AnalysisSpec spec;
     spec.name = u"Town";
     spec.files = {people};
@@ -661,13 +665,20 @@ TEST_F(ContextFilters, PlacesInThousandthsOfTheFile) {
   EXPECT_EQ(place, 1000) << "the last entry";
   // By record numbers on an item that is no key: record 3 of 6 is at 500.
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"People"), 3, 0, 0), 1u);
-  ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Nobody", 1042));
+  ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Town", 1042));
   EXPECT_EQ(place, 500);
-  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Nobody", 1000, 1042));
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Town", 1000, 1042));
   EXPECT_EQ(Name(), "Bartholome");
-  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Nobody", 100, 1042)) << "inside the first record's share";
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Town", 100, 1042)) << "inside the first record's share";
   EXPECT_EQ(Name(), "Morgan");
   EXPECT_EQ(nError(), 0);
+  // A name that is no item is refused, not taken for the record order.
+  EXPECT_FALSE(context_->GetPositionFraction(&place, u"People", u"Nobody", 1042));
+  EXPECT_EQ(place, -1);
+  EXPECT_EQ(nError(), 70202);
+  EXPECT_FALSE(context_->SetPositionFraction(u"People", u"Nobody", 1000, 1042));
+  EXPECT_EQ(nError(), 70202);
+  EXPECT_EQ(Name(), "Morgan") << "the record stays";
 
   struct SRefused {
     int32_t place;

@@ -559,7 +559,9 @@ TEST_F(ContextMemos, AMemoItemTellsItsModeAndItsAddressByNameOrNumber) {
   EXPECT_LE(mode, 1003u);
   uint32_t low = 9, high = 9;
   ASSERT_EQ(nCall(13, Word(u"Notes"), 3, Word(&low), Word(&high)), 1u) << "the third item, by number";
-  EXPECT_EQ(low, 0u) << "no memo in the new record";
+  // The file was made anew: its record names no memo (-1).
+  EXPECT_EQ(low, 0xFFFFFFFFu);
+  EXPECT_EQ(high, 0xFFFFFFFFu);
   struct SRow {
     uintptr_t item;
     int32_t error;

@@ -1012,6 +1012,22 @@ TEST_F(ProviderFiles, AMemoIsReadFromTheProviderWhenItsItemHasAValue) {
   EXPECT_EQ(table.image.destroyed, table.imagesGiven) << "every record image given back";
 }
 
+TEST_F(ProviderFiles, ATableMadeAnewLeavesTheMemoPlacesOfTheRecordHeld) {
+  CDatabaseContext* context = pConnectedParts();
+  ASSERT_TRUE(context);
+  CTypedValue text;
+  text.SetString(u"ab");
+  ASSERT_TRUE(context->SetNamedItemValue(u"Customer", u"Notes", -1, text)) << context->LastError().nCode;
+  uint32_t before[2] = {9, 9};
+  ASSERT_TRUE(context->GetMemoNumber(u"Customer", u"Notes", &before[0], &before[1]));
+  ASSERT_TRUE(context->bCreateFile(u"Customer", u"")) << context->LastError().nCode;
+  uint32_t after[2] = {9, 9};
+  ASSERT_TRUE(context->GetMemoNumber(u"Customer", u"Notes", &after[0], &after[1]));
+  EXPECT_EQ(after[0], before[0]) << "the provider keeps its table's memos";
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_NE(after[0], 0xFFFFFFFFu);
+}
+
 TEST_F(ProviderFiles, AMemoGivenToTheRecordIsSentToTheProviderWithTheRecordsWrite) {
   CDatabaseContext* context = pContextWith(Parts());
   Connect(*context);
