@@ -45,7 +45,10 @@ CSavedPositionField28::CSavedPositionField28() noexcept {
   bTabFlag2 = 0;
 }
 
-CSavedPositionField28::~CSavedPositionField28() { DetachAll(); }
+CSavedPositionField28::~CSavedPositionField28() {
+  DetachAll();
+  ReleaseBarImage();
+}
 
 MadeAppearance CSavedPositionField28::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
@@ -98,17 +101,6 @@ ILanguageObject* CSavedPositionField28::SetProperty1(CTypedValue* value) noexcep
 
 ILanguageObject* CSavedPositionField28::GetProperty1(CTypedValue* out) noexcept {
   out->SetInt32(nPosition());
-  return this;
-}
-
-ILanguageObject* CSavedPositionField28::SetProperty52(CTypedValue* value) noexcept {
-  imageName = TextOf(value);
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
-  return this;
-}
-
-ILanguageObject* CSavedPositionField28::GetProperty52(CTypedValue* out) noexcept {
-  out->SetString(imageName.c_str());
   return this;
 }
 

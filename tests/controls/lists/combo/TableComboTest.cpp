@@ -328,3 +328,20 @@ TEST_F(TableCombo, TheTextColourOfAFixedComboColoursItsDropDownRows) {
 }
 
 }  // namespace
+
+TEST_F(TableCombo, ARowInsertedFromTextIsSplitIntoItsCellsAndANegativePlaceIsTheFirst) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  combo->SelectRow(1);
+  combo->InsertRow(u"13\tMarseille\tFrance", -4);
+  CTable* table = combo->pTable();
+  ASSERT_EQ(table->nGetRowCount(), 4);
+  EXPECT_EQ(table->CellText(0, 0), u"13");
+  EXPECT_EQ(table->CellText(1, 0), u"Marseille");
+  EXPECT_EQ(table->CellText(2, 0), u"France");
+  combo->InsertRow(u"33\tBordeaux\tFrance", 2);
+  EXPECT_EQ(table->CellText(1, 2), u"Bordeaux");
+  std::u16string text;
+  combo->GetRowText(combo->nSelectedRow, &text);
+  EXPECT_EQ(text, u"Lyon") << "the selected row follows the rows inserted before it";
+}

@@ -12,6 +12,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -457,6 +459,47 @@ TEST_F(SplitterTest, IdentitiesOneApartGiveChecksumsOneApart) {
              SplitterRecord({u"SPLIT2", 100, 0, 6, 150}, part, 0x500000011ull)};
   Open();
   EXPECT_EQ(Splitter(u"SPLIT2")->nLayoutChecksum() - Splitter()->nLayoutChecksum(), 1);
+}
+
+// The bar's image loads through the real image component.
+class SplitterImageTest : public SplitterTest {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-splitimg");
+    SplitterTest::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    images_.WriteBmp("red.bmp", 6, 150, imagetest::kRed);
+    images_.WriteBmp("blue.bmp", 6, 150, imagetest::kBlue);
+  }
+  void TearDown() override {
+    SplitterTest::TearDown();
+    images_.Stop();
+  }
+  uint32_t BarColour() {
+    const auto shot = images_.Shot(window_->hWnd(), Splitter()->hWnd());
+    return shot(3, 75);
+  }
+  imagetest::CImageComponentHarness images_;
+};
+
+TEST_F(SplitterImageTest, TheDescribedImageFillsTheBarAndANewNameShowsAtOnce) {
+  part.image = u"red.bmp";
+  records[0] = SplitterRecord({u"SPLIT", 100, 0, 6, 150}, part);
+  Open();
+  ASSERT_NE(Splitter(), nullptr);
+  EXPECT_EQ(BarColour(), imagetest::kRed);
+  CTypedValue name;
+  name.SetString(u"blue.bmp");
+  Splitter()->SetProperty52(&name);
+  EXPECT_EQ(BarColour(), imagetest::kBlue);
+  name.SetString(u"no-such-bar.bmp");
+  Splitter()->SetProperty52(&name);
+  const uint32_t colour = BarColour();
+  EXPECT_NE(colour, imagetest::kBlue) << "an image that does not load shows nothing";
+  EXPECT_NE(colour, imagetest::kRed);
+  CTypedValue out;
+  Splitter()->GetProperty52(&out);
+  EXPECT_EQ(TextOf(&out), u"no-such-bar.bmp");
 }
 
 }  // namespace
