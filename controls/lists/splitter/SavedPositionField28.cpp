@@ -21,6 +21,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_LBUTTONUP, Route<&CSavedPositionField28::OnButtonUp>},
 };
 constexpr int32_t kFailed = int32_t(0x80004005);
+// A raised bar until the description gives its frame.
+constexpr int32_t kBarShape = CFrameStyle::kRaised;
 // The first mode word of the image settings.
 constexpr uint32_t kImageDisplayMode = 2;
 // The left button in the key state of a pointer message.
@@ -54,6 +56,7 @@ MadeAppearance CSavedPositionField28::CreateAppearance() noexcept { return pMake
 
 int32_t CSavedPositionField28::nInitialise() noexcept {
   if (CField::nInitialise() < 0 || !style_) return kFailed;
+  style_->Frame.SetShape(kBarShape);
   imageSettings.nDisplayMode = kImageDisplayMode;
   return 0;
 }

@@ -35,7 +35,8 @@ class CSavedPositionField28 : public CField {
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
-  // The image named, loaded on the first paint, fills the bar.
+  // The frame with the caption; the image named, loaded on the first
+  // paint, fills the bar.
   void PaintContent(platform::ui::Hdc dc) noexcept override;
 
   // The saved position: written when the window closes, read back when it
@@ -83,6 +84,8 @@ class CSavedPositionField28 : public CField {
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty54(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty54(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty56(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty56(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty57(CTypedValue* value) noexcept override;

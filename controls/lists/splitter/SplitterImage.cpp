@@ -1,6 +1,10 @@
-// The image a splitter may show on its bar (property 52): loaded by name
-// for the field's window on the first paint, drawn over the whole bar with
-// the splitter's image settings.
+// The splitter's bar: its background frame, and the images it may show:
+// its own (property 52), loaded
+// by name for the field's window on the first paint and drawn over the
+// whole bar with the splitter's image settings, and the pattern of an
+// image frame (property 54).
+#include "controls/appearance/base/PaintTarget.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/lists/splitter/SavedPositionField28.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/images/ImageComponents.h"
@@ -20,7 +24,12 @@ void CSavedPositionField28::LoadBarImage() noexcept {
   imageFailed_ = !image_;
 }
 
+// The background frame with the caption, then the image over the bar.
 void CSavedPositionField28::PaintContent(ui::Hdc dc) noexcept {
+  if (style_) {
+    style_->Frame.SetRect(0, 0, nClientWidth, nClientHeight);
+    style_->Frame.DrawWithCaption(SPaintTarget{dc, 0, 0}, pszCaption, bIsDisabled());
+  }
   LoadBarImage();
   const ImageSize size = SizeOfImage(image_);
   if (!image_ || size.width <= 0 || size.height <= 0) return;
@@ -41,5 +50,19 @@ ILanguageObject* CSavedPositionField28::SetProperty52(CTypedValue* value) noexce
 
 ILanguageObject* CSavedPositionField28::GetProperty52(CTypedValue* out) noexcept {
   out->SetString(imageName.c_str());
+  return this;
+}
+
+// The pattern is the background frame's image, for a frame of images only.
+ILanguageObject* CSavedPositionField28::SetProperty54(CTypedValue* value) noexcept {
+  if (!style_ || style_->Frame.nShape != CFrameStyle::kImage) return this;
+  style_->Frame.bSetPattern(TextOf(value));
+  if (hWnd()) Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CSavedPositionField28::GetProperty54(CTypedValue* out) noexcept {
+  const bool pattern = style_ && style_->Frame.nShape == CFrameStyle::kImage;
+  out->SetString(pattern ? style_->Frame.pszImageName.c_str() : u"");
   return this;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/frames/FrameStyle.h"
 #include "controls/lists/splitter/SavedPositionField28.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -83,7 +84,8 @@ fixture::Bytes ButtonRecord(const Placed& at) {
   return fixture::FieldRecord(record);
 }
 
-fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, uint64_t identity = 0x100000007ull) {
+fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, uint64_t identity = 0x100000007ull,
+                              const fixture::StyleDescSpec& look = {}) {
   fixture::FieldRecordSpec record;
   record.kind = CSavedPositionField28::kControlType;
   record.plane = at.plane;
@@ -91,7 +93,7 @@ fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, ui
   record.base.identity = identity;
   record.base.x = at.x, record.base.y = at.y, record.base.width = at.width, record.base.height = at.height;
   record.anchorFlags = at.anchors;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::WriteStyleDescRecord(look);
   record.kindPart = SplitterPart(part);
   return fixture::FieldRecord(record);
 }
@@ -207,6 +209,16 @@ TEST_F(SplitterTest, EveryVersionOfTheDescriptionIsReadAndTheWrittenOneReadsBack
     copy->nReleaseReference();
     Close();
   }
+}
+
+TEST_F(SplitterTest, AMadeSplitterIsARaisedBarThatTakesNoFocus) {
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CSavedPositionField28::kControlType, &made), 0);
+  auto* splitter = static_cast<CSavedPositionField28*>(pFieldOfInterface(made));
+  EXPECT_EQ(splitter->pAppearance->pFrame()->nShape, CFrameStyle::kRaised);
+  EXPECT_EQ(splitter->imageSettings.nDisplayMode, 2u);
+  EXPECT_EQ(splitter->bTabStop, 0u);
+  splitter->nReleaseReference();
 }
 
 TEST_F(SplitterTest, AFirstWordOutsideTheVersionsAndAShortPartAreRefused) {
@@ -500,6 +512,35 @@ TEST_F(SplitterImageTest, TheDescribedImageFillsTheBarAndANewNameShowsAtOnce) {
   CTypedValue out;
   Splitter()->GetProperty52(&out);
   EXPECT_EQ(TextOf(&out), u"no-such-bar.bmp");
+}
+
+// The pattern is the image of a bar framed by images, and of no other.
+TEST_F(SplitterImageTest, ThePatternOfAnImageFrameIsReadAndChangedThroughTheBar) {
+  fixture::StyleDescSpec look;
+  look.frame.frame.shape = 24;
+  look.frame.frame.imageName = "red.bmp";
+  look.frame.frame.stateCount = 1;
+  look.frame.frame.imageFrame.left = look.frame.frame.imageFrame.right = 1;
+  look.frame.frame.imageFrame.top = look.frame.frame.imageFrame.bottom = 1;
+  records[0] = SplitterRecord({u"SPLIT", 100, 0, 6, 150}, part, 0x100000007ull, look);
+  records.push_back(SplitterRecord({u"PLAIN", 200, 160, 90, 6}, {.vertical = 0}, 0x100000009ull));
+  Open();
+  ASSERT_NE(Splitter(), nullptr);
+  CTypedValue out;
+  Splitter()->GetProperty54(&out);
+  EXPECT_EQ(TextOf(&out), u"red.bmp");
+  EXPECT_EQ(BarColour(), imagetest::kRed);
+  CTypedValue name;
+  name.SetString(u"blue.bmp");
+  Splitter()->SetProperty54(&name);
+  Splitter()->GetProperty54(&out);
+  EXPECT_EQ(TextOf(&out), u"blue.bmp");
+  EXPECT_EQ(BarColour(), imagetest::kBlue);
+  CSavedPositionField28* plain = Splitter(u"PLAIN");
+  ASSERT_NE(plain, nullptr);
+  plain->SetProperty54(&name);
+  plain->GetProperty54(&out);
+  EXPECT_EQ(TextOf(&out), u"") << "a frame without images keeps no pattern";
 }
 
 }  // namespace
