@@ -367,3 +367,13 @@ TEST_F(TableCombo, TheTextAlignmentIsTheDisplayedColumns) {
   EXPECT_EQ(read, 0) << "no such column: 0";
   EXPECT_FALSE(bNotAvailable()) << "the combo has the property";
 }
+
+// The code names a column of the drop-down alone, as it names a table's.
+TEST_F(TableCombo, TheWindowFindsItsColumnsByName) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  CWindow* window = windows.back();
+  for (uint32_t kind : {0u, 4u})
+    EXPECT_EQ(window->pFindByName(u"PAYS", kind), combo->pTable()->pGetColumn(2)) << kind;
+  EXPECT_EQ(window->pFindByName(u"NOWHERE", 0), nullptr);
+}
