@@ -21,6 +21,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_LBUTTONUP, Route<&CSavedPositionField28::OnButtonUp>},
 };
 constexpr int32_t kFailed = int32_t(0x80004005);
+// A raised bar until the description gives its frame.
+constexpr int32_t kBarShape = CFrameStyle::kRaised;
 // The first mode word of the image settings.
 constexpr uint32_t kImageDisplayMode = 2;
 // The left button in the key state of a pointer message.
@@ -45,12 +47,16 @@ CSavedPositionField28::CSavedPositionField28() noexcept {
   bTabFlag2 = 0;
 }
 
-CSavedPositionField28::~CSavedPositionField28() { DetachAll(); }
+CSavedPositionField28::~CSavedPositionField28() {
+  DetachAll();
+  ReleaseBarImage();
+}
 
 MadeAppearance CSavedPositionField28::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CSavedPositionField28::nInitialise() noexcept {
   if (CField::nInitialise() < 0 || !style_) return kFailed;
+  style_->Frame.SetShape(kBarShape);
   imageSettings.nDisplayMode = kImageDisplayMode;
   return 0;
 }
@@ -98,17 +104,6 @@ ILanguageObject* CSavedPositionField28::SetProperty1(CTypedValue* value) noexcep
 
 ILanguageObject* CSavedPositionField28::GetProperty1(CTypedValue* out) noexcept {
   out->SetInt32(nPosition());
-  return this;
-}
-
-ILanguageObject* CSavedPositionField28::SetProperty52(CTypedValue* value) noexcept {
-  imageName = TextOf(value);
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
-  return this;
-}
-
-ILanguageObject* CSavedPositionField28::GetProperty52(CTypedValue* out) noexcept {
-  out->SetString(imageName.c_str());
   return this;
 }
 

@@ -14,6 +14,7 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/ui/Types.h"
 
+class CImageInterface;
 class CStyleDesc;
 
 class CSavedPositionField28 : public CField {
@@ -34,6 +35,9 @@ class CSavedPositionField28 : public CField {
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  // The frame with the caption; the image named, loaded on the first
+  // paint, fills the bar.
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
 
   // The saved position: written when the window closes, read back when it
   // opens again while the layout is the one it was saved for.
@@ -80,6 +84,8 @@ class CSavedPositionField28 : public CField {
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty54(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty54(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty56(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty56(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty57(CTypedValue* value) noexcept override;
@@ -109,6 +115,8 @@ class CSavedPositionField28 : public CField {
   int32_t nRoomOfField(uint32_t flags, CField& field, const SRoomFrame& frame) noexcept;
   int32_t nFollowingEdgeBeside(CField& field, int32_t extent) noexcept;
   bool bHasLiveLayout() noexcept;
+  void LoadBarImage() noexcept;
+  void ReleaseBarImage() noexcept;
 
   CStyleDesc* style_ = nullptr;  // the appearance's description
   // The home position: where the description and the anchoring put the
@@ -118,6 +126,9 @@ class CSavedPositionField28 : public CField {
   bool dragging_ = false;
   platform::ui::Point pressPoint_{};
   int32_t startPosition_ = 0;
+  CImageInterface* image_ = nullptr;
+  // The name that gave no image is not tried again at every paint.
+  bool imageFailed_ = false;
 };
 
 void InstallSplitterKind() noexcept;

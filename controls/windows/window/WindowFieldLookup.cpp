@@ -4,6 +4,7 @@
 #include "controls/windows/window/Window.h"
 
 #include "common/text/TextCompare.h"
+#include "controls/lists/combo/table/TableCombo.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -20,11 +21,18 @@ constexpr uint32_t kInlineGroupType = 32;
 constexpr char16_t kHelpMenuName[] = u"FI_MenuHKelvaraHelp";
 constexpr uint32_t kNameComparison = 3;
 
+// The table a field shows its columns in: its own, or a table combo's
+// drop-down.
+CTable* pTableOf(CField* field) noexcept {
+  if (auto* combo = dynamic_cast<CComboVariant70*>(field)) return combo->pTable();
+  return dynamic_cast<CTable*>(field);
+}
+
 // A column of one of the window's tables: the code names a column alone.
 CTableColumn* pColumnOfTables(CWindow& window, const char16_t* name) noexcept {
   if (!name) return nullptr;
   for (uint32_t i = 0; i < window.nCount(); ++i)
-    if (auto* table = dynamic_cast<CTable*>(window.pFieldAt(i)))
+    if (CTable* table = pTableOf(window.pFieldAt(i)))
       if (CTableColumn* column = table->pFindColumnByName(name)) return column;
   return nullptr;
 }

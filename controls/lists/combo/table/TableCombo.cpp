@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -104,6 +105,11 @@ int32_t CComboVariant70::nDisplayedColumn() noexcept {
   return pList && !pszDisplayedColumn.empty() ? pTable()->nFindColumnIndex(pszDisplayedColumn) : -1;
 }
 
+CTableColumn* CComboVariant70::pDisplayedColumn() noexcept {
+  const int32_t column = nDisplayedColumn();
+  return column < 0 ? nullptr : pTable()->pGetColumn(column);
+}
+
 int32_t CComboVariant70::nAddRow(const std::u16string& text, uint32_t flags) noexcept {
   return pList ? pTable()->nAddRowFromText(text, flags) : -1;
 }
@@ -183,6 +189,19 @@ ILanguageObject* CComboVariant70::SetProperty20(CTypedValue* value) noexcept {
   if (bEditable || !pList || colour == kNoColour || colour == kNoColourAlt) return this;
   CTableAppearance& look = pTable()->Appearance();
   look.RowStyle(0).nFontColour = look.RowStyle(1).nFontColour = colour;
+  return this;
+}
+
+ILanguageObject* CComboVariant70::SetProperty40(CTypedValue* value) noexcept {
+  if (bEditable && pEdit) pEdit->SetProperty40(value);
+  if (CTableColumn* column = pDisplayedColumn()) column->SetProperty40(value);
+  return this;
+}
+
+// The displayed column answers; 0 without one.
+ILanguageObject* CComboVariant70::GetProperty40(CTypedValue* out) noexcept {
+  out->SetInt32(0);
+  if (CTableColumn* column = pDisplayedColumn()) column->GetProperty40(out);
   return this;
 }
 

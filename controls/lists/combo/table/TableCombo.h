@@ -12,6 +12,7 @@
 #include "controls/objectmodel/fields/ControlTypes.h"
 
 class CTable;
+class CTableColumn;
 class CComboLanguageObject;
 
 class CComboVariant70 : public CComboBox {
@@ -38,6 +39,7 @@ class CComboVariant70 : public CComboBox {
 
   // The displayed column's number in the table, -1 when none is named so.
   int32_t nDisplayedColumn() noexcept;
+  CTableColumn* pDisplayedColumn() noexcept;
   int32_t nAddRow(const std::u16string& text, uint32_t flags) noexcept override;
   void ModifyRow(int32_t row, const std::u16string& text) noexcept override;
   int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept override;
@@ -54,6 +56,10 @@ class CComboVariant70 : public CComboBox {
   // The displayed value (46) and the number of shown columns (104).
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
   ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+  // The text alignment (40): set on the displayed column and on an
+  // editable combo's edit part; read from the column.
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
   // The text colour (20): a fixed combo's drop-down rows take it too,
   // unless it names no colour.
   ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;

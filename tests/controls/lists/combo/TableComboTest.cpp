@@ -10,6 +10,7 @@
 
 #include "controls/lists/combo/table/ComboLanguageObject.h"
 #include "controls/lists/combo/table/TableCombo.h"
+#include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -328,3 +329,51 @@ TEST_F(TableCombo, TheTextColourOfAFixedComboColoursItsDropDownRows) {
 }
 
 }  // namespace
+
+TEST_F(TableCombo, ARowInsertedFromTextIsSplitIntoItsCellsAndANegativePlaceIsTheFirst) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  combo->SelectRow(1);
+  combo->InsertRow(u"13\tMarseille\tFrance", -4);
+  CTable* table = combo->pTable();
+  ASSERT_EQ(table->nGetRowCount(), 4);
+  EXPECT_EQ(table->CellText(0, 0), u"13");
+  EXPECT_EQ(table->CellText(1, 0), u"Marseille");
+  EXPECT_EQ(table->CellText(2, 0), u"France");
+  combo->InsertRow(u"33\tBordeaux\tFrance", 2);
+  EXPECT_EQ(table->CellText(1, 2), u"Bordeaux");
+  std::u16string text;
+  combo->GetRowText(combo->nSelectedRow, &text);
+  EXPECT_EQ(text, u"Lyon") << "the selected row follows the rows inserted before it";
+}
+
+TEST_F(TableCombo, TheTextAlignmentIsTheDisplayedColumns) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  const int32_t codeAlignment = combo->pTable()->pGetColumn(0)->options[0];
+  CTypedValue value, out;
+  value.SetInt32(2);
+  ClearNotAvailable();
+  combo->SetProperty40(&value);
+  EXPECT_EQ(combo->pTable()->pGetColumn(1)->options[0], 2);
+  combo->GetProperty40(&out);
+  int32_t read = -1;
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 2);
+  EXPECT_EQ(combo->pTable()->pGetColumn(0)->options[0], codeAlignment) << "the other columns keep theirs";
+  combo->pszDisplayedColumn = u"NONE";
+  combo->GetProperty40(&out);
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 0) << "no such column: 0";
+  EXPECT_FALSE(bNotAvailable()) << "the combo has the property";
+}
+
+// The code names a column of the drop-down alone, as it names a table's.
+TEST_F(TableCombo, TheWindowFindsItsColumnsByName) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  CWindow* window = windows.back();
+  for (uint32_t kind : {0u, 4u})
+    EXPECT_EQ(window->pFindByName(u"PAYS", kind), combo->pTable()->pGetColumn(2)) << kind;
+  EXPECT_EQ(window->pFindByName(u"NOWHERE", 0), nullptr);
+}

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/frames/FrameStyle.h"
 #include "controls/lists/splitter/SavedPositionField28.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -81,7 +84,8 @@ fixture::Bytes ButtonRecord(const Placed& at) {
   return fixture::FieldRecord(record);
 }
 
-fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, uint64_t identity = 0x100000007ull) {
+fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, uint64_t identity = 0x100000007ull,
+                              const fixture::StyleDescSpec& look = {}) {
   fixture::FieldRecordSpec record;
   record.kind = CSavedPositionField28::kControlType;
   record.plane = at.plane;
@@ -89,7 +93,7 @@ fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, ui
   record.base.identity = identity;
   record.base.x = at.x, record.base.y = at.y, record.base.width = at.width, record.base.height = at.height;
   record.anchorFlags = at.anchors;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::WriteStyleDescRecord(look);
   record.kindPart = SplitterPart(part);
   return fixture::FieldRecord(record);
 }
@@ -205,6 +209,16 @@ TEST_F(SplitterTest, EveryVersionOfTheDescriptionIsReadAndTheWrittenOneReadsBack
     copy->nReleaseReference();
     Close();
   }
+}
+
+TEST_F(SplitterTest, AMadeSplitterIsARaisedBarThatTakesNoFocus) {
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CSavedPositionField28::kControlType, &made), 0);
+  auto* splitter = static_cast<CSavedPositionField28*>(pFieldOfInterface(made));
+  EXPECT_EQ(splitter->pAppearance->pFrame()->nShape, CFrameStyle::kRaised);
+  EXPECT_EQ(splitter->imageSettings.nDisplayMode, 2u);
+  EXPECT_EQ(splitter->bTabStop, 0u);
+  splitter->nReleaseReference();
 }
 
 TEST_F(SplitterTest, AFirstWordOutsideTheVersionsAndAShortPartAreRefused) {
@@ -457,6 +471,76 @@ TEST_F(SplitterTest, IdentitiesOneApartGiveChecksumsOneApart) {
              SplitterRecord({u"SPLIT2", 100, 0, 6, 150}, part, 0x500000011ull)};
   Open();
   EXPECT_EQ(Splitter(u"SPLIT2")->nLayoutChecksum() - Splitter()->nLayoutChecksum(), 1);
+}
+
+// The bar's image loads through the real image component.
+class SplitterImageTest : public SplitterTest {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-splitimg");
+    SplitterTest::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    images_.WriteBmp("red.bmp", 6, 150, imagetest::kRed);
+    images_.WriteBmp("blue.bmp", 6, 150, imagetest::kBlue);
+  }
+  void TearDown() override {
+    SplitterTest::TearDown();
+    images_.Stop();
+  }
+  uint32_t BarColour() {
+    const auto shot = images_.Shot(window_->hWnd(), Splitter()->hWnd());
+    return shot(3, 75);
+  }
+  imagetest::CImageComponentHarness images_;
+};
+
+TEST_F(SplitterImageTest, TheDescribedImageFillsTheBarAndANewNameShowsAtOnce) {
+  part.image = u"red.bmp";
+  records[0] = SplitterRecord({u"SPLIT", 100, 0, 6, 150}, part);
+  Open();
+  ASSERT_NE(Splitter(), nullptr);
+  EXPECT_EQ(BarColour(), imagetest::kRed);
+  CTypedValue name;
+  name.SetString(u"blue.bmp");
+  Splitter()->SetProperty52(&name);
+  EXPECT_EQ(BarColour(), imagetest::kBlue);
+  name.SetString(u"no-such-bar.bmp");
+  Splitter()->SetProperty52(&name);
+  const uint32_t colour = BarColour();
+  EXPECT_NE(colour, imagetest::kBlue) << "an image that does not load shows nothing";
+  EXPECT_NE(colour, imagetest::kRed);
+  CTypedValue out;
+  Splitter()->GetProperty52(&out);
+  EXPECT_EQ(TextOf(&out), u"no-such-bar.bmp");
+}
+
+// The pattern is the image of a bar framed by images, and of no other.
+TEST_F(SplitterImageTest, ThePatternOfAnImageFrameIsReadAndChangedThroughTheBar) {
+  fixture::StyleDescSpec look;
+  look.frame.frame.shape = 24;
+  look.frame.frame.imageName = "red.bmp";
+  look.frame.frame.stateCount = 1;
+  look.frame.frame.imageFrame.left = look.frame.frame.imageFrame.right = 1;
+  look.frame.frame.imageFrame.top = look.frame.frame.imageFrame.bottom = 1;
+  records[0] = SplitterRecord({u"SPLIT", 100, 0, 6, 150}, part, 0x100000007ull, look);
+  records.push_back(SplitterRecord({u"PLAIN", 200, 160, 90, 6}, {.vertical = 0}, 0x100000009ull));
+  Open();
+  ASSERT_NE(Splitter(), nullptr);
+  CTypedValue out;
+  Splitter()->GetProperty54(&out);
+  EXPECT_EQ(TextOf(&out), u"red.bmp");
+  EXPECT_EQ(BarColour(), imagetest::kRed);
+  CTypedValue name;
+  name.SetString(u"blue.bmp");
+  Splitter()->SetProperty54(&name);
+  Splitter()->GetProperty54(&out);
+  EXPECT_EQ(TextOf(&out), u"blue.bmp");
+  EXPECT_EQ(BarColour(), imagetest::kBlue);
+  CSavedPositionField28* plain = Splitter(u"PLAIN");
+  ASSERT_NE(plain, nullptr);
+  plain->SetProperty54(&name);
+  plain->GetProperty54(&out);
+  EXPECT_EQ(TextOf(&out), u"") << "a frame without images keeps no pattern";
 }
 
 }  // namespace
