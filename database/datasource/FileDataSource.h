@@ -706,6 +706,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
+  // The engine pumps the user interface's waiting messages when it is due.
+  void LetInterfaceRun() noexcept;
   // The search on the key that both entries share.
   bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // The number of value bytes the file compares in a search on a key.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "database/component/EngineManager.h"
 #include "database/component/EscapeCheck.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
@@ -184,10 +185,17 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   return false;
 }
 
+void CFileDataSource::LetInterfaceRun() noexcept {
+  if (CDatabaseContext* context = pGetContext()) context->Manager().PumpMessages();
+}
+
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
   CPhysicalFile& file = File();
   SKeyState& state = m_keys[size_t(key)];
-  for (;;) {
+  for (bool passedOver = false;; passedOver = true) {
+    // Between the entries it passes over, a long walk lets the user
+    // interface run (at most once a second).
+    if (passedOver) LetInterfaceRun();
     if (!ReadKeyStep(key, walk)) return false;
     walk = move;
     // A record inside an earlier range of the scan is read there.
