@@ -596,14 +596,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
                       const CItemDescription& otherItem, CRecordBuffer* otherRecord);
 
   // Forms that never throw: a failure fills the error object (when given)
-  // and answers 0 (null).
+  // with the number the language sees, and answers 0 (null).
   CRecordBuffer* pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error);
   bool bReadByKeySafe(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options, CXError* error);
   bool bReadRecordSafe(int64_t recordNumber, uint64_t options, CXError* error);
   bool bAddRecordFromSafe(const CRecordBuffer& record, uint32_t mode, CXError* error);
   bool bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
                              CXError* error);
-  bool bDeleteRecordSafe(const CRecordBuffer& record, CXError* error);
+  bool bDeleteRecordSafe(const CRecordBuffer& record, uint32_t mode, CXError* error);
   // A new record of the file's layout, standing on no record (one
   // reference for the caller).
   CRecordBuffer* pCreateRecordBufferSafe(CXError* error);

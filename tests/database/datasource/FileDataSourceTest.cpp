@@ -2,6 +2,7 @@
 // a database context, read, filtered, searched, written, counted, saved
 // and copied, each checked against a model of the same records built with
 // a fixed seed.
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/localfile/DataFileLayout.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -391,14 +392,16 @@ TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
       {"delete past the file",
        [&](CXError* error) {
          source_->pGetCurrentRecordBuffer()->SetRecordNumber(9);
-         return source_->bDeleteRecordSafe(*source_->pGetCurrentRecordBuffer(), error);
+         return source_->bDeleteRecordSafe(*source_->pGetCurrentRecordBuffer(), 0, error);
        },
        70412},
   };
   for (const auto& row : rows) {
     CXError error;
     EXPECT_FALSE(row.call(&error)) << row.what;
-    EXPECT_EQ(uint32_t(error.nCode), row.code) << row.what;
+    // The language sees the error under its published number.
+    EXPECT_EQ(uint32_t(error.nCode), nPublishedNumberOf(row.code)) << row.what;
+    EXPECT_EQ(error.nShownCode, int32_t(nPublishedNumberOf(row.code)) - 70000) << row.what;
     EXPECT_FALSE(row.call(nullptr)) << row.what << ": no error object";
   }
   CRecordBuffer* record = source_->pCloneRecordBufferSafe(kCloneData, nullptr, nullptr);
@@ -414,7 +417,7 @@ TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
   ASSERT_TRUE(source_->bModifyRecordFromSafe(*record, nullptr, 0, &error));
   ASSERT_TRUE(source_->bReadByKeySafe(u"Code", kWalkFirst, 1, kReadRecordItself, &error));
   EXPECT_EQ(Current().code, 13);
-  EXPECT_TRUE(source_->bDeleteRecordSafe(*record, &error));
+  EXPECT_TRUE(source_->bDeleteRecordSafe(*record, 0, &error));
   EXPECT_EQ(source_->wGetRecordCount(), 0);
   record->Release();
 }
