@@ -348,9 +348,11 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // Makes the key current and places it on the entry of the current
   // record.
   void ChangeKey(const char16_t* keyName, uint64_t options);
-  // Moves by count accepted records on the key from the current one;
-  // count answers the records passed.
-  bool bSkip(const char16_t* keyName, int64_t* count);
+  // Where a skip starts: the current entry, the first or the last one.
+  enum : uint32_t { kSkipFromCurrent = 0, kSkipFromFirst = 2, kSkipFromLast = 3 };
+  // Moves by count accepted records on the key from the start (another
+  // start type is the current entry); count answers the records passed.
+  bool bSkip(const char16_t* keyName, int64_t* count, uint32_t startType = kSkipFromCurrent);
 
   // Key filters: bounds given as stored values (null: open end), compared
   // over their significant bytes, both ends included, so that equal bounds

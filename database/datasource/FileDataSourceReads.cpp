@@ -314,7 +314,7 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.Cursor(), value.data(), current) != 1) SetOut(true);
 }
 
-bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
+bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count, uint32_t startType) {
   const int64_t wanted = *count;
   *count = 0;
   if (wanted == 0) return true;
@@ -324,7 +324,11 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   RequireKey(key, keyName);
   m_currentKey = key;
   SKeyState& state = m_keys[size_t(key)];
-  if (!state.bPositioned() && !ReadOnKeyCore(key, kWalkFirst, 1, 0)) return false;
+  // The move starts from the first or last entry when asked, else from the
+  // current one (the first on a key never placed).
+  const bool fromEnd = startType == kSkipFromFirst || startType == kSkipFromLast;
+  const uint32_t start = startType == kSkipFromLast ? kWalkLast : kWalkFirst;
+  if ((fromEnd || !state.bPositioned()) && !ReadOnKeyCore(key, start, 1, 0)) return false;
   const uint32_t walk = wanted > 0 ? kWalkNext : kWalkPrevious;
   // Without a condition, a search or bounds on another key, the file
   // passes the entries itself.
