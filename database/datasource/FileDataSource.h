@@ -346,7 +346,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // Reads the record at that place (1-1000); false, out, when none is there.
   bool bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision, uint64_t options);
   // Makes the key current and places it on the entry of the current
-  // record.
+  // record; without a name, option 0x80000000 takes the default key.
   void ChangeKey(const char16_t* keyName, uint64_t options);
   // Where a skip starts: the current entry, the first or the last one.
   enum : uint32_t { kSkipFromCurrent = 0, kSkipFromFirst = 2, kSkipFromLast = 3 };

@@ -16,6 +16,7 @@
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -280,10 +281,13 @@ bool CFileDataSource::bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, 
   return ReadOnKeyCore(rank, walk, count, options);
 }
 
-void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
+void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t options) {
+  // Without a name, this option asks for the default key, not the current one.
+  constexpr uint64_t kToDefaultKey = 0x80000000;
   CPhysicalFile& physical = File();
   CFileLock lock(physical);
-  const int32_t key = nResolveKey(keyName);
+  const CSourceItem* fallback = (options & kToDefaultKey) && !(keyName && *keyName) ? pGetDefaultKeyItem() : nullptr;
+  const int32_t key = fallback ? nKeyRank(fallback->pGetDescription()) : nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
   SKeyState& state = m_keys[size_t(key)];

@@ -799,3 +799,25 @@ TEST_F(FileDataSourceTest, APositionWhoseRecordWasDeletedComesBackToTheRecordTha
   const int64_t nearest = after != model_.end() ? after->first : model_.rbegin()->first;
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), nearest) << "the nearest active record after the one saved";
 }
+
+// A key change without a key name stays on the current key, or takes the
+// default key (the file's first) when its option asks.
+TEST_F(FileDataSourceTest, AKeyChangeWithoutANameTakesTheDefaultKeyOnlyWhenAsked) {
+  Open();
+  for (const SModelRecord& record : {SModelRecord{2, "a", 0}, SModelRecord{1, "b", 0}, SModelRecord{3, "c", 0}}) {
+    Fill(record);
+    ASSERT_TRUE(source_->bAddRecord(0));
+  }
+  const struct {
+    uint32_t options;
+    const char16_t* key;
+  } rows[] = {{0, u"Name"}, {0x80000000, u"Code"}, {0x80004000, u"Code"}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 1, kReadRecordItself));
+    ASSERT_TRUE(context_->DoChangeKey(u"Orders", u"", row.options)) << row.options;
+    EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), row.key) << row.options;
+    EXPECT_EQ(Current().code, 2) << "the record stays";
+    ASSERT_TRUE(source_->bReadByKey(nullptr, kWalkNext, 1, kReadRecordItself)) << row.options;
+    EXPECT_EQ(Current().code, row.key == std::u16string(u"Code") ? 3 : 1) << "the walk goes on along that key";
+  }
+}
