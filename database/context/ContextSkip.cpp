@@ -1,5 +1,6 @@
-// The skip of a count of records along a key of a file, the record
-// reached becoming the file's current one.
+// The skip of a count of records along a key of a file, from the current
+// record or from the first or last one, the record reached becoming the
+// file's current one.
 #include "database/context/DatabaseContext.h"
 
 #include <string>
@@ -19,7 +20,7 @@ bool CDatabaseContext::Skip(const std::u16string& name, const std::u16string& ke
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     if (startMode > kLastStartMode) RefuseOption(kSkipLocation);
     int64_t passed = count ? *count : 0;
-    const bool done = source.bSkip(key.c_str(), &passed);
+    const bool done = source.bSkip(key.c_str(), &passed, startMode);
     if (count) *count = passed;
     return done;
   });

@@ -16,6 +16,13 @@ constexpr int32_t kSystemPathNotFound = 3;
 
 uint32_t nAccessOf(uint32_t mode) noexcept { return mode == kAccessRead ? kAccessRead : kAccessReadWrite; }
 
+// A negotiation that answers false leaves the open in force.
+bool bOpenNegotiated(CDataSource& source, uint32_t mode, uint32_t options, const std::u16string& password,
+                     bool negotiate) {
+  if (!negotiate || source.bNegotiateOpenMode(mode, false)) source.OpenOrCreate(mode, options, password);
+  return true;
+}
+
 }  // namespace
 
 void CDataSource::Open(uint32_t mode, uint32_t, const std::u16string& password) {
@@ -47,16 +54,10 @@ bool CDataSource::bNegotiateOpenMode(uint32_t, bool) { return true; }
 
 bool CDataSource::bOpenSafe(uint32_t mode, uint32_t options, const std::u16string& password, bool negotiate,
                             CXError* error) {
-  const bool done = bOpenSafeStrict(mode, options, password, negotiate, error);
-  if (!done && error) nFixPublicErrorCode(*error);
-  return done;
+  return GuardedEntry(error, 59, [&] { return bOpenNegotiated(*this, mode, options, password, negotiate); });
 }
 
 bool CDataSource::bOpenSafeStrict(uint32_t mode, uint32_t options, const std::u16string& password, bool negotiate,
                                   CXError* error) {
-  return Guarded(error, [&] {
-    // A negotiation that answers false leaves the open in force.
-    if (!negotiate || bNegotiateOpenMode(mode, false)) OpenOrCreate(mode, options, password);
-    return true;
-  });
+  return Guarded(error, [&] { return bOpenNegotiated(*this, mode, options, password, negotiate); });
 }

@@ -353,11 +353,13 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // Reads the record at that place (1-1000); false, out, when none is there.
   bool bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision, uint64_t options);
   // Makes the key current and places it on the entry of the current
-  // record.
+  // record; without a name, option 0x80000000 takes the default key.
   void ChangeKey(const char16_t* keyName, uint64_t options);
-  // Moves by count accepted records on the key from the current one;
-  // count answers the records passed.
-  bool bSkip(const char16_t* keyName, int64_t* count);
+  // Where a skip starts: the current entry, the first or the last one.
+  enum : uint32_t { kSkipFromCurrent = 0, kSkipFromFirst = 2, kSkipFromLast = 3 };
+  // Moves by count accepted records on the key from the start (another
+  // start type is the current entry); count answers the records passed.
+  bool bSkip(const char16_t* keyName, int64_t* count, uint32_t startType = kSkipFromCurrent);
 
   // Key filters: bounds given as stored values (null: open end), compared
   // over their significant bytes, both ends included, so that equal bounds
@@ -605,14 +607,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
                       const CItemDescription& otherItem, CRecordBuffer* otherRecord);
 
   // Forms that never throw: a failure fills the error object (when given)
-  // and answers 0 (null).
+  // with the number the language sees, and answers 0 (null).
   CRecordBuffer* pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error);
   bool bReadByKeySafe(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options, CXError* error);
   bool bReadRecordSafe(int64_t recordNumber, uint64_t options, CXError* error);
   bool bAddRecordFromSafe(const CRecordBuffer& record, uint32_t mode, CXError* error);
   bool bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
                              CXError* error);
-  bool bDeleteRecordSafe(const CRecordBuffer& record, CXError* error);
+  bool bDeleteRecordSafe(const CRecordBuffer& record, uint32_t mode, CXError* error);
   // A new record of the file's layout, standing on no record (one
   // reference for the caller).
   CRecordBuffer* pCreateRecordBufferSafe(CXError* error);
@@ -725,6 +727,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
+  // The engine pumps the user interface's waiting messages when it is due.
+  void LetInterfaceRun() noexcept;
   // The search on the key that both entries share.
   bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // The number of value bytes the file compares in a search on a key.

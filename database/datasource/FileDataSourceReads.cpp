@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "database/component/EngineManager.h"
 #include "database/component/EscapeCheck.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
@@ -15,6 +16,7 @@
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -184,10 +186,17 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   return false;
 }
 
+void CFileDataSource::LetInterfaceRun() noexcept {
+  if (CDatabaseContext* context = pGetContext()) context->Manager().PumpMessages();
+}
+
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
   CPhysicalFile& file = File();
   SKeyState& state = m_keys[size_t(key)];
-  for (;;) {
+  for (bool passedOver = false;; passedOver = true) {
+    // Between the entries it passes over, a long walk lets the user
+    // interface run (at most once a second).
+    if (passedOver) LetInterfaceRun();
     if (!ReadKeyStep(key, walk)) return false;
     walk = move;
     // A record inside an earlier range of the scan is read there.
@@ -272,10 +281,13 @@ bool CFileDataSource::bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, 
   return ReadOnKeyCore(rank, walk, count, options);
 }
 
-void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
+void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t options) {
+  // Without a name, this option asks for the default key, not the current one.
+  constexpr uint64_t kToDefaultKey = 0x80000000;
   CPhysicalFile& physical = File();
   CFileLock lock(physical);
-  const int32_t key = nResolveKey(keyName);
+  const CSourceItem* fallback = (options & kToDefaultKey) && !(keyName && *keyName) ? pGetDefaultKeyItem() : nullptr;
+  const int32_t key = fallback ? nKeyRank(fallback->pGetDescription()) : nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
   SKeyState& state = m_keys[size_t(key)];
@@ -306,7 +318,7 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.Cursor(), value.data(), current) != 1) SetOut(true);
 }
 
-bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
+bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count, uint32_t startType) {
   const int64_t wanted = *count;
   *count = 0;
   if (wanted == 0) return true;
@@ -316,7 +328,11 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   RequireKey(key, keyName);
   m_currentKey = key;
   SKeyState& state = m_keys[size_t(key)];
-  if (!state.bPositioned() && !ReadOnKeyCore(key, kWalkFirst, 1, 0)) return false;
+  // The move starts from the first or last entry when asked, else from the
+  // current one (the first on a key never placed).
+  const bool fromEnd = startType == kSkipFromFirst || startType == kSkipFromLast;
+  const uint32_t start = startType == kSkipFromLast ? kWalkLast : kWalkFirst;
+  if ((fromEnd || !state.bPositioned()) && !ReadOnKeyCore(key, start, 1, 0)) return false;
   const uint32_t walk = wanted > 0 ? kWalkNext : kWalkPrevious;
   // Without a condition, a search or bounds on another key, the file
   // passes the entries itself.

@@ -149,6 +149,36 @@ TEST_F(ContextBrowse, ASkipPassesACountOfRecordsAlongTheKey) {
   EXPECT_NE(nError(), 0);
 }
 
+TEST_F(ContextBrowse, ASkipStartsFromTheFirstOrLastRecordWhenAsked) {
+  constexpr uint32_t kSkip = 401;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0), 1u);
+  struct Row {
+    int64_t wanted;
+    uint32_t start;
+    int64_t passed;
+    uintptr_t answer;
+    const char* name;
+  };
+  // Along the key: Alvarez, Bartholome, Mor (3), Mor (5), Morgan; the walk
+  // stands on Bartholome.
+  const Row rows[] = {
+      {2, 2, 2, 1, "Mor"},         // from Alvarez
+      {-1, 3, 1, 1, "Mor"},        // from Morgan
+      {-4, 3, 4, 1, "Alvarez"},    // from Morgan back to the first
+      {1, 0, 1, 1, "Bartholome"},  // from the current record
+      {1, 1, 1, 1, "Mor"},         // without a saved start: the current record
+      {-1, 2, 0, 0, ""},           // nothing before the first
+      {1, 3, 0, 0, ""},            // nothing after the last
+  };
+  for (const Row& row : rows) {
+    int64_t count = row.wanted;
+    EXPECT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), row.start), row.answer) << row.wanted;
+    EXPECT_EQ(count, row.passed) << row.wanted << " from start " << row.start;
+    if (row.answer) EXPECT_EQ(Name(), row.name) << row.wanted << " from start " << row.start;
+  }
+}
+
 TEST_F(ContextBrowse, TheRecordsAreCopiedAlongTheKeyIntoANewFile) {
   constexpr uint32_t kCopyToNewFile = 218, kGetFileDescription = 261, kCopyDescription = 372, kDescribeFile = 257;
   ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Age"), 0), 1u) << "the source stands on a record";

@@ -2,6 +2,7 @@
 // a database context, read, filtered, searched, written, counted, saved
 // and copied, each checked against a model of the same records built with
 // a fixed seed.
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/localfile/DataFileLayout.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -391,14 +392,16 @@ TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
       {"delete past the file",
        [&](CXError* error) {
          source_->pGetCurrentRecordBuffer()->SetRecordNumber(9);
-         return source_->bDeleteRecordSafe(*source_->pGetCurrentRecordBuffer(), error);
+         return source_->bDeleteRecordSafe(*source_->pGetCurrentRecordBuffer(), 0, error);
        },
        70412},
   };
   for (const auto& row : rows) {
     CXError error;
     EXPECT_FALSE(row.call(&error)) << row.what;
-    EXPECT_EQ(uint32_t(error.nCode), row.code) << row.what;
+    // The language sees the error under its published number.
+    EXPECT_EQ(uint32_t(error.nCode), nPublishedNumberOf(row.code)) << row.what;
+    EXPECT_EQ(error.nShownCode, int32_t(nPublishedNumberOf(row.code)) - 70000) << row.what;
     EXPECT_FALSE(row.call(nullptr)) << row.what << ": no error object";
   }
   CRecordBuffer* record = source_->pCloneRecordBufferSafe(kCloneData, nullptr, nullptr);
@@ -414,7 +417,7 @@ TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
   ASSERT_TRUE(source_->bModifyRecordFromSafe(*record, nullptr, 0, &error));
   ASSERT_TRUE(source_->bReadByKeySafe(u"Code", kWalkFirst, 1, kReadRecordItself, &error));
   EXPECT_EQ(Current().code, 13);
-  EXPECT_TRUE(source_->bDeleteRecordSafe(*record, &error));
+  EXPECT_TRUE(source_->bDeleteRecordSafe(*record, 0, &error));
   EXPECT_EQ(source_->wGetRecordCount(), 0);
   record->Release();
 }
@@ -795,4 +798,26 @@ TEST_F(FileDataSourceTest, APositionWhoseRecordWasDeletedComesBackToTheRecordTha
   const auto after = model_.upper_bound(order[19]);
   const int64_t nearest = after != model_.end() ? after->first : model_.rbegin()->first;
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), nearest) << "the nearest active record after the one saved";
+}
+
+// A key change without a key name stays on the current key, or takes the
+// default key (the file's first) when its option asks.
+TEST_F(FileDataSourceTest, AKeyChangeWithoutANameTakesTheDefaultKeyOnlyWhenAsked) {
+  Open();
+  for (const SModelRecord& record : {SModelRecord{2, "a", 0}, SModelRecord{1, "b", 0}, SModelRecord{3, "c", 0}}) {
+    Fill(record);
+    ASSERT_TRUE(source_->bAddRecord(0));
+  }
+  const struct {
+    uint32_t options;
+    const char16_t* key;
+  } rows[] = {{0, u"Name"}, {0x80000000, u"Code"}, {0x80004000, u"Code"}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 1, kReadRecordItself));
+    ASSERT_TRUE(context_->DoChangeKey(u"Orders", u"", row.options)) << row.options;
+    EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), row.key) << row.options;
+    EXPECT_EQ(Current().code, 2) << "the record stays";
+    ASSERT_TRUE(source_->bReadByKey(nullptr, kWalkNext, 1, kReadRecordItself)) << row.options;
+    EXPECT_EQ(Current().code, row.key == std::u16string(u"Code") ? 3 : 1) << "the walk goes on along that key";
+  }
 }
