@@ -216,6 +216,22 @@ TEST_F(ItemValues, AResetEmptiesOneItemOrTheWholeRecord) {
   EXPECT_EQ(nLastError(), kUnknownItem);
 }
 
+// An item to reset is found as every item operation finds it: by name, or
+// by its 1-based number written as text.
+TEST_F(ItemValues, AResetFindsItsItemByNameOrNumber) {
+  ASSERT_TRUE(bWrite(kName, Text(u"Ann")) && bWrite(kAge, Integer(41)));
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"2")), 1u) << nLastError();
+  CTypedValue read;
+  ASSERT_TRUE(bRead(kAge, &read));
+  EXPECT_EQ(Shown(read), u"0");
+  ASSERT_TRUE(bRead(kName, &read));
+  EXPECT_EQ(Shown(read), u"Ann");
+  for (const char16_t* text : {u"0", u"11", u"-1"}) {
+    EXPECT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(text)), 0u);
+    EXPECT_EQ(nLastError(), kUnknownItem);
+  }
+}
+
 // A reset empties every element of an array item: a record added after
 // writing only its first element keeps none of the elements before.
 TEST_F(ItemValues, AResetEmptiesEveryElementOfAnArrayItem) {
