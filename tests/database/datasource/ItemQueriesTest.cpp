@@ -449,6 +449,42 @@ TEST_F(ItemQueriesTest, AMemoIsLoadedGivenBackAndReadAgain) {
   EXPECT_EQ(std::memcmp(data, note.data(), length), 0);
 }
 
+// A record read with its memo not loaded yet keeps that memo when the file
+// is taken again with another description: it is read from the file later
+// and a modification writes it back.
+TEST_F(ItemQueriesTest, AMemoNotLoadedStaysWithTheRecordThroughADescriptionChange) {
+  Set(1, Ansi("Kim"));
+  const std::u16string note = u"a long note";
+  ASSERT_TRUE(source_->pGetMemoItemAt(0)->WriteRaw(*source_->pGetCurrentRecordBuffer(),
+                                                   reinterpret_cast<const uint8_t*>(note.data()),
+                                                   uint32_t(2 * note.size())));
+  ASSERT_TRUE(source_->bAddRecord(0));
+  const int64_t number = source_->wGetCurrentRecordNumber();
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  ASSERT_FALSE(source_->pGetCurrentRecordBuffer()->bIsMemoLoaded(0)) << "read on demand";
+  source_->Close(0);
+  CFileDescription* declared = source_->pGetDescription()->pCopy();
+  context_->Core().DeclareDescription(declared, u"Stock", u"");
+  declared->SetPhysicalName(u"stock");
+  declared->Release();
+  CTypedValue stored;
+  ASSERT_TRUE(source_->bGetItemValueOfRecord(u"Code", number, stored)) << "the file taken again";
+  ASSERT_EQ(source_->pGetDescription(), declared);
+
+  const auto memoText = [&] {
+    const CSourceMemoItem& body = *source_->pGetMemoItemAt(0);
+    source_->pLoadItemMemo(body);
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    body.GetMemoBytes(*source_->pGetCurrentRecordBuffer(), &data, &length);
+    return std::u16string(reinterpret_cast<const char16_t*>(data), length / 2);
+  };
+  EXPECT_EQ(memoText(), note) << "the working record's memo";
+  ASSERT_TRUE(source_->bModifyRecord(number, 0));
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  EXPECT_EQ(memoText(), note) << "the memo written back with the record";
+}
+
 TEST_F(ItemQueriesTest, AnItemsValueIsTakenFromAnotherSourcesItem) {
   CCloneMap map;
   CFileDataSource* other = source_->pDuplicate(map);
