@@ -228,6 +228,15 @@ TEST_F(ItemQueriesTest, TheRecordAsTextSeparatesItemsAndNonEmptyElements) {
   source_->GetRecordAsText(&out, u"", u"", 0);
   EXPECT_EQ(out.nLowType(), kTypeAnsiString);
   EXPECT_EQ(TextOf(out), u"\tKim\t1\t3\t\t");
+  // 8-bit texts are in the machine's code page, 1252: the euro sign is
+  // itself in the wide text and the same byte in the 8-bit one.
+  Set(1, Ansi("5\x80"));
+  source_->GetRecordAsText(&out, u";", u",", 1);
+  EXPECT_EQ(TextOf(out), u";5\u20ac;1,3;;");
+  source_->GetRecordAsText(&out, u";", u",", 0);
+  const char* bytes = nullptr;
+  ASSERT_FALSE(IsFailure(out.nGetTextA(&bytes)));
+  EXPECT_STREQ(bytes, ";5\x80;1,3;;");
 }
 
 TEST_F(ItemQueriesTest, KeyValuesAreBuiltFromTheLanguagesValues) {

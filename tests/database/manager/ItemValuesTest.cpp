@@ -365,11 +365,13 @@ TEST_F(ItemValues, TheRecordReadsAsOneTextAndItemValuesCompareInKeyOrder) {
   constexpr uint32_t kCompareItemValue = 505, kGetRecordValue = 515;
   ASSERT_TRUE(bWrite(kName, Text(u"Ann")));
   ASSERT_TRUE(bWrite(kAge, Integer(30)));
-  ASSERT_TRUE(bWrite(kWide, Text(u"\u03c9a")));
+  ASSERT_TRUE(bWrite(kWide, Text(u"\u03c9a\u0153\u20ac")));
+  // The 8-bit text is in the machine's code page, 1252: it lacks omega
+  // but has the oe ligature and the euro sign.
   const struct {
     uintptr_t flags;
     std::u16string wide;
-  } rows[] = {{0, u";?a;"}, {1, u";\u03c9a;"}};
+  } rows[] = {{0, u";?a\u0153\u20ac;"}, {1, u";\u03c9a\u0153\u20ac;"}};
   for (const auto& row : rows) {
     CTypedValue value;
     ASSERT_EQ(nCall(kGetRecordValue, Word(&value), Word(u"Contact"), Word(u";"), Word(u","), row.flags), 1u);
