@@ -229,7 +229,13 @@ bool CDatabaseContext::SetNamedItemProperty(const std::u16string& file, const st
 
 bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
   return bRecordViewCall(name, [&](const CDataSource& source, CRecordView& view) {
-    view.ResetItems(item);
+    if (item && !item->empty() && *item != u"*") {
+      // One item, named or numbered as every item operation finds it.
+      const auto& file = dynamic_cast<const CFileDataSource&>(source);
+      view.ResetItem(*file.pGetItemByNameOrNumber(*item).pGetDescription());
+      return true;
+    }
+    view.ResetItems(nullptr);
     // Every item emptied: the buffer holds a record not in the file yet.
     if (!item || *item == u"*") m_newRecords.insert(&source);
     return true;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
@@ -53,7 +54,7 @@ std::u16string RecordValueText(CTypedValue& value) {
     const char* characters = nullptr;
     if (IsFailure(value.nGetTextA(&characters)) || !characters) return {};
     std::u16string wide;
-    for (const char* at = characters; *at; ++at) wide.push_back(char16_t(uint8_t(*at)));
+    for (const char* at = characters; *at; ++at) wide.push_back(nAnsi1252ToWideChar(uint8_t(*at)));
     return wide;
   }
   if (IsFailure(value.nConvert(kTypeString, 0, nullptr))) return {};

@@ -154,8 +154,8 @@ CRecordObject* pCreateRecordObject(CDatabaseContext* context, const std::u16stri
 void CopyItemElements(CRecordView& to, const CItemDescription& item, const CRecordView& from,
                       const CItemDescription& sourceItem);
 
-// A value as the record texts show it (8-bit texts widened; empty when
-// it has no text).
+// A value as the record texts show it (8-bit texts widened from the
+// machine's code page, 1252; empty when it has no text).
 std::u16string RecordValueText(CTypedValue& value);
 // The record's items as one text, in order up to the first composite key:
 // an item separator between items, the elements of an array joined by the

@@ -3,6 +3,7 @@
 // record.
 #include <string>
 
+#include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/RecordObject.h"
@@ -62,8 +63,12 @@ void CFileDataSource::GetRecordAsText(CTypedValue* out, const std::u16string& it
     text = RecordText(*description, *m_pRecordBuffer, itemSeparator.empty() ? u"\t" : itemSeparator,
                       elementSeparator.empty() ? u"\t" : elementSeparator, true);
   if (options & 1) return out->SetString(text.c_str());
-  // A character past the 8-bit range becomes '?' rather than another one.
+  // The machine's 8-bit code page, 1252: a character it lacks becomes '?'.
   std::string narrow;
-  for (const char16_t c : text) narrow.push_back(c <= 0xFF ? char(c) : '?');
+  for (const char16_t c : text) {
+    uint8_t byte = '?';
+    bWideCharTo1252(c, &byte);
+    narrow.push_back(char(byte));
+  }
   SetAnsi(out, narrow);
 }

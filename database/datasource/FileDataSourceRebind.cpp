@@ -12,11 +12,23 @@
 namespace {
 
 // An item without a value, a composite key (made of its parts) and a memo
-// not loaded (its bytes are not at hand) keep the new record's default.
+// not loaded whose address does not move (its bytes are not at hand) keep
+// the new record's default.
 bool bCarries(const CItemDescription& item, CRecordBuffer& old, const CItemDescription& previous) {
   if (item.bIsComposite() || !old.bHasValue(previous)) return false;
   if (!previous.bIsMemo()) return true;
   return old.pGetMemo(int32_t(previous.nRank()), previous.nKind(), false) != nullptr;
+}
+
+// A memo neither loaded nor changed yet whose item keeps its kind: its
+// address in the memo file moves into the new record, which reads the memo
+// from there when asked (and writes the address back with the record).
+bool bMovesMemoAddress(const CItemDescription& item, CRecordBuffer& old, const CItemDescription& previous) {
+  if (!item.bIsMemo() || !previous.bIsMemo() || item.nKind() != previous.nKind() ||
+      item.nElementSize() != previous.nElementSize() || !old.bHasValue(previous))
+    return false;
+  const int32_t slot = int32_t(previous.nRank());
+  return !old.bIsMemoLoaded(slot) && !old.bIsMemoSlotMarked(slot) && !old.pGetMemo(slot, previous.nKind(), false);
 }
 
 void CarryValues(CRecordBuffer& old, const CFileDescription& before, CRecordBuffer& fresh,
@@ -28,6 +40,10 @@ void CarryValues(CRecordBuffer& old, const CFileDescription& before, CRecordBuff
   for (uint32_t i = 0; i < after.nGetItemCount(); ++i) {
     const CItemDescription& item = *after.pGetItem(i);
     const CItemDescription* previous = before.pFindItem(item.Name());
+    if (previous && bMovesMemoAddress(item, old, *previous)) {
+      fresh.WriteRawValue(item, old.pGetItemValue(*previous, 0), previous->nElementSize(), 0);
+      continue;
+    }
     if (!previous || !bCarries(item, old, *previous)) continue;
     // A value that does not convert to the new type is left out.
     const uint32_t elements = std::min(item.nDimension(), previous->nDimension());

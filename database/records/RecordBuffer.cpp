@@ -99,7 +99,8 @@ void CRecordBuffer::SetItemNull(const CItemDescription& item, bool hasValue, int
     ReleaseMemo(memoSlot, false);
     MarkMemoChanged(memoSlot);
   } else {
-    std::memset(pGetItemValue(item, 0), 0, item.nElementSize());
+    // Every element of an array item is emptied with it.
+    std::memset(pGetItemValue(item, 0), 0, item.nItemSize());
     MarkConvertedStale(item);
   }
   byte &= uint8_t(~mask);

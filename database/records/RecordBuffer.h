@@ -106,7 +106,8 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   const uint8_t* pGetHeader(uint32_t* length) const noexcept;
   void SetHeader(const uint8_t* bytes, uint32_t length) noexcept;
 
-  // Has-value bits.
+  // Has-value bits; an item left without a value has its bytes (every
+  // element) emptied, its memo released.
   void SetItemNull(const CItemDescription& item, bool hasValue, int32_t memoSlot);
   bool bHasValue(const CItemDescription& item) const noexcept;
   const uint8_t* pGetNullBitmap() const noexcept { return m_image.data() + 8; }

@@ -228,6 +228,15 @@ TEST_F(ItemQueriesTest, TheRecordAsTextSeparatesItemsAndNonEmptyElements) {
   source_->GetRecordAsText(&out, u"", u"", 0);
   EXPECT_EQ(out.nLowType(), kTypeAnsiString);
   EXPECT_EQ(TextOf(out), u"\tKim\t1\t3\t\t");
+  // 8-bit texts are in the machine's code page, 1252: the euro sign is
+  // itself in the wide text and the same byte in the 8-bit one.
+  Set(1, Ansi("5\x80"));
+  source_->GetRecordAsText(&out, u";", u",", 1);
+  EXPECT_EQ(TextOf(out), u";5\u20ac;1,3;;");
+  source_->GetRecordAsText(&out, u";", u",", 0);
+  const char* bytes = nullptr;
+  ASSERT_FALSE(IsFailure(out.nGetTextA(&bytes)));
+  EXPECT_STREQ(bytes, ";5\x80;1,3;;");
 }
 
 TEST_F(ItemQueriesTest, KeyValuesAreBuiltFromTheLanguagesValues) {
@@ -447,6 +456,42 @@ TEST_F(ItemQueriesTest, AMemoIsLoadedGivenBackAndReadAgain) {
   body.GetMemoBytes(*source_->pGetCurrentRecordBuffer(), &data, &length);
   ASSERT_EQ(length, 2 * note.size()) << "read again";
   EXPECT_EQ(std::memcmp(data, note.data(), length), 0);
+}
+
+// A record read with its memo not loaded yet keeps that memo when the file
+// is taken again with another description: it is read from the file later
+// and a modification writes it back.
+TEST_F(ItemQueriesTest, AMemoNotLoadedStaysWithTheRecordThroughADescriptionChange) {
+  Set(1, Ansi("Kim"));
+  const std::u16string note = u"a long note";
+  ASSERT_TRUE(source_->pGetMemoItemAt(0)->WriteRaw(*source_->pGetCurrentRecordBuffer(),
+                                                   reinterpret_cast<const uint8_t*>(note.data()),
+                                                   uint32_t(2 * note.size())));
+  ASSERT_TRUE(source_->bAddRecord(0));
+  const int64_t number = source_->wGetCurrentRecordNumber();
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  ASSERT_FALSE(source_->pGetCurrentRecordBuffer()->bIsMemoLoaded(0)) << "read on demand";
+  source_->Close(0);
+  CFileDescription* declared = source_->pGetDescription()->pCopy();
+  context_->Core().DeclareDescription(declared, u"Stock", u"");
+  declared->SetPhysicalName(u"stock");
+  declared->Release();
+  CTypedValue stored;
+  ASSERT_TRUE(source_->bGetItemValueOfRecord(u"Code", number, stored)) << "the file taken again";
+  ASSERT_EQ(source_->pGetDescription(), declared);
+
+  const auto memoText = [&] {
+    const CSourceMemoItem& body = *source_->pGetMemoItemAt(0);
+    source_->pLoadItemMemo(body);
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    body.GetMemoBytes(*source_->pGetCurrentRecordBuffer(), &data, &length);
+    return std::u16string(reinterpret_cast<const char16_t*>(data), length / 2);
+  };
+  EXPECT_EQ(memoText(), note) << "the working record's memo";
+  ASSERT_TRUE(source_->bModifyRecord(number, 0));
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  EXPECT_EQ(memoText(), note) << "the memo written back with the record";
 }
 
 TEST_F(ItemQueriesTest, AnItemsValueIsTakenFromAnotherSourcesItem) {

@@ -81,9 +81,19 @@ class ItemValues : public MachineComponentManagerTest {
     fixture::AnalysisFile missing = contact;
     missing.name = u"Missing";
     missing.physicalName = missingPhysical_.c_str();
+    // A file of one array item of three texts.
+    gridPhysical_ = name + u"\\grid";
+    fixture::AnalysisFile grid;
+    grid.name = u"Grid";
+    grid.physicalName = gridPhysical_.c_str();
+    fixture::AnalysisItem marks;
+    marks.name = u"Marks";
+    marks.size = 4;
+    marks.dimension = 3;
+    grid.items.push_back(marks);
     fixture::AnalysisSpec book;
     book.name = u"Book";
-    book.files = {contact, missing};
+    book.files = {contact, missing, grid};
     const fixture::Bytes bytes = fixture::WriteAnalysis(book);
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -119,7 +129,7 @@ class ItemValues : public MachineComponentManagerTest {
 
   IDatabaseContextFace* context_ = nullptr;
   std::string folder_;
-  std::u16string device_, contactPhysical_, missingPhysical_;
+  std::u16string device_, contactPhysical_, missingPhysical_, gridPhysical_;
 };
 
 TEST_F(ItemValues, ValuesOfEverySimpleTypeAreConvertedToTheItemsTypeAndTextsCut) {
@@ -204,6 +214,49 @@ TEST_F(ItemValues, AResetEmptiesOneItemOrTheWholeRecord) {
   EXPECT_EQ(Shown(read), u"");
   EXPECT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"Nope")), 0u);
   EXPECT_EQ(nLastError(), kUnknownItem);
+}
+
+// An item to reset is found as every item operation finds it: by name, or
+// by its 1-based number written as text.
+TEST_F(ItemValues, AResetFindsItsItemByNameOrNumber) {
+  ASSERT_TRUE(bWrite(kName, Text(u"Ann")) && bWrite(kAge, Integer(41)));
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"2")), 1u) << nLastError();
+  CTypedValue read;
+  ASSERT_TRUE(bRead(kAge, &read));
+  EXPECT_EQ(Shown(read), u"0");
+  ASSERT_TRUE(bRead(kName, &read));
+  EXPECT_EQ(Shown(read), u"Ann");
+  for (const char16_t* text : {u"0", u"11", u"-1"}) {
+    EXPECT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(text)), 0u);
+    EXPECT_EQ(nLastError(), kUnknownItem);
+  }
+}
+
+// A reset empties every element of an array item: a record added after
+// writing only its first element keeps none of the elements before.
+TEST_F(ItemValues, AResetEmptiesEveryElementOfAnArrayItem) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Grid"), Word(u"")), 1u) << nLastError();
+  const auto write = [&](uintptr_t element, const char16_t* text) {
+    const CTypedValue value = Text(text);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Grid"), 1, element, Word(u""), Word(&value)), 1u) << nLastError();
+  };
+  const auto read = [&](uintptr_t element) {
+    CTypedValue value;
+    EXPECT_EQ(nCall(kOpGetItemValue, Word(&value), Word(u"Grid"), 1, element, Word(u"")), 1u) << nLastError();
+    return Shown(value);
+  };
+  write(1, u"ab");
+  write(2, u"cd");
+  write(3, u"ef");
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Grid"), 0x80), 1u) << nLastError();
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Grid"), 0), 1u) << nLastError();
+  for (uintptr_t element = 1; element <= 3; ++element) EXPECT_EQ(read(element), u"") << element;
+  write(1, u"x");
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Grid"), 0x80), 1u) << nLastError();
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Grid"), 2, 0, 0x80), 1u) << nLastError();
+  EXPECT_EQ(read(1), u"x");
+  EXPECT_EQ(read(2), u"") << "an element left after the reset";
+  EXPECT_EQ(read(3), u"");
 }
 
 TEST_F(ItemValues, ItemsAndElementsThatDoNotExistAreRefused) {
@@ -312,11 +365,13 @@ TEST_F(ItemValues, TheRecordReadsAsOneTextAndItemValuesCompareInKeyOrder) {
   constexpr uint32_t kCompareItemValue = 505, kGetRecordValue = 515;
   ASSERT_TRUE(bWrite(kName, Text(u"Ann")));
   ASSERT_TRUE(bWrite(kAge, Integer(30)));
-  ASSERT_TRUE(bWrite(kWide, Text(u"\u03c9a")));
+  ASSERT_TRUE(bWrite(kWide, Text(u"\u03c9a\u0153\u20ac")));
+  // The 8-bit text is in the machine's code page, 1252: it lacks omega
+  // but has the oe ligature and the euro sign.
   const struct {
     uintptr_t flags;
     std::u16string wide;
-  } rows[] = {{0, u";?a;"}, {1, u";\u03c9a;"}};
+  } rows[] = {{0, u";?a\u0153\u20ac;"}, {1, u";\u03c9a\u0153\u20ac;"}};
   for (const auto& row : rows) {
     CTypedValue value;
     ASSERT_EQ(nCall(kGetRecordValue, Word(&value), Word(u"Contact"), Word(u";"), Word(u","), row.flags), 1u);
