@@ -35,9 +35,8 @@ using namespace inline_opcodes;
 inline void RealResultStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
                              double d) noexcept {
   if (nOpcodeAt(pIp) == kStoreLocal) {
-    const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
-    CVariable* pVariable = code.pLocalOrNull(i);
-    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
+    CVariable* pVariable = hot::pDirectLocal(code, hot::Peek<uint16_t>(pIp + 1));
+    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12) {
       hot::StoreWhole(pVariable->m_pStorage, d);
       pTop = &left;
       pIp += 3;
@@ -260,6 +259,8 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const OpcodeHandler* pCountedTable = p->m_pOpcodeTable;
   const uint8_t* pOperandCounts = pFrameOperandCounts(pCountedTable);
   hot::SPairMemory pairs;
+  // Jumps back of the inline forms (the span never changes in a run).
+  hot::SJumpMemo jumps;
   if (bStopped(p, end)) return;
   KP_NEXT;
 
@@ -304,7 +305,7 @@ lDecLocalInt32:
 KP_COMPARE_JUMP_FORMS(KP_JUMP_OR_TABLE, span)
 lForStepInt:
   KP_UNLESS_STOPPED;
-  KP_OR_TABLE(hot::bForStepInt(p, span, pIp));
+  KP_OR_TABLE(hot::bForStepInt(p, span, pIp, jumps));
 lPushEmpty:
   hot::PushEmpty(pTop);
   KP_NEXT_PUSHED;
