@@ -251,6 +251,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   // block while the loop runs it (its instruction pointer moves only
   // inside that block).
   const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
+  const uintptr_t nEndOfCode = nCodeEnd(span);
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
   const CStackEntry* pFloorTakes1 = p->pRunFloor() + 1;
@@ -331,13 +332,13 @@ lPushLocal:
   // store at once), else a plain value, else an array's element at an
   // integer local (the array's push, the index's and the element
   // instruction at once).
-  if (hot::bLocalSumStored(*pCode, span, pIp, pTop, pEnd)) KP_NEXT;
+  if (hot::bLocalSumStored(*pCode, nEndOfCode, pIp, pTop, pEnd)) KP_NEXT;
   if (hot::bPushLocal(*pCode, pIp, pTop)) KP_NEXT_PUSHED;
   KP_PUSH_OR_TABLE(hot::bArrayLocalElement(*pCode, span, pIp, pTop, pFloorTakes1, pEnd));
 lPushLocalInt32:
   // With a constant and the compare-jump that follow, else alone.
   {
-    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, pIp, pTop, pEnd);
+    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, nEndOfCode, pIp, pTop, pEnd);
     if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;
     if (nHow == hot::kJumped) {
       if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;

@@ -68,14 +68,15 @@ inline const CVariable* pDirectInteger(const CRunningCode& code, uint32_t i) noe
 }
 
 // pIp is past OP_PUSH_LOCAL's opcode, the right operand's push (nPush)
-// known. The two pushes it saves must not reach the stack's end.
+// known; nCodeEnd is nCodeEnd of the running code's span. The two pushes
+// it saves must not reach the stack's end.
 template <uint8_t nPush>
-inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp,
+inline bool bLocalSumStoredAfter(const CRunningCode& code, uintptr_t nCodeEnd, const uint8_t*& pIp,
                                  const CStackEntry* pTop, const CStackEntry* pEnd) noexcept {
   using namespace inline_opcodes;
   constexpr uint32_t nOp = nPush == kPushInt32 ? 7 : 5;  // the arithmetic's offset
   constexpr uint32_t nBytes = nOp + 4;                  // to past the store's operand
-  if (!bInCode(span, uintptr_t(pIp) + nBytes - 1)) return false;
+  if (!bCodeHoldsFrom(nCodeEnd, pIp, nBytes)) return false;
   const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
   if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal || pEnd - pTop <= 2)
     return false;
@@ -103,12 +104,12 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
 }
 
 // pIp is past OP_PUSH_LOCAL's opcode.
-inline bool bLocalSumStored(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp, const CStackEntry* pTop,
-                            const CStackEntry* pEnd) noexcept {
+inline bool bLocalSumStored(const CRunningCode& code, uintptr_t nCodeEnd, const uint8_t*& pIp,
+                            const CStackEntry* pTop, const CStackEntry* pEnd) noexcept {
   using namespace inline_opcodes;
   const uint8_t nPush = nOpcodeAt(pIp + 2);
-  if (nPush == kPushLocalInt32) return bLocalSumStoredAfter<kPushLocalInt32>(code, span, pIp, pTop, pEnd);
-  if (nPush == kPushInt32) return bLocalSumStoredAfter<kPushInt32>(code, span, pIp, pTop, pEnd);
+  if (nPush == kPushLocalInt32) return bLocalSumStoredAfter<kPushLocalInt32>(code, nCodeEnd, pIp, pTop, pEnd);
+  if (nPush == kPushInt32) return bLocalSumStoredAfter<kPushInt32>(code, nCodeEnd, pIp, pTop, pEnd);
   return false;
 }
 
