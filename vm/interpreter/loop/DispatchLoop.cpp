@@ -260,7 +260,8 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const OpcodeHandler* pCountedTable = p->m_pOpcodeTable;
   const uint8_t* pOperandCounts = pFrameOperandCounts(pCountedTable);
   hot::SPairMemory pairs;
-  // Jumps back of the inline forms (the span never changes in a run).
+  // The FOR step's jumps back (the span never changes in a run; the other
+  // jumps ran no faster through it).
   hot::SJumpMemo jumps;
   if (bStopped(p, end)) return;
   KP_NEXT;
