@@ -39,6 +39,14 @@ inline bool bInCode(SCodeSpan code, uintptr_t nAddress) noexcept {
   return nAddress - uintptr_t(code.pStart) < code.nSize;
 }
 
+// The address just past a span's code, which the execution loop takes
+// once: the nBytes from a position pAt of the code (or past it) lie inside
+// the code when pAt + nBytes reaches no further, one compare.
+inline uintptr_t nCodeEnd(SCodeSpan code) noexcept { return uintptr_t(code.pStart) + code.nSize; }
+inline bool bCodeHoldsFrom(uintptr_t nEnd, const uint8_t* pAt, uint32_t nBytes) noexcept {
+  return uintptr_t(pAt) + nBytes <= nEnd;
+}
+
 // The position nOffset bytes from pFrom when it lies inside the code;
 // null otherwise.
 inline const uint8_t* pCodeTarget(SCodeSpan code, const uint8_t* pFrom, int32_t nOffset) noexcept {

@@ -35,9 +35,8 @@ using namespace inline_opcodes;
 inline void RealResultStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
                              double d) noexcept {
   if (nOpcodeAt(pIp) == kStoreLocal) {
-    const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
-    CVariable* pVariable = code.pLocalOrNull(i);
-    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
+    CVariable* pVariable = hot::pDirectLocal(code, hot::Peek<uint16_t>(pIp + 1));
+    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12) {
       hot::StoreWhole(pVariable->m_pStorage, d);
       pTop = &left;
       pIp += 3;
@@ -252,6 +251,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   // block while the loop runs it (its instruction pointer moves only
   // inside that block).
   const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
+  const uintptr_t nEndOfCode = nCodeEnd(span);
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
   const CStackEntry* pFloorTakes1 = p->pRunFloor() + 1;
@@ -260,6 +260,9 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const OpcodeHandler* pCountedTable = p->m_pOpcodeTable;
   const uint8_t* pOperandCounts = pFrameOperandCounts(pCountedTable);
   hot::SPairMemory pairs;
+  // The FOR step's jumps back (the span never changes in a run; the other
+  // jumps ran no faster through it).
+  hot::SJumpMemo jumps;
   if (bStopped(p, end)) return;
   KP_NEXT;
 
@@ -304,7 +307,7 @@ lDecLocalInt32:
 KP_COMPARE_JUMP_FORMS(KP_JUMP_OR_TABLE, span)
 lForStepInt:
   KP_UNLESS_STOPPED;
-  KP_OR_TABLE(hot::bForStepInt(p, span, pIp));
+  KP_OR_TABLE(hot::bForStepInt(p, span, pIp, jumps));
 lPushEmpty:
   hot::PushEmpty(pTop);
   KP_NEXT_PUSHED;
@@ -330,13 +333,13 @@ lPushLocal:
   // store at once), else a plain value, else an array's element at an
   // integer local (the array's push, the index's and the element
   // instruction at once).
-  if (hot::bLocalSumStored(*pCode, span, pIp, pTop, pEnd)) KP_NEXT;
+  if (hot::bLocalSumStored(*pCode, nEndOfCode, pIp, pTop, pEnd)) KP_NEXT;
   if (hot::bPushLocal(*pCode, pIp, pTop)) KP_NEXT_PUSHED;
   KP_PUSH_OR_TABLE(hot::bArrayLocalElement(*pCode, span, pIp, pTop, pFloorTakes1, pEnd));
 lPushLocalInt32:
   // With a constant and the compare-jump that follow, else alone.
   {
-    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, pIp, pTop, pEnd);
+    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, nEndOfCode, pIp, pTop, pEnd);
     if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;
     if (nHow == hot::kJumped) {
       if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;

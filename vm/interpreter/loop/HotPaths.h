@@ -179,13 +179,13 @@ inline uint32_t nPlainBytes(uint16_t nCode) noexcept {
   }
 }
 
-// The bytes of local i when its variable holds a plain value of its own
-// code in its storage (not a property, not read-only): reading and
-// assigning a value of that code copy the bytes, as the variable's own
-// operations would. 0 otherwise.
-inline uint32_t nDirectBytes(const CRunningCode& code, uint32_t i, const CVariable* pVariable) noexcept {
-  if (pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return 0;
-  return nPlainBytes(pVariable->m_type.nCode());
+// Local i when its variable holds its own value in its storage (not a
+// property, not read-only): reading and assigning a value of its code, when
+// nPlainBytes gives that code's bytes, copy them, as the variable's own
+// operations would. Null otherwise.
+inline CVariable* pDirectLocal(const CRunningCode& code, uint32_t i) noexcept {
+  CVariable* pVariable = code.pWritableLocalOrNull(i);
+  return pVariable && pVariable->m_nProperty == -1 ? pVariable : nullptr;
 }
 
 // Copies a plain value of 4, 8 or 10 bytes (fixed sizes keep it inline).
@@ -199,10 +199,9 @@ inline void CopyPlain(void* pTo, const void* pFrom, uint32_t nBytes) noexcept {
 }
 
 inline bool bPushLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
-  const uint16_t i = Peek<uint16_t>(pIp);
-  const CVariable* pVariable = code.pLocalOrNull(i);
+  const CVariable* pVariable = pDirectLocal(code, Peek<uint16_t>(pIp));
   if (!pVariable) [[unlikely]] return false;
-  const uint32_t nBytes = nDirectBytes(code, i, pVariable);
+  const uint32_t nBytes = nPlainBytes(pVariable->m_type.nCode());
   if (!nBytes) return false;
   CStackEntry& slot = *pTop++;
   CopyPlain(slot.m_abValue, pVariable->m_pStorage, nBytes);
@@ -214,11 +213,10 @@ inline bool bPushLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntr
 // A 32-bit integer into a local of that code, the common case, is tested
 // first.
 inline bool bStoreLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
-  const uint16_t i = Peek<uint16_t>(pIp);
-  CVariable* pVariable = code.pLocalOrNull(i);
+  CVariable* pVariable = pDirectLocal(code, Peek<uint16_t>(pIp));
   const CStackEntry& top = pTop[-1];
   const uint16_t nCode = top.nCode();
-  if (!pVariable || nCode != pVariable->m_type.nCode() || pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return false;
+  if (!pVariable || nCode != pVariable->m_type.nCode()) return false;
   if (__builtin_expect(nCode == 8, 1)) {
     std::memcpy(pVariable->m_pStorage, top.m_abValue, 4);
   } else {
@@ -251,6 +249,32 @@ inline bool bJump(SCodeSpan code, const uint8_t*& pIp) noexcept {
   const uintptr_t nAddress = nTargetAddress(pIp + 4, Peek<int32_t>(pIp));
   if (!bInCode(code, nAddress)) [[unlikely]] return false;
   pIp = reinterpret_cast<const uint8_t*>(nAddress);
+  return true;
+}
+
+// The last jump by an offset that a run of the loop took or checked:
+// where the offset lay, the offset, and the target it gave, which lies in
+// the code. The target of a jump from the same place by the same offset
+// is read from the memo, not computed from the offset just read: a loop's
+// next pass then does not wait for its jump's offset to be loaded. A memo
+// holds for the one code span it was filled for.
+struct SJumpMemo {
+  const uint8_t* pFrom = nullptr;
+  int32_t nOffset = 0;
+  const uint8_t* pTarget = nullptr;
+};
+
+// bJump through the memo, which then holds this jump.
+inline bool bJump(SCodeSpan code, const uint8_t*& pIp, SJumpMemo& memo) noexcept {
+  const int32_t nOffset = Peek<int32_t>(pIp);
+  if (pIp == memo.pFrom && nOffset == memo.nOffset) [[likely]] {
+    pIp = memo.pTarget;
+    return true;
+  }
+  const uintptr_t nAddress = nTargetAddress(pIp + 4, nOffset);
+  if (!bInCode(code, nAddress)) [[unlikely]] return false;
+  memo = {pIp, nOffset, reinterpret_cast<const uint8_t*>(nAddress)};
+  pIp = memo.pTarget;
   return true;
 }
 
@@ -383,21 +407,26 @@ inline bool bIntStepGoesOn(const SLoopState& s) noexcept {
 // end with the enclosing loop's state back. No counted loop running (no
 // counter): the step ends at once. A jump target outside the code declines
 // before the step.
-inline bool bForStepInt(CExecContext* pContext, SCodeSpan code, const uint8_t*& pIp) noexcept {
+// The jump back goes through the memo.
+inline bool bForStepInt(CExecContext* pContext, SCodeSpan code, const uint8_t*& pIp, SJumpMemo& memo) noexcept {
   SLoopState& s = pContext->m_clLoopState;
   if (!s.pCounter) {
     pIp += 4;
     return true;
   }
-  const uintptr_t nAddress = nTargetAddress(pIp + 4, Peek<int32_t>(pIp));
-  if (!bInCode(code, nAddress)) [[unlikely]] return false;
+  const uint8_t* pTarget = pIp;
+  if (!bJump(code, pTarget, memo)) [[unlikely]] return false;
   if (bIntStepGoesOn(s)) {
-    pIp = reinterpret_cast<const uint8_t*>(nAddress);
+    pIp = pTarget;
     return true;
   }
   pIp += 4;
   pContext->RestoreLoopState();
   return true;
+}
+inline bool bForStepInt(CExecContext* pContext, SCodeSpan code, const uint8_t*& pIp) noexcept {
+  SJumpMemo memo;
+  return bForStepInt(pContext, code, pIp, memo);
 }
 
 // The end of the code's run: the state says so and the run flag is down

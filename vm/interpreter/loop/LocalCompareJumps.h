@@ -17,15 +17,15 @@ namespace hot {
 // constant's push (1 + 4) and the compare-jump (1 + 4).
 constexpr uint32_t kLocalCompareJumpBytes = 12;
 
-// pIp is past OP_PUSH_LOCAL_INT32's opcode. The two pushes it saves must
-// not reach the stack's end.
-inline EJump nLocalConstantJump(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp,
+// pIp is past OP_PUSH_LOCAL_INT32's opcode; nCodeEnd is nCodeEnd(span).
+// The two pushes it saves must not reach the stack's end.
+inline EJump nLocalConstantJump(const CRunningCode& code, SCodeSpan span, uintptr_t nCodeEnd, const uint8_t*& pIp,
                                 const CStackEntry* pTop, const CStackEntry* pEnd) noexcept {
   using namespace inline_opcodes;
   if (nOpcodeAt(pIp + 2) != kPushInt32) return kDeclined;
   const uint8_t nJump = nOpcodeAt(pIp + 7);
   if (nJump < kNeIntJump || nJump > kGtIntJump || pEnd - pTop <= 2 ||
-      !bInCode(span, uintptr_t(pIp) + kLocalCompareJumpBytes - 1))
+      !bCodeHoldsFrom(nCodeEnd, pIp, kLocalCompareJumpBytes))
     return kDeclined;
   const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pIp));
   if (!bTypedLocal(pVariable, 8)) return kDeclined;

@@ -73,19 +73,17 @@ void CRunningCode::ReleaseRunHolds() noexcept {
 void CRunningCode::EmptyLocals(uint32_t nLocals) noexcept {
   // The locals' places: the vectors keep their room once grown, so a
   // reused record allocates nothing here.
-  m_locals.assign(nLocals, nullptr);
-  m_localClasses.assign(nLocals, 0);
+  m_locals.assign(nLocals, SLocal{});
   m_nLocalCount = nLocals;
   m_ownedStorage.clear();
 }
 
 void CRunningCode::ReleaseLocals() noexcept {
   for (size_t i = 0; i < m_locals.size(); ++i) {
-    CVariable* pLocal = m_locals[i];
+    CVariable* pLocal = m_locals[i].pVariable;
     if (!pLocal) continue;
     void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
-    m_locals[i] = nullptr;
-    m_localClasses[i] = 0;
+    m_locals[i] = SLocal{};
     if (!pStorage) {
       pLocal->Release();
       continue;
@@ -106,8 +104,7 @@ void CRunningCode::Release() noexcept {
 bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept {
   try {
     if (i >= m_locals.size()) {
-      m_locals.resize(i + 1, nullptr);
-      m_localClasses.resize(i + 1, 0);
+      m_locals.resize(i + 1, SLocal{});
       m_nLocalCount = i + 1;
     }
     if (i >= m_ownedStorage.size()) m_ownedStorage.resize(i + 1, nullptr);
@@ -123,11 +120,12 @@ bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage)
 void CRunningCode::SetLocal(uint32_t i, CVariable* pVariable) noexcept {
   if (i >= m_locals.size()) return;
   if (pVariable) pVariable->AddRef();
-  if (m_locals[i]) m_locals[i]->Release();
-  m_locals[i] = pVariable;
+  SLocal& local = m_locals[i];
+  if (local.pVariable) local.pVariable->Release();
+  local.pVariable = pVariable;
   const int32_t nKind = pVariable ? pVariable->nKind() : 0;
-  m_localClasses[i] = uint8_t((pVariable && nKind != kVarKindReadOnly ? kLocalWritable : 0) |
-                              (pVariable && ::bReadsThroughValue(nKind) ? kLocalReadsValue : 0));
+  local.nClass = uint8_t((pVariable && nKind != kVarKindReadOnly ? kLocalWritable : 0) |
+                         (pVariable && ::bReadsThroughValue(nKind) ? kLocalReadsValue : 0));
 }
 
 uint16_t CRunningCode::nCurrentLine() const noexcept {

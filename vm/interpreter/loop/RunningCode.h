@@ -133,18 +133,25 @@ class CRunningCode {
   // needed): the code keeps its only reference and frees its storage block
   // (malloc'ed) with it. False when out of memory (nothing kept).
   bool bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept;
-  CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i]; }
+  CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i].pVariable; }
   // Local i, null when the code has no such local.
-  CVariable* pLocalOrNull(uint32_t i) const noexcept { return i < m_nLocalCount ? m_locals[i] : nullptr; }
+  CVariable* pLocalOrNull(uint32_t i) const noexcept { return i < m_nLocalCount ? m_locals[i].pVariable : nullptr; }
+  // Local i when its class lets its storage be read and written directly
+  // (bWritableClass); null otherwise or when the code has no such local.
+  CVariable* pWritableLocalOrNull(uint32_t i) const noexcept {
+    if (i >= m_nLocalCount) return nullptr;
+    const SLocal& local = m_locals[i];
+    return (local.nClass & kLocalWritable) ? local.pVariable : nullptr;
+  }
   // Whether local i is one the code created (its storage is the code's).
   bool bOwnsLocal(uint32_t i) const noexcept { return i < m_ownedStorage.size() && m_ownedStorage[i]; }
   // Whether the code created no local since the run started.
   bool bOwnsNoLocal() const noexcept { return m_ownedStorage.empty(); }
   // Whether the local's class lets its storage be read and written
   // directly (any class but the read-only one).
-  bool bWritableClass(uint32_t i) const noexcept { return (m_localClasses[i] & kLocalWritable) != 0; }
+  bool bWritableClass(uint32_t i) const noexcept { return (m_locals[i].nClass & kLocalWritable) != 0; }
   // Whether the local's class reads its value through CVariable::bReadValue.
-  bool bReadsThroughValue(uint32_t i) const noexcept { return (m_localClasses[i] & kLocalReadsValue) != 0; }
+  bool bReadsThroughValue(uint32_t i) const noexcept { return (m_locals[i].nClass & kLocalReadsValue) != 0; }
   uint32_t nLocalCount() const noexcept { return m_nLocalCount; }
   // Releases every local and frees the storage the code made for it; the
   // places stay, empty (FrameVariables.cpp).
@@ -213,13 +220,18 @@ class CRunningCode {
   void EmptyLocals(uint32_t nLocals) noexcept;
 
   std::atomic<int32_t> m_nRefs;
-  std::vector<CVariable*> m_locals;
+  // What a local's variable class allows, kept when the local is set (a
+  // class that allows anything has a variable).
+  enum : uint8_t { kLocalWritable = 1, kLocalReadsValue = 2 };
+  // A local's variable beside its class: one entry read for both.
+  struct SLocal {
+    CVariable* pVariable;
+    uint8_t nClass;
+  };
+  std::vector<SLocal> m_locals;
   // The table's size, kept beside it: the bound that every local access
   // tests costs one compare.
   uint32_t m_nLocalCount = 0;
-  // What each local's variable class allows, kept when the local is set.
-  enum : uint8_t { kLocalWritable = 1, kLocalReadsValue = 2 };
-  std::vector<uint8_t> m_localClasses;
   std::vector<void*> m_ownedStorage;  // by local, for the variables the code created
 };
 

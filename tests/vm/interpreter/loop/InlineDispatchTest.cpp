@@ -422,4 +422,31 @@ TEST(CompareOrder, EveryOperatorTakesTheSignOfAnyOrder) {
   }
 }
 
+// A jump kept in the memo goes where its offset leads: taken again from the
+// same place, after its offset was rewritten in place, and from another
+// place; a target outside the code is refused, the position and the memo
+// left as they were.
+TEST(JumpMemo, AJumpTakenAgainGoesWhereItsOffsetLeads) {
+  uint8_t code[32] = {};
+  const SCodeSpan span{code, sizeof code};
+  hot::SJumpMemo memo;
+  const auto jump = [&](uint32_t nAt, int32_t nOffset) -> int64_t {
+    std::memcpy(code + nAt, &nOffset, 4);
+    const uint8_t* pIp = code + nAt;
+    if (hot::bJump(span, pIp, memo)) return pIp - code;
+    EXPECT_EQ(pIp, code + nAt);
+    return -1;
+  };
+  const struct {
+    uint32_t nAt;
+    int32_t nOffset;
+    int64_t nTarget;  // -1: refused
+  } steps[] = {{20, -20, 4},  {20, -20, 4},  {20, -10, 14}, {8, 2, 14},    {20, 100, -1},
+               {20, -25, -1}, {8, 2, 14},    {8, 19, 31},   {8, 20, -1},   {8, 19, 31}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.nAt) + " by " + std::to_string(step.nOffset));
+    EXPECT_EQ(jump(step.nAt, step.nOffset), step.nTarget);
+  }
+}
+
 }  // namespace

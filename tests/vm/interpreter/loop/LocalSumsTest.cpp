@@ -95,9 +95,10 @@ SOutcome RunProgram(const std::string& text, const SLocals& values, ERun run, ui
     if (nFused == kPushInt32)
       outcome.nState = hot::bConstantSum(pIp, pTop, c.pRunFloor() + 1, c.m_pStackEnd);
     else
-      outcome.nState = nFused == kPushLocal ? hot::bLocalSumStored(code, span, pIp, pTop, c.m_pStackEnd)
-                                            : hot::nLocalConstantJump(code, span, pIp, pTop, c.m_pStackEnd) !=
-                                                  hot::kDeclined;
+      outcome.nState = nFused == kPushLocal
+                           ? hot::bLocalSumStored(code, nCodeEnd(span), pIp, pTop, c.m_pStackEnd)
+                           : hot::nLocalConstantJump(code, span, nCodeEnd(span), pIp, pTop, c.m_pStackEnd) !=
+                                 hot::kDeclined;
   }
   if (run != ERun::kFusedOnly) {
     outcome.nPosition = code.nPosition();
