@@ -206,7 +206,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
   // The drop-down's size once it changed, when it is kept and the window's
-  // flags (bit 0 clear) let it be saved; then the field's own state.
+  // flags (bit 0 clear) let it be saved; then the field's own state and
+  // the histories kept.
   void SaveDropSize(uint32_t flags) noexcept;
   void SaveClosingState(uint32_t flags) noexcept override;
   // The saved state of the window's opening: the input history of an

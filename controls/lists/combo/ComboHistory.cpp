@@ -144,9 +144,13 @@ void CComboBox::SaveDropSize(uint32_t flags) noexcept {
   SaveGuardedState(kDropSizeName, Ascii(std::to_string(pList->nWidth) + "," + std::to_string(pList->nHeight)));
 }
 
+// A history changed without being written (the rows all deleted, a saved
+// row gone) is written as the window closes.
 void CComboBox::SaveClosingState(uint32_t flags) noexcept {
   SaveDropSize(flags);
   CCompanionField::SaveClosingState(flags);
+  if (bInputHistoryEnabled()) SaveInputHistory();
+  if (bSelectionHistoryEnabled()) SaveSelectionHistory();
 }
 
 void CComboBox::LoadDropSize() noexcept {
