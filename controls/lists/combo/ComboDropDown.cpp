@@ -157,7 +157,7 @@ void CComboBox::RunClosingEvent(int32_t reason) noexcept {
 
 int32_t CComboBox::nGetDropDownHeight() noexcept {
   if (!pList) return 0;
-  const int32_t margin = kDropMargin;
+  const int32_t margin = nScaleForDisplay(kDropMargin);
   int32_t max = pList->nDescHeight;
   if (max == 0) {
     const int32_t room = (ui::SystemMetric(ui::SM_CYSCREEN) - nHeight) / 2;
