@@ -89,8 +89,10 @@ bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16
   return line > 0;
 }
 
+// A combo whose drop-down is a table takes no typed text as a row.
 bool CComboBox::bInputHistoryEnabled() noexcept {
-  return bEditable && pszPopupWindow.empty() && pList && pList->fillMode != CListBox::kFillBrowse && bInputHistory;
+  return bEditable && nGetControlType() != control_types::kTableCombo && pszPopupWindow.empty() && pList &&
+         pList->fillMode != CListBox::kFillBrowse && bInputHistory;
 }
 
 void CComboBox::SaveInputHistory() noexcept {
