@@ -238,6 +238,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // the input history.
   static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927,
                             kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
+  bool bInTable() noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }
