@@ -88,8 +88,10 @@ struct FieldSource {
   // A list of a data file holding every record in its own rows (1).
   int32_t memory = 0;
   std::vector<ColumnSource> columns;
-  // A combo the user types into.
+  // A combo the user types into; the window a combo opens in place of its
+  // drop-down list.
   int32_t editable = 0;
+  std::u16string popupWindow;
   // An edit field that cannot be left empty.
   int32_t mandatory = 0;
   // A currency edit field: the currency it stores its amount in (-1: not

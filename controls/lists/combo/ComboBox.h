@@ -33,7 +33,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   static constexpr int32_t kOpenByKey = 1, kOpenByTap = 2, kOpenByProgram = 4;
   // Close reasons.
   static constexpr int32_t kCloseByEdit = 0, kCloseByTap = 2, kCloseByEscape = 3, kCloseByEnter = 4,
-                           kCloseByFocus = 5, kCloseByProgram = 7;
+                           kCloseByFocus = 5, kCloseByProgram = 7, kCloseByPopup = 8;
+  // A row chosen by the value a popup window returned.
+  static constexpr int32_t kChosenByPopup = 6;
   // The private message the closing event is announced with.
   static constexpr uint32_t kMsgDropClosed = 1890;
   // Search flags of the list (whole text, trimmed, raw row text, case).
@@ -100,6 +102,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The pushed look; pushing cancels an opening under way.
   void SetPushedState(int32_t pushed) noexcept;
   void ShowDropDown(bool open) noexcept;
+  // The drop-down is an application window named by the description.
+  bool bPopupWindowMode() const noexcept { return !pszPopupWindow.empty(); }
+  // The popup window opened with the combo's value and closed: the value
+  // it returns selects its row. A failure is shown, or copied into the
+  // caller's error object when one is given.
+  void OpenPopupWindow(CXError* error) noexcept;
   void PlaceDropDown() noexcept;
   int32_t nGetDropDownHeight() noexcept;
   void ComputeDropDownPosition(int32_t width, int32_t* height, int32_t* x, int32_t* y, bool* above) noexcept;
@@ -198,7 +206,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
   // The drop-down's size once it changed, when it is kept and the window's
-  // flags (bit 0 clear) let it be saved; then the field's own state.
+  // flags (bit 0 clear) let it be saved; then the field's own state and
+  // the histories kept.
   void SaveDropSize(uint32_t flags) noexcept;
   void SaveClosingState(uint32_t flags) noexcept override;
   // The saved state of the window's opening: the input history of an
@@ -229,6 +238,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // the input history.
   static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927,
                             kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
+  bool bInTable() noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }

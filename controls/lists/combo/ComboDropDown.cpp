@@ -6,6 +6,7 @@
 
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/combo/handler/ComboHandler.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/gdi/Dc.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int32_t kDropMargin = 2, kDefaultDropRows = 25;
 constexpr uint32_t kCodeOpens = 7, kCodeCloses = 8, kCodeEditChange = 5;
+// The notices as the native control sends them (the code in both halves).
+constexpr uint32_t kNoticeOpens = 0x70007, kNoticeCloses = 0x80008;
 constexpr uint16_t kUsedMark = 0x100;
 constexpr uint32_t kFillOnFirstDrop = CListBox::kRefillOnOpen | CListBox::kRefillNoSelection | 1;
 
@@ -48,11 +51,16 @@ bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
     bRunEvent(kEventBeforeOpen);
     const bool gone = !bHasLiveWindow();
     nReleaseReference();
-    if (gone) return false;
+    if (gone || (bPopupWindowMode() && bOpenCancelled)) return false;
   }
   if (bEditable) {
     pszTextBeforeDrop = EditText();
     bTextBeforeDropSaved = 1;
+  }
+  if (bPopupWindowMode()) {
+    ui::SendMessage(hWnd(), ui::WM_SETCURSOR, uint32_t(hWnd()), 1);
+    ShowDropDown(true);
+    return true;
   }
   FillListPartOnce();
   if (pList) {
@@ -89,8 +97,19 @@ void CComboBox::ApplyKeptValue() noexcept {
   if (kept) DisplaySelectedRow();
 }
 
+// A popup window opens in place of the list: the combo hears of it as of
+// the native list's opening and closing.
 void CComboBox::ShowDropDown(bool open) noexcept {
   if (!hWnd()) return;
+  if (bPopupWindowMode()) {
+    if (open && !bDroppedDownFlag) {
+      ui::SendMessage(hWnd(), CComboHandler::kMsgNativeNotice, kNoticeOpens, 0);
+      OpenPopupWindow(nullptr);
+    } else if (!open && bDroppedDownFlag) {
+      ui::SendMessage(hWnd(), CComboHandler::kMsgNativeNotice, kNoticeCloses, 0);
+    }
+    return;
+  }
   if (open) {
     bDroppedDownFlag = 1;
     nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 1, 0);
@@ -101,6 +120,7 @@ void CComboBox::ShowDropDown(bool open) noexcept {
 }
 
 bool CComboBox::bIsDroppedDown() noexcept {
+  if (bPopupWindowMode()) return bDroppedDownFlag != 0;
   return hWnd() && nDefaultProcessing(hWnd(), ui::CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
@@ -108,7 +128,9 @@ bool CComboBox::bCloseDropDown(int32_t reason) noexcept {
   if (!bHasLiveWindow() || !bIsDroppedDown()) return false;
   bClosing = 1;
   ShowDropDown(false);
-  if (reason != kCloseByTap && reason != kCloseByEnter && pList) pList->SetCurrentAndSelect(nSelectedRow);
+  // The native list drops its highlighted row unless a row was chosen.
+  if (!bPopupWindowMode() && reason != kCloseByTap && reason != kCloseByEnter && pList)
+    pList->SetCurrentAndSelect(nSelectedRow);
   if (pList && pList->hWnd() && ui::GetCapture() == pList->hWnd()) ui::ReleaseCapture();
   bPressed = 0;
   Repaint();
@@ -135,7 +157,7 @@ void CComboBox::RunClosingEvent(int32_t reason) noexcept {
 
 int32_t CComboBox::nGetDropDownHeight() noexcept {
   if (!pList) return 0;
-  const int32_t margin = kDropMargin;
+  const int32_t margin = nScaleForDisplay(kDropMargin);
   int32_t max = pList->nDescHeight;
   if (max == 0) {
     const int32_t room = (ui::SystemMetric(ui::SM_CYSCREEN) - nHeight) / 2;

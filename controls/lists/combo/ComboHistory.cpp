@@ -89,8 +89,10 @@ bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16
   return line > 0;
 }
 
+// A combo whose drop-down is a table takes no typed text as a row.
 bool CComboBox::bInputHistoryEnabled() noexcept {
-  return bEditable && pszPopupWindow.empty() && pList && pList->fillMode != CListBox::kFillBrowse && bInputHistory;
+  return bEditable && nGetControlType() != control_types::kTableCombo && pszPopupWindow.empty() && pList &&
+         pList->fillMode != CListBox::kFillBrowse && bInputHistory;
 }
 
 void CComboBox::SaveInputHistory() noexcept {
@@ -144,9 +146,13 @@ void CComboBox::SaveDropSize(uint32_t flags) noexcept {
   SaveGuardedState(kDropSizeName, Ascii(std::to_string(pList->nWidth) + "," + std::to_string(pList->nHeight)));
 }
 
+// A history changed without being written (the rows all deleted, a saved
+// row gone) is written as the window closes.
 void CComboBox::SaveClosingState(uint32_t flags) noexcept {
   SaveDropSize(flags);
   CCompanionField::SaveClosingState(flags);
+  if (bInputHistoryEnabled()) SaveInputHistory();
+  if (bSelectionHistoryEnabled()) SaveSelectionHistory();
 }
 
 void CComboBox::LoadDropSize() noexcept {

@@ -13,6 +13,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/contextmenu/AutoFeatures.h"
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "platform/ui/Menu.h"
 
 namespace ui = platform::ui;
@@ -36,7 +37,14 @@ bool CComboBox::bSortFromMenu() noexcept {
          bIsAutoFeatureEnabled(this, kCommandSort) && pList->fillMode == CListBox::kFillByProgram && !pList->sorted;
 }
 
+// A combo in a table's cells leaves the menu to the table.
+bool CComboBox::bInTable() noexcept {
+  const uint32_t container = pContainerField ? pContainerField->nGetControlType() : 0;
+  return container == control_types::kTable || container == control_types::kHierarchicalTable;
+}
+
 bool CComboBox::bHasAutoOptions() noexcept {
+  if (bInTable()) return false;
   return bRememberOptionOffered() || bSortFromMenu() || bInputHistoryEnabled() || bSelectionHistoryEnabled() ||
          (bEditable && hWnd());
 }
@@ -48,7 +56,7 @@ void CComboBox::AddSettingsMenu(ui::Hmenu menu) noexcept {
   if (!settings) return;
   if (bRememberOptionOffered())
     CAutoMenuOption::pAddOption(this, settings, kRememberCaption, kCommandRemember, true, 0, nRememberMode != 0);
-  if (hWnd())
+  if (hWnd() && !bInTable())
     CAutoMenuOption::pAddOption(this, settings, kHistorySwitchCaption, kCommandHistorySwitch, true, 0,
                                 bInputHistory != 0);
   char16_t* caption = nullptr;

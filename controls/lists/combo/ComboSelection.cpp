@@ -85,8 +85,10 @@ void CComboBox::GetValue(CTypedValue* out) noexcept {
   if (bIsEditOnly()) return out->SetString(EditText().c_str());
   if (!pList) return;
   if (nSelectedRow >= 0) {
-    if (pList->nGetValidCurrentRow() != nSelectedRow) pList->SetCurrentAndSelect(nSelectedRow);
     if (bReturnsValuesAsText()) return pList->GetRowValue(nSelectedRow, out, false, 0);
+    // Reading leaves the list's own row (one pressed or highlighted in the
+    // open drop-down) where it is.
+    if (pList->nGetValidCurrentRow() != nSelectedRow) return pList->GetStoredValueOfRow(nSelectedRow, out, 0);
     pList->GetProperty1(out);
     return;
   }

@@ -45,6 +45,25 @@ CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowO
 
 enum class OpenMode { kModal, kSister, kChild, kPopup };
 
+// A popup of the opener's window, opened for the opener field and run
+// modally: whether it opened, its return value in `returned`.
+bool bRunPopupWindow(void* machine, const ParsedOpenText& text, CField& opener, uint32_t flags,
+                     const std::vector<CTypedValue>* arguments, CTypedValue* returned, CXError& error) noexcept {
+  auto* openerWindow = dynamic_cast<CWindow*>(&opener);
+  WindowOpenRequest request;
+  request.parent = openerWindow ? openerWindow : dynamic_cast<CWindow*>(opener.pWindow);
+  request.popup = true;
+  request.popupFlags = flags;
+  request.arguments = arguments;
+  request.openerField = opener.pszGetName();
+  CWindow* window = pOpenDescribedWindow(machine, text, request, returned, error);
+  if (!window) return false;
+  if (window->hWnd()) window->RunModal();
+  *returned = window->vReturnValue;
+  window->nReleaseReference();
+  return true;
+}
+
 // The values after the open text go to the window's parameters.
 void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode,
                         const std::vector<CTypedValue>* arguments = nullptr, CField* opener = nullptr,
@@ -55,11 +74,13 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
   if (CApplication* application = pTheApplication();
       mode == OpenMode::kModal && application && application->bClosingAllWindows())
     return call.ReturnValue(CTypedValue());
-  CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kPopup) {
-    auto* openerWindow = dynamic_cast<CWindow*>(opener);
-    current = openerWindow ? openerWindow : dynamic_cast<CWindow*>(opener->pWindow);
+    CTypedValue returned;
+    if (bRunPopupWindow(call.pContext(), text, *opener, popupFlags, arguments, &returned, error))
+      call.ReturnValue(returned);
+    return;
   }
+  CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kSister && !current) {
     RaiseControlsError(&error, kErrNoCurrentWindow);
     return;
@@ -68,19 +89,11 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
   request.parent = mode == OpenMode::kSister ? current->pParentWindow : current;
   request.child = mode == OpenMode::kChild;
   request.modal = mode == OpenMode::kModal;
-  request.popup = mode == OpenMode::kPopup;
-  request.popupFlags = popupFlags;
   request.arguments = arguments;
-  if (opener) request.openerField = opener->pszGetName();
   CTypedValue returned;
   CWindow* window = pOpenDescribedWindow(call.pContext(), text, request, &returned, error);
   if (!window) return;
-  if (request.popup) {
-    if (window->hWnd()) window->RunModal();
-    returned = window->vReturnValue;
-    window->nReleaseReference();
-    call.ReturnValue(returned);
-  } else if (request.modal) {
+  if (request.modal) {
     window->nReleaseReference();
     call.ReturnValue(returned);
   } else if (window->hWnd()) {
@@ -122,6 +135,17 @@ void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& op
     OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, nullptr, &opener, flags);
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
+  }
+}
+
+bool bOpenPopupForField(void* machine, const char16_t* openText, CField& opener, const CTypedValue& value,
+                        CTypedValue* returned, CXError* error) noexcept {
+  try {
+    const std::vector<CTypedValue> arguments{value};
+    return bRunPopupWindow(machine, ParseWindowOpenText(openText), opener, 0, &arguments, returned, *error);
+  } catch (...) {
+    RaiseControlsError(error, kErrWindowNotCreated, openText, u"");
+    return false;
   }
 }
 

@@ -49,3 +49,9 @@ bool bOpenWindowModally(void* machine, const char16_t* name, const std::vector<C
 // run modally, beside the opener by the placement flags; the call's result
 // is its return value.
 void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener, uint32_t flags) noexcept;
+// The popup a field opens in place of its drop-down: the window of the
+// open text, opened for the field below the machine context, gets the
+// field's value as its parameter. Whether it opened and ran (its return
+// value in `returned`); else the failure in `error`.
+bool bOpenPopupForField(void* machine, const char16_t* openText, CField& opener, const CTypedValue& value,
+                        CTypedValue* returned, CXError* error) noexcept;

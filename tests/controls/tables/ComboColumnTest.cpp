@@ -187,6 +187,21 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
 // The list of a combo column drops down with rows as high as the table's,
 // or as a line of the table's font and 2 pixels when two lines fit in them;
 // in a horizontal table, as high as the column's row.
+// A combo in a table's cells offers none of its own menu items (the
+// table's menu stands for the cell), fixed or editable.
+TEST_F(ComboColumn, ACombosCellOffersNoMenuItemsOfItsOwn) {
+  for (const int32_t editable : {0, 1}) {
+    SCOPED_TRACE(editable);
+    CTable* table = Open(editable);
+    ASSERT_NE(table, nullptr);
+    auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->bHasAutoOptions());
+    windows.back()->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+}
+
 TEST_F(ComboColumn, TheDroppedListTakesItsRowHeightFromTheTable) {
   int32_t line = 0;
   for (const int32_t lines : {0, 1, 2, 3}) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/objectmodel/colours/Colours.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/ui/Metrics.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 
@@ -53,6 +54,19 @@ TEST_F(ComboTest, TheDropDownIsAsHighAsItsRowsWithinItsLimits) {
   combo_->bDropSizeSet = 1;
   combo_->nDropHeight = 33;
   EXPECT_EQ(combo_->nGetDropDownHeight(), 33) << "a restored size wins";
+}
+
+// On a high-resolution display the margin around the rows is doubled.
+TEST_F(ComboTest, TheDropDownMarginGrowsWithTheDisplay) {
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+  profile.dpi = 192;
+  platform::display::SetDeviceProfile(profile);
+  Open(false, {u"Paris", u"Lyon", u"Nice"});
+  ASSERT_TRUE(combo_->bIsHighResolution());
+  EXPECT_EQ(combo_->nGetDropDownHeight(), 3 * combo_->pListPart()->nGetRowHeight() + 2 * kMargin);
 }
 
 TEST_F(ComboTest, AListOfFortyRowsOpensAtHalfTheRoomAndScrolls) {

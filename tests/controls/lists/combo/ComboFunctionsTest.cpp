@@ -287,6 +287,25 @@ TEST_F(ComboFunctions, ATextLeftInTheFieldJoinsTheInputHistoryAndComesBackWithTh
   EXPECT_EQ(Rows(reopened), (Texts{u"Nice", u"Nantes", u"Paris", u"Lyon"}));
 }
 
+// The rows the program deletes take the input history with them for good:
+// the window's closing writes the emptied history, so the next opening
+// brings none of its rows back.
+TEST_F(ComboFunctions, DeletingAllRowsEmptiesTheSavedInputHistoryAtTheClosing) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  TypeAndLeave(typed, u"Nice");
+  ASSERT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"Nice");
+  Call(kListDeleteAll, 0, {u"CMB_Typed"});
+  EXPECT_EQ(typed->pszInputHistory, u"");
+  window->DestroyOwnWindow();
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"");
+  CWindow* again = OpenWindow();
+  auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
+  ASSERT_NE(reopened, nullptr);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(reopened), (Texts{u"Paris", u"Lyon"})) << "the described rows only";
+}
+
 // A typed text that matches no row runs event 175 as the field is left;
 // an event that asks for the focus keeps the field (the text joins no
 // history), and the field is left once nothing asks.
@@ -589,9 +608,10 @@ TEST_F(ComboSelectionHistory, ChosenRowsJoinTheBandNewestFirstAndComeBackWithThe
   const int32_t state = MenuState(recent, CComboBox::kCommandClearSelectionHistory);
   ASSERT_GE(state, 0);
   EXPECT_FALSE(state & ui::MF_GRAYED);
+  window->DestroyOwnWindow();
+  EXPECT_EQ(Saved(), u"Nice\nCaen\nLille\nParme") << "the closing writes the history as it is";
   // A saved line whose row is gone is left out and the history written again.
   Saved() = u"Gone\nLyon\nNice";
-  window->DestroyOwnWindow();
   OpenRecent();
   EXPECT_EQ(recent->pListPart()->HistoryBandRows(), (Entries{2, 3}));
   EXPECT_EQ(recent->bSelectionHistoryChanged, 1);

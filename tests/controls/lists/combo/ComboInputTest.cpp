@@ -105,6 +105,28 @@ TEST_F(ComboTest, ATapOpensTheListAndATapOnARowChoosesIt) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
 }
 
+// Reading the value while the stylus is held on another row of the open
+// drop-down gives the selected row's value and leaves the pressed row to
+// be chosen at the release.
+TEST_F(ComboTest, TheValueReadDuringAPressInTheDropDownKeepsThePressedRow) {
+  Open(false, {u"Paris", u"Parme", u"Lyon"});
+  ui::Tap(Screen(combo_->hWnd(), 20, 10));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  CListBox* list = combo_->pListPart();
+  const int32_t rowHeight = list->nGetRowHeight();
+  const ui::Point third = Screen(list->hWnd(), 10, 2 * rowHeight + rowHeight / 2);
+  ui::InjectPointer(ui::PointerAction::kDown, third);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Value(), 1) << "the selected row's value while the press is held";
+  EXPECT_EQ(list->nGetValidCurrentRow(), 2) << "the pressed row stays highlighted";
+  ui::InjectPointer(ui::PointerAction::kUp, third);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo_->bIsDroppedDown());
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
+}
+
 TEST_F(ComboTest, KeysOpenMoveChooseAndEscapePutsTheValueBack) {
   Open(false, {u"Paris", u"Parme", u"Lyon"});
   ui::SetFocus(combo_->hWnd());

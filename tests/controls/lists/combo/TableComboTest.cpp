@@ -10,8 +10,10 @@
 
 #include "controls/lists/combo/table/ComboLanguageObject.h"
 #include "controls/lists/combo/table/TableCombo.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "platform/ui/Menu.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
@@ -37,9 +39,22 @@ Bytes DropTableRecord() {
 
 // The combo's part, then the displayed column, the drop-down width option
 // and the first drop-size option.
-Bytes TableComboRecord(const std::u16string& displayed) {
+// An editable one keeps an input history by its description.
+Bytes TableComboRecord(const std::u16string& displayed, bool editable = false) {
   fixture::ComboPartSpec combo;
   combo.listRecord = DropTableRecord();
+  if (editable) {
+    fixture::EditPartSpec edit;
+    edit.maxLength = 0;
+    edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+    fixture::FieldRecordSpec editRecord;
+    editRecord.kind = CEdit::kControlType;
+    editRecord.base.name = u"CMB70_EDIT";
+    editRecord.appearance = fixture::DefaultAppearanceRecord(editRecord.kind);
+    editRecord.kindPart = fixture::EditPart(edit);
+    combo.editable = combo.inputHistory = 1;
+    combo.editRecord = fixture::FieldRecord(editRecord);
+  }
   fixture::FieldRecordSpec record;
   record.kind = CComboVariant70::kControlType;
   record.appearance = fixture::DefaultAppearanceRecord(record.kind);
@@ -54,9 +69,9 @@ Bytes TableComboRecord(const std::u16string& displayed) {
 
 class TableCombo : public TableWindow {
  protected:
-  CComboVariant70* Open(const std::u16string& displayed) {
+  CComboVariant70* Open(const std::u16string& displayed, bool editable = false) {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({TableComboRecord(displayed), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    spec.fieldList = ListOf({TableComboRecord(displayed, editable), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* window = Loaded(spec);
     if (!window || !window->CreateSystemWindow(false) || !window->RunInitCode(nullptr)) return nullptr;
     auto* combo = dynamic_cast<CComboVariant70*>(window->pFindField(u"CMB70"));
@@ -105,6 +120,20 @@ TEST_F(TableCombo, AWindowDescriptionMakesATableComboWhoseRowsAreTableRows) {
   int32_t count = 0;
   columns.nGetInt32(&count);
   EXPECT_EQ(count, 3);
+}
+
+// Its table takes no typed text as a row, so it keeps no input history
+// and its menu offers none to clear, whatever its description says.
+TEST_F(TableCombo, AnEditableTableComboKeepsNoInputHistory) {
+  CComboVariant70* combo = Open(u"VILLE", true);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->bEditable);
+  ASSERT_TRUE(combo->bInputHistory) << "asked for by the description";
+  EXPECT_FALSE(combo->bInputHistoryEnabled());
+  const ui::Hmenu menu = pBuildContextMenu(combo, 0);
+  const int32_t state = menu ? ui::MenuItemState(menu, CComboBox::kCommandClearHistory, ui::MF_BYCOMMAND) : -1;
+  if (menu) ui::DestroyMenu(menu);
+  EXPECT_EQ(state, -1) << "no item clears an input history";
 }
 
 TEST_F(TableCombo, AColumnOfItsListWhoseCellNamesAGroupIsAMemberOfTheGroup) {
