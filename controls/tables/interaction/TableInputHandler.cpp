@@ -4,10 +4,13 @@
 
 #include <new>
 
+#include "common/text/WideText.h"
+
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -35,16 +38,32 @@ int32_t ResizeColumn(CWindowObject* object, uint32_t position, int32_t column) {
   return 0;
 }
 
-// A typed character searches the table (the type-ahead); one that was
+// Letters are told by their case, but for the scripts without one; the
+// signs and spaces of Latin-1 and the general punctuation are none.
+bool bIsLetterOrDigit(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+  if (c <= 0xBF || c == 0xD7 || c == 0xF7) return false;
+  return c < 0x2000 || c > 0x206F;
+}
+
+// A letter or digit that a field of the table's window has as shortcut.
+bool bIsWindowShortcut(CTable* table, char16_t upper) {
+  auto* window = dynamic_cast<CWindow*>(table->pWindow);
+  const bool plainKey = (upper >= u'0' && upper <= u'9') || (upper >= u'A' && upper <= u'Z');
+  return window && plainKey && window->bHandlesShortcut(upper, 0);
+}
+
+// A typed letter or digit searches the table (the type-ahead); a character
 // typed before the search box took the focus goes on into the box.
 int32_t TypedCharacter(CWindowObject* object, uint32_t character, int32_t lParam) {
-  constexpr uint32_t kFirstTypedCharacter = 0x20;
   auto* table = static_cast<CTable*>(object->pOwningField());
   CTableHold hold(table);
-  if (character < kFirstTypedCharacter || character > 0xFFFF) return 0;
+  if (character > 0xFFFF) return 0;
   if (table->searchBoxShown && table->searchBox && table->searchBox->hWnd())
-    return ui::SendMessage(table->searchBox->hWnd(), ui::WM_CHAR, character, lParam);
-  table->nTypeAhead(char16_t(character));
+    return character < 0x20 ? 0 : ui::SendMessage(table->searchBox->hWnd(), ui::WM_CHAR, character, lParam);
+  const char16_t typed = char16_t(character);
+  if (!bIsLetterOrDigit(typed) || bIsWindowShortcut(table, nCharUpper(typed))) return 0;
+  table->nTypeAhead(typed);
   return 0;
 }
 

@@ -1257,8 +1257,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // The automatic context menu: the selected rows cut, and the copies of
   // the cell and the column under the menu's point (its row and column
-  // kept), of the selected rows and of the whole table.
-  static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  // kept), of the selected rows and of the whole table, and the paste
+  // into the editor of the cell in edit under the point.
+  static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052,
+                            kCommandPaste = 31903;
   // The context menu over a cell shows its column's menu (named on the
   // column's editor, "<NO CONTEXT MENU>" none at all), else the table's.
   int32_t OnContextMenu(int32_t x, int32_t y) noexcept override;
@@ -1281,6 +1283,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // every row (enabled when the table is not empty).
   void AddCopyCellItem(platform::ui::Hmenu menu, const std::u16string& cell) noexcept;
   void AddCopyAllItem(platform::ui::Hmenu menu) noexcept;
+  // Enabled while the clipboard holds something and the row in edit has
+  // an edit column under the menu's point.
+  void AddPasteItem(platform::ui::Hmenu menu) noexcept;
+  void PasteIntoContextEditor() noexcept;
   bool bIsAutoCommandAvailable(uint32_t command) noexcept;
   bool bExecuteAutoCommand(uint32_t command) noexcept;
   void CopyContextColumn() noexcept;

@@ -130,7 +130,7 @@ TEST_F(HeaderMenuButton, APressAndReleaseOpenTheAutomaticMenuUnderTheButton) {
   ui::RunUntilIdle();
   // The pointer lies over a cell at the release: the menu is the
   // button's, over no cell.
-  EXPECT_EQ(items, (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table"}));
+  EXPECT_EQ(items, (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table", u"Paste"}));
   EXPECT_EQ(table->contextColumn, -1);
   ui::Point corner{button.left, button.bottom};
   ui::ClientToScreen(table->hWnd(), &corner);

@@ -137,6 +137,23 @@ TEST_F(TypeAhead, TheBoxsKeysMoveItOrCloseIt) {
   }
 }
 
+// Only a letter or a digit starts the search, and not one that a field of
+// the window has as its shortcut.
+TEST_F(TypeAhead, OnlyALetterOrDigitThatIsNoShortcutStartsTheSearch) {
+  const struct {
+    const char16_t* typed;
+    bool shown;
+  } cases[] = {{u"-", false}, {u" ", false}, {u".", false}, {u"a", false}, {u"1", true}, {u"\u00e9", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.typed[0]));
+    CTable* table = OpenPeople();
+    ASSERT_NE(table, nullptr);
+    Button()->nShortcut = 'A';
+    Type(c.typed);
+    EXPECT_EQ(table->searchBoxShown != 0, c.shown);
+  }
+}
+
 TEST_F(TypeAhead, BackspaceInTheBoxDoesNotSearch) {
   CTable* table = OpenPeople();
   ASSERT_NE(table, nullptr);
