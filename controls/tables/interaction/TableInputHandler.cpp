@@ -19,15 +19,28 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The table's part of its window's destruction, then the list box's and
-// the field's.
-int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+// A message after the table's part: the list box's handling, else the
+// field's, else the default.
+int32_t PassOn(CWindowObject* object, uint32_t message, uint32_t wParam, int32_t lParam) {
   auto* table = static_cast<CTable*>(object->pOwningField());
-  table->OnWindowDestroyed();
   auto* handler = static_cast<CListBoxHandler*>(table->pHandler());
-  WindowHandler next = handler ? handler->CListBoxHandler::pRoutineFor(ui::WM_DESTROY) : nullptr;
-  if (!next) next = table->CField::pGetWindowHandlerFor(ui::WM_DESTROY);
-  return next ? next(object, wParam, lParam) : object->nDefaultProcessing(table->hWnd(), ui::WM_DESTROY, wParam, lParam);
+  WindowHandler next = handler ? handler->CListBoxHandler::pRoutineFor(message) : nullptr;
+  if (!next) next = table->CField::pGetWindowHandlerFor(message);
+  return next ? next(object, wParam, lParam) : object->nDefaultProcessing(table->hWnd(), message, wParam, lParam);
+}
+
+int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  static_cast<CTable*>(object->pOwningField())->OnWindowDestroyed();
+  return PassOn(object, ui::WM_DESTROY, wParam, lParam);
+}
+
+// The search box lies in the parent window: it does not follow the table.
+int32_t Moved(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  if (table->searchBoxShown) table->CloseSearchBox();
+  if (!table->bHasLiveWindow()) return 0;
+  return PassOn(object, ui::WM_MOVE, wParam, lParam);
 }
 
 // Message 1743: the table's window is held while the width changes.
@@ -120,6 +133,7 @@ int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
 
 WindowHandler CTableInputHandler::pRoutineFor(uint32_t message) noexcept {
   if (message == ui::WM_DESTROY) return Destroyed;
+  if (message == ui::WM_MOVE) return Moved;
   if (message == CTable::kMsgResizeColumn) return ResizeColumn;
   if (message == CTable::kMsgSortColumn) return SortColumn;
   if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;

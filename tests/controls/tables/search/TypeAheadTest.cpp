@@ -176,6 +176,18 @@ TEST_F(TypeAhead, ATapInTheCellsClosesTheBox) {
   EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
 }
 
+// The box lies in the table's parent window: moving the table closes it.
+TEST_F(TypeAhead, MovingTheTableClosesTheBox) {
+  CTable* table = OpenPeople();
+  ASSERT_NE(table, nullptr);
+  Type(u"b");
+  ASSERT_TRUE(table->searchBoxShown);
+  table->MoveTo(table->nX + 20, table->nY + 10);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(table->searchBoxShown);
+  EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
+}
+
 // A sort-request code that scrolls the table refuses the sort: the box
 // opens on the column all the same, which becomes the sort column unsorted.
 struct SScrollingSortRequest final : IEventObserver {
