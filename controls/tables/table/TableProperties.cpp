@@ -1,7 +1,7 @@
 // The properties the table answers in its own way: its column counts (17,
 // 104), its state (22), whether its current row is modified (24), its columns' bindings (50), its orientation (60), the text lines
-// of a row (111), multiple selection (156) and the fixed header height
-// (261); the list box's properties 40, 46, 66 and 68 have no meaning for
+// of a row (111), the character set its editors share (121), multiple
+// selection (156) and the fixed header height (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
 #include <algorithm>
 #include <vector>
@@ -167,6 +167,17 @@ void CTable::UpdateHeaderHeight() noexcept {
   OnClientSize(nClientWidth, nClientHeight);
   PlaceEditors(false);
   Invalidate(nullptr, 0);
+}
+
+// The character set goes to the table's fonts and to every column's editor.
+ILanguageObject* CTable::SetProperty121(CTypedValue* value) noexcept {
+  CListBox::SetProperty121(value);
+  for (CTableColumn* column : columns)
+    if (CField* editor = column ? column->pCell() : nullptr) {
+      CTypedValue copy(*value);
+      editor->SetProperty121(&copy);
+    }
+  return this;
 }
 
 ILanguageObject* CTable::SetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }

@@ -41,6 +41,23 @@ TEST_F(TableProperties, TheColumnCountsLeaveOutTheGeneratedColumnsForOneOfThem) 
   ClearNotAvailable();
 }
 
+// The character set written to the table reaches every column's editor.
+TEST_F(TableProperties, TheCharacterSetReachesEveryColumnsEditor) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  constexpr int32_t kGreek = 161;
+  Write(table, &CTable::SetProperty121, kGreek);
+  auto charsetOf = [](ILanguageObject* object) {
+    CTypedValue out;
+    object->GetProperty121(&out);
+    int32_t charset = -1;
+    out.nGetInt32(&charset);
+    return charset;
+  };
+  EXPECT_EQ(charsetOf(table), kGreek);
+  for (int32_t c = 0; c < table->nColumnCount(); ++c) EXPECT_EQ(charsetOf(table->pGetColumn(c)->pCell()), kGreek) << c;
+}
+
 // A table the program fills answers its modified mark, except on the
 // add-row placeholder, which is always a modified row.
 TEST_F(TableProperties, TheModifiedPropertyAnswersThePlaceholderAndElseTheMark) {
