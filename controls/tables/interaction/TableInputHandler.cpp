@@ -124,8 +124,13 @@ int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
   auto* table = static_cast<CTable*>(object->pOwningField());
   CTableHold hold(table);
   const int32_t code = int32_t(wParam & 0xFFFF), position = int32_t(wParam >> 16);
-  if (table->horizontal) table->OnVerticalScroll(code, position);
-  else table->OnHorizontalScroll(code, position);
+  if (table->horizontal) {
+    table->OnVerticalScroll(code, position);
+    return 0;
+  }
+  // The box over a title would not follow its column.
+  if (table->searchBoxShown) table->CloseSearchBox();
+  if (table->bHasLiveWindow()) table->OnHorizontalScroll(code, position);
   return 0;
 }
 

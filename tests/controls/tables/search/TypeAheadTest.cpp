@@ -5,6 +5,7 @@
 // it, and a tap in the cells closes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -176,16 +178,23 @@ TEST_F(TypeAhead, ATapInTheCellsClosesTheBox) {
   EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
 }
 
-// The box lies in the table's parent window: moving the table closes it.
-TEST_F(TypeAhead, MovingTheTableClosesTheBox) {
-  CTable* table = OpenPeople();
-  ASSERT_NE(table, nullptr);
-  Type(u"b");
-  ASSERT_TRUE(table->searchBoxShown);
-  table->MoveTo(table->nX + 20, table->nY + 10);
-  ui::RunUntilIdle();
-  EXPECT_FALSE(table->searchBoxShown);
-  EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
+// The box lies in the parent window over its column's title: moving the
+// table or scrolling its columns sideways closes it.
+TEST_F(TypeAhead, MovingTheTableOrScrollingItsColumnsClosesTheBox) {
+  const std::function<void(CTable*)> actions[] = {
+      [](CTable* table) { table->MoveTo(table->nX + 20, table->nY + 10); },
+      [](CTable* table) { ui::SendMessage(table->hWnd(), ui::WM_HSCROLL, ui::SB_LINEDOWN, 0); },
+  };
+  for (const auto& act : actions) {
+    CTable* table = OpenPeople();
+    ASSERT_NE(table, nullptr);
+    Type(u"b");
+    ASSERT_TRUE(table->searchBoxShown);
+    act(table);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(table->searchBoxShown);
+    EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
+  }
 }
 
 // A sort-request code that scrolls the table refuses the sort: the box
