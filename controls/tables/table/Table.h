@@ -632,6 +632,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* GetProperty156(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty261(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty261(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty6(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty121(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;

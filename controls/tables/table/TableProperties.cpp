@@ -1,4 +1,5 @@
-// The properties the table answers in its own way: its column counts (17,
+// The properties the table answers in its own way: its menu name, which
+// shows or hides the header's menu button (6), its column counts (17,
 // 104), its state (22), whether its current row is modified (24), its columns' bindings (50), its orientation (60), the text lines
 // of a row (111), the character set its editors share (121), multiple
 // selection (156) and the fixed header height (261); the list box's properties 40, 46, 66 and 68 have no meaning for
@@ -167,6 +168,14 @@ void CTable::UpdateHeaderHeight() noexcept {
   OnClientSize(nClientWidth, nClientHeight);
   PlaceEditors(false);
   Invalidate(nullptr, 0);
+}
+
+// The header's menu button comes or goes with the table's menu name.
+ILanguageObject* CTable::SetProperty6(CTypedValue* value) noexcept {
+  const bool shown = bMenuButtonShown();
+  CListBox::SetProperty6(value);
+  if (bMenuButtonShown() != shown && bHasLiveWindow()) Invalidate(nullptr, 0);
+  return this;
 }
 
 // The character set goes to the table's fonts and to every column's editor.
