@@ -602,10 +602,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   }
   // The table's own properties: the column counts (17, and 104 without the
   // generated columns), the state (22: an edit the new state forbids
-  // ends), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
+  // ends; state 5, no selection, is the table's own and is read-only to
+  // the field), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
   // of a row (111), multiple selection (156) and the fixed header height
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  static constexpr int32_t kStateNoSelection = kTreatedReadOnly;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   // Modified (24): the current row is the add-row placeholder or, in a
   // table showing a source, the row being added or a row held in memory

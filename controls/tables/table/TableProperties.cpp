@@ -83,7 +83,14 @@ ILanguageObject* CTable::GetProperty50(CTypedValue* out) noexcept {
 // keeps what was typed and leaves the edit.
 ILanguageObject* CTable::SetProperty22(CTypedValue* value) noexcept {
   const int32_t before = nState;
-  CListBox::SetProperty22(value);
+  if (IntOf(value) == kStateNoSelection) {
+    CTypedValue readOnly;
+    readOnly.SetInt32(kReadOnly);
+    CListBox::SetProperty22(&readOnly);
+    nState = kStateNoSelection;
+  } else {
+    CListBox::SetProperty22(value);
+  }
   if (nState == before || !bHasLiveWindow()) return this;
   if (editing && !bCanEdit(kByKey)) {
     if (CField* editor = pEditorOf(editColumn); editor && bEditorModified(editColumn))

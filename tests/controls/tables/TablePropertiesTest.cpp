@@ -116,6 +116,20 @@ TEST_F(TableProperties, AStateThatForbidsInputEndsTheEditAndKeepsWhatWasTyped) {
   EXPECT_EQ(table->nState, 0);
 }
 
+// State 5 is the table's: its rows are no longer selected, and the field
+// takes it as read-only; state 0 gives the selection back.
+TEST_F(TableProperties, StateFiveTakesTheSelectionAwayUntilTheStateChanges) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  Write(table, &CTable::SetProperty22, 5);
+  EXPECT_EQ(Read(table, &CTable::GetProperty22), 5);
+  EXPECT_EQ(table->nSelectionMode(), 0);
+  EXPECT_FALSE(table->bCanEdit(CTable::kByKey));
+  Write(table, &CTable::SetProperty22, 0);
+  EXPECT_EQ(Read(table, &CTable::GetProperty22), 0);
+  EXPECT_EQ(table->nSelectionMode(), 4);
+}
+
 TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
