@@ -24,6 +24,7 @@ constexpr WideMessageText kTexts[] = {
     {kMessageNoImageDescription, u"No description of the image is available."},
     {kTypeNameShape, u"shape"},
     {kMessageCutRows, u"Cut the selected rows"},
+    {kMessagePaste, u"Paste"},
     {kTypeNameFieldGroupField, u"field group"},
     {kTypeNameImageListBox, u"image list box"},
     {kMessageCopyTable, u"Copy the whole table"},

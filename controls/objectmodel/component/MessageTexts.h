@@ -47,6 +47,7 @@ enum ControlsEditMenuMessage : uint32_t {
 // Captions of a table's automatic context menu.
 enum ControlsTableMenuMessage : uint32_t {
   kMessageCutRows = 1947,
+  kMessagePaste = 1948,
   kMessageCopyTable = 2639,
   kMessageCopyRow = 4101,
   kMessageCopyCell = 4102,  // (the cell's text)

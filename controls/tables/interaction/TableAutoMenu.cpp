@@ -11,15 +11,19 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/contextmenu/AutoFeatures.h"
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
 bool CTable::bHasAutoOptions() noexcept {
   if (owningCombo) return false;
-  for (uint32_t command : {kCommandCut, kCommandCopyCell, kCommandCopySelected, kCommandCopyAll})
+  for (uint32_t command : {kCommandCut, kCommandCopyCell, kCommandCopySelected, kCommandCopyAll, kCommandPaste})
     if (bIsAutoFeatureEnabled(this, command)) return true;
   return CListBox::bHasAutoOptions();
 }
@@ -45,6 +49,7 @@ void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
   CAutoMenuOption::pAddOption(this, menu, kMessageCutRows, kCommandCut, selected && !bIsDisabled(), 0, false);
   AddCopyMenuItems(menu, contextColumn, selected);
   AddCopyAllItem(menu);
+  AddPasteItem(menu);
 }
 
 ui::Point CTable::ContextMenuPoint() noexcept {
@@ -59,6 +64,18 @@ void CTable::AddCopyCellItem(ui::Hmenu menu, const std::u16string& cell) noexcep
 
 void CTable::AddCopyAllItem(ui::Hmenu menu) noexcept {
   CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, !bIsEmpty(), 0, false);
+}
+
+void CTable::AddPasteItem(ui::Hmenu menu) noexcept {
+  const CTableColumn* column = editing ? pGetColumn(contextColumn) : nullptr;
+  const bool intoEditor = column && column->nCellKind() == CTableColumn::kEditCell;
+  const bool enabled = intoEditor && ui::ClipboardFormatCount() > 0 && !bIsDisabled();
+  CAutoMenuOption::pAddOption(this, menu, kMessagePaste, kCommandPaste, enabled, 0, false);
+}
+
+void CTable::PasteIntoContextEditor() noexcept {
+  CField* editor = editing ? pEditorOf(contextColumn) : nullptr;
+  if (editor && editor->hWnd()) ui::SendMessage(editor->hWnd(), ui::WM_PASTE, 0, 0);
 }
 
 void CTable::AddCopyMenuItems(ui::Hmenu menu, int32_t column, bool enabled) noexcept {
@@ -94,6 +111,9 @@ bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
     case kCommandCut:
       CutSelectedRows();
       return true;
+    case kCommandPaste:
+      PasteIntoContextEditor();
+      return true;
     case kCommandCopyAll:
       text = GetAllRowsText(kCopyOptions);
       break;
@@ -111,15 +131,29 @@ void CTable::CopyContextColumn() noexcept {
 }
 
 // The rows go from the last to the first, so that each number still
-// names its row.
+// names its row; the add-row placeholder is only unselected. The row that
+// takes the place of the first row cut is then selected, and current when
+// the current row was cut.
 void CTable::CutSelectedRows() noexcept {
   std::u16string text;
   GetSelectionText(text, kCopyOptions);
   bCopyTextToClipboard(text);
   std::vector<int32_t> rows = SelectedRows();
+  if (rows.empty()) return;
   std::sort(rows.begin(), rows.end(), std::greater<>());
+  const bool currentCut = bIsRowSelected(nCaretRow());
   nAddReference();
-  for (int32_t row : rows)
-    if (!bHasLiveWindow() || !bDeleteRow(row)) break;
+  int32_t place = -1;
+  for (int32_t row : rows) {
+    if (!bHasLiveWindow()) break;
+    if (bIsAddRowPlaceholder(row)) UnselectRow(row);
+    else if (!bDeleteRow(row)) break;
+    place = row;
+  }
+  if (place >= 0 && bHasLiveWindow() && !bIsEmpty()) {
+    const int32_t next = std::min(place, nGetRowCount() - 1);
+    if (currentCut) SetCurrentAndSelect(next);
+    else nSelectRow(next);
+  }
   nReleaseReference();
 }

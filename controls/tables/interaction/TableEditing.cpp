@@ -15,7 +15,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kStateNormal = 0, kStateReadOnly = 1, kStateNoSelection = 5;
+constexpr int32_t kStateNormal = 0, kStateReadOnly = 1;
 enum EventOutcome : int32_t { kWindowGone = -1, kRefused = 0, kAccepted = 1 };
 
 // Runs an event of the table or of a column's field. The pending focus

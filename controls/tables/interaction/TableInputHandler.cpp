@@ -4,10 +4,13 @@
 
 #include <new>
 
+#include "common/text/WideText.h"
+
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -16,15 +19,28 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The table's part of its window's destruction, then the list box's and
-// the field's.
-int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+// A message after the table's part: the list box's handling, else the
+// field's, else the default.
+int32_t PassOn(CWindowObject* object, uint32_t message, uint32_t wParam, int32_t lParam) {
   auto* table = static_cast<CTable*>(object->pOwningField());
-  table->OnWindowDestroyed();
   auto* handler = static_cast<CListBoxHandler*>(table->pHandler());
-  WindowHandler next = handler ? handler->CListBoxHandler::pRoutineFor(ui::WM_DESTROY) : nullptr;
-  if (!next) next = table->CField::pGetWindowHandlerFor(ui::WM_DESTROY);
-  return next ? next(object, wParam, lParam) : object->nDefaultProcessing(table->hWnd(), ui::WM_DESTROY, wParam, lParam);
+  WindowHandler next = handler ? handler->CListBoxHandler::pRoutineFor(message) : nullptr;
+  if (!next) next = table->CField::pGetWindowHandlerFor(message);
+  return next ? next(object, wParam, lParam) : object->nDefaultProcessing(table->hWnd(), message, wParam, lParam);
+}
+
+int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  static_cast<CTable*>(object->pOwningField())->OnWindowDestroyed();
+  return PassOn(object, ui::WM_DESTROY, wParam, lParam);
+}
+
+// The search box lies in the parent window: it does not follow the table.
+int32_t Moved(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  if (table->searchBoxShown) table->CloseSearchBox();
+  if (!table->bHasLiveWindow()) return 0;
+  return PassOn(object, ui::WM_MOVE, wParam, lParam);
 }
 
 // Message 1743: the table's window is held while the width changes.
@@ -35,16 +51,32 @@ int32_t ResizeColumn(CWindowObject* object, uint32_t position, int32_t column) {
   return 0;
 }
 
-// A typed character searches the table (the type-ahead); one that was
+// Letters are told by their case, but for the scripts without one; the
+// signs and spaces of Latin-1 and the general punctuation are none.
+bool bIsLetterOrDigit(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+  if (c <= 0xBF || c == 0xD7 || c == 0xF7) return false;
+  return c < 0x2000 || c > 0x206F;
+}
+
+// A letter or digit that a field of the table's window has as shortcut.
+bool bIsWindowShortcut(CTable* table, char16_t upper) {
+  auto* window = dynamic_cast<CWindow*>(table->pWindow);
+  const bool plainKey = (upper >= u'0' && upper <= u'9') || (upper >= u'A' && upper <= u'Z');
+  return window && plainKey && window->bHandlesShortcut(upper, 0);
+}
+
+// A typed letter or digit searches the table (the type-ahead); a character
 // typed before the search box took the focus goes on into the box.
 int32_t TypedCharacter(CWindowObject* object, uint32_t character, int32_t lParam) {
-  constexpr uint32_t kFirstTypedCharacter = 0x20;
   auto* table = static_cast<CTable*>(object->pOwningField());
   CTableHold hold(table);
-  if (character < kFirstTypedCharacter || character > 0xFFFF) return 0;
+  if (character > 0xFFFF) return 0;
   if (table->searchBoxShown && table->searchBox && table->searchBox->hWnd())
-    return ui::SendMessage(table->searchBox->hWnd(), ui::WM_CHAR, character, lParam);
-  table->nTypeAhead(char16_t(character));
+    return character < 0x20 ? 0 : ui::SendMessage(table->searchBox->hWnd(), ui::WM_CHAR, character, lParam);
+  const char16_t typed = char16_t(character);
+  if (!bIsLetterOrDigit(typed) || bIsWindowShortcut(table, nCharUpper(typed))) return 0;
+  table->nTypeAhead(typed);
   return 0;
 }
 
@@ -92,8 +124,13 @@ int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
   auto* table = static_cast<CTable*>(object->pOwningField());
   CTableHold hold(table);
   const int32_t code = int32_t(wParam & 0xFFFF), position = int32_t(wParam >> 16);
-  if (table->horizontal) table->OnVerticalScroll(code, position);
-  else table->OnHorizontalScroll(code, position);
+  if (table->horizontal) {
+    table->OnVerticalScroll(code, position);
+    return 0;
+  }
+  // The box over a title would not follow its column.
+  if (table->searchBoxShown) table->CloseSearchBox();
+  if (table->bHasLiveWindow()) table->OnHorizontalScroll(code, position);
   return 0;
 }
 
@@ -101,6 +138,7 @@ int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
 
 WindowHandler CTableInputHandler::pRoutineFor(uint32_t message) noexcept {
   if (message == ui::WM_DESTROY) return Destroyed;
+  if (message == ui::WM_MOVE) return Moved;
   if (message == CTable::kMsgResizeColumn) return ResizeColumn;
   if (message == CTable::kMsgSortColumn) return SortColumn;
   if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;

@@ -602,10 +602,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   }
   // The table's own properties: the column counts (17, and 104 without the
   // generated columns), the state (22: an edit the new state forbids
-  // ends), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
+  // ends; state 5, no selection, is the table's own and is read-only to
+  // the field), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
   // of a row (111), multiple selection (156) and the fixed header height
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  static constexpr int32_t kStateNoSelection = kTreatedReadOnly;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   // Modified (24): the current row is the add-row placeholder or, in a
   // table showing a source, the row being added or a row held in memory
@@ -632,6 +634,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* GetProperty156(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty261(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty261(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty6(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty121(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
@@ -1257,8 +1261,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // The automatic context menu: the selected rows cut, and the copies of
   // the cell and the column under the menu's point (its row and column
-  // kept), of the selected rows and of the whole table.
-  static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  // kept), of the selected rows and of the whole table, and the paste
+  // into the editor of the cell in edit under the point.
+  static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052,
+                            kCommandPaste = 31903;
   // The context menu over a cell shows its column's menu (named on the
   // column's editor, "<NO CONTEXT MENU>" none at all), else the table's.
   int32_t OnContextMenu(int32_t x, int32_t y) noexcept override;
@@ -1281,6 +1287,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // every row (enabled when the table is not empty).
   void AddCopyCellItem(platform::ui::Hmenu menu, const std::u16string& cell) noexcept;
   void AddCopyAllItem(platform::ui::Hmenu menu) noexcept;
+  // Enabled while the clipboard holds something and the row in edit has
+  // an edit column under the menu's point.
+  void AddPasteItem(platform::ui::Hmenu menu) noexcept;
+  void PasteIntoContextEditor() noexcept;
   bool bIsAutoCommandAvailable(uint32_t command) noexcept;
   bool bExecuteAutoCommand(uint32_t command) noexcept;
   void CopyContextColumn() noexcept;

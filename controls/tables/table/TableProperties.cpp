@@ -1,7 +1,8 @@
-// The properties the table answers in its own way: its column counts (17,
+// The properties the table answers in its own way: its menu name, which
+// shows or hides the header's menu button (6), its column counts (17,
 // 104), its state (22), whether its current row is modified (24), its columns' bindings (50), its orientation (60), the text lines
-// of a row (111), multiple selection (156) and the fixed header height
-// (261); the list box's properties 40, 46, 66 and 68 have no meaning for
+// of a row (111), the character set its editors share (121), multiple
+// selection (156) and the fixed header height (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
 #include <algorithm>
 #include <vector>
@@ -82,7 +83,14 @@ ILanguageObject* CTable::GetProperty50(CTypedValue* out) noexcept {
 // keeps what was typed and leaves the edit.
 ILanguageObject* CTable::SetProperty22(CTypedValue* value) noexcept {
   const int32_t before = nState;
-  CListBox::SetProperty22(value);
+  if (IntOf(value) == kStateNoSelection) {
+    CTypedValue readOnly;
+    readOnly.SetInt32(kReadOnly);
+    CListBox::SetProperty22(&readOnly);
+    nState = kStateNoSelection;
+  } else {
+    CListBox::SetProperty22(value);
+  }
   if (nState == before || !bHasLiveWindow()) return this;
   if (editing && !bCanEdit(kByKey)) {
     if (CField* editor = pEditorOf(editColumn); editor && bEditorModified(editColumn))
@@ -167,6 +175,25 @@ void CTable::UpdateHeaderHeight() noexcept {
   OnClientSize(nClientWidth, nClientHeight);
   PlaceEditors(false);
   Invalidate(nullptr, 0);
+}
+
+// The header's menu button comes or goes with the table's menu name.
+ILanguageObject* CTable::SetProperty6(CTypedValue* value) noexcept {
+  const bool shown = bMenuButtonShown();
+  CListBox::SetProperty6(value);
+  if (bMenuButtonShown() != shown && bHasLiveWindow()) Invalidate(nullptr, 0);
+  return this;
+}
+
+// The character set goes to the table's fonts and to every column's editor.
+ILanguageObject* CTable::SetProperty121(CTypedValue* value) noexcept {
+  CListBox::SetProperty121(value);
+  for (CTableColumn* column : columns)
+    if (CField* editor = column ? column->pCell() : nullptr) {
+      CTypedValue copy(*value);
+      editor->SetProperty121(&copy);
+    }
+  return this;
 }
 
 ILanguageObject* CTable::SetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }

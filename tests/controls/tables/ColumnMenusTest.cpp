@@ -66,7 +66,7 @@ TEST_F(ColumnMenus, AColumnNamesItsMenuAloneOrMergedWithTheAutomaticOptions) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
   const Captions automatic{u"Cut the selected rows", u"Copy \"Dupont\"", u"Copy the row", u"Copy the whole column",
-                           u"Copy the whole table"};
+                           u"Copy the whole table", u"Paste"};
   const struct {
     std::u16string name;
     Captions items;

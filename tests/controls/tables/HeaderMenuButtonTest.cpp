@@ -91,6 +91,26 @@ TEST_F(HeaderMenuButton, TheButtonIsOfferedWithTheTablesMenuWhileTheColumnsLeave
   }
 }
 
+// Naming no context menu takes the button away at once (the header is
+// painted again), and naming none brings it back.
+TEST_F(HeaderMenuButton, TheTablesMenuNameTakesTheButtonAwayAndBack) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bMenuButtonShown());
+  const ui::Rect button = table->MenuButtonRect();
+  for (const char16_t* name : {kNoContextMenu, u""}) {
+    ui::RunUntilIdle();
+    ui::ValidateRect(table->hWnd(), nullptr);
+    CTypedValue value;
+    value.SetString(name);
+    table->SetProperty6(&value);
+    EXPECT_EQ(table->bMenuButtonShown(), name[0] == 0);
+    ui::Rect dirty{};
+    ASSERT_TRUE(ui::UpdateRect(table->hWnd(), &dirty, false));
+    EXPECT_TRUE(dirty.Contains({button.left, button.top}));
+  }
+}
+
 TEST_F(HeaderMenuButton, APressAndReleaseOpenTheAutomaticMenuUnderTheButton) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
@@ -130,7 +150,7 @@ TEST_F(HeaderMenuButton, APressAndReleaseOpenTheAutomaticMenuUnderTheButton) {
   ui::RunUntilIdle();
   // The pointer lies over a cell at the release: the menu is the
   // button's, over no cell.
-  EXPECT_EQ(items, (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table"}));
+  EXPECT_EQ(items, (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table", u"Paste"}));
   EXPECT_EQ(table->contextColumn, -1);
   ui::Point corner{button.left, button.bottom};
   ui::ClientToScreen(table->hWnd(), &corner);

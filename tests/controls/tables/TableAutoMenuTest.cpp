@@ -11,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(TableAutoMenu, TheCopiesFollowTheCellUnderThePointAndTheSelection) {
   table->AddToSelection(2);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 1, 1)),
             (std::vector<std::u16string>{u"Cut the selected rows", u"Copy \"Lyon\"", u"Copy the selected rows", u"Copy the whole column",
-                                         u"Copy the whole table"}));
+                                         u"Copy the whole table", u"!Paste"}));
   EXPECT_EQ(table->contextRow, 1);
   EXPECT_EQ(table->contextColumn, 1);
   EXPECT_EQ(Copied(table, CTable::kCommandCopyCell), u"Lyon");
@@ -74,11 +75,11 @@ TEST_F(TableAutoMenu, BelowTheRowsOnlyTheRowsAndTheTableAreCopied) {
   ui::Point below{(last.left + last.right) / 2, last.bottom + 8};
   ui::ClientToScreen(table->hWnd(), &below);
   EXPECT_EQ(MenuAt(table, below),
-            (std::vector<std::u16string>{u"!Cut the selected rows", u"!Copy the row", u"Copy the whole table"}));
+            (std::vector<std::u16string>{u"!Cut the selected rows", u"!Copy the row", u"Copy the whole table", u"!Paste"}));
   EXPECT_EQ(table->contextColumn, -1);
   table->SetCurrentAndSelect(1);
   EXPECT_EQ(MenuAt(table, below),
-            (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table"}));
+            (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table", u"!Paste"}));
 }
 
 // The selected rows go to the clipboard and leave the table, the rows
@@ -96,6 +97,56 @@ TEST_F(TableAutoMenu, CutTakesTheSelectedRowsOut) {
   EXPECT_TRUE(table->SelectedRows().size() <= 1u);
 }
 
+// After a cut the row at the place of the first row cut is selected (the
+// last row when that place is past the end), and current when the current
+// row was among those cut.
+TEST_F(TableAutoMenu, CutSelectsTheRowThatTakesThePlaceOfTheRowsCut) {
+  const struct {
+    std::vector<int32_t> selected;  // the current row first
+    int32_t current;                // the current row after the cut
+    std::u16string selectedText;    // the selected row after the cut
+  } cases[] = {
+      {{4, 3}, 2, u"Moreau\tLille"},  // the last two: the new last row
+      {{1, 3}, 1, u"Moreau\tLille"},  // the row now at index 1
+  };
+  for (const auto& c : cases) {
+    STableOptions options;
+    options.multipleSelection = 1;
+    CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon", u"Moreau\tLille", u"Bernard\tNantes",
+                                       u"Petit\tBrest"});
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(c.selected[0]);
+    table->AddToSelection(c.selected[1]);
+    ASSERT_TRUE(table->bRunCommand(CTable::kCommandCut));
+    ASSERT_EQ(table->nGetRowCount(), 3);
+    EXPECT_EQ(table->nCaretRow(), c.current);
+    const std::vector<int32_t> selected = table->SelectedRows();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(*table->pszGetRowText(selected[0]), c.selectedText);
+  }
+}
+
+// Paste goes into the editor of the cell in edit under the menu's point:
+// it is grayed without a row in edit, over a cell of another column and
+// with nothing on the clipboard.
+TEST_F(TableAutoMenu, PasteGoesIntoTheEditorOfTheCellInEdit) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(ui::PutClipboardText(table->hWnd(), u"Rennes"));
+  EXPECT_EQ(MenuAt(table, CellCentre(table, 1, 1)).back(), u"!Paste") << "no row in edit";
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ASSERT_NE(table->pEditorOf(1), nullptr);
+  ui::SetWindowText(table->pEditorOf(1)->hWnd(), u"");
+  EXPECT_EQ(MenuAt(table, CellCentre(table, 1, 1)).back(), u"Paste");
+  EXPECT_TRUE(table->bRunCommand(CTable::kCommandPaste));
+  EXPECT_EQ(ui::WindowTextOf(table->pEditorOf(1)->hWnd()), u"Rennes");
+  ASSERT_TRUE(ui::OpenClipboard(table->hWnd()));
+  ui::EmptyClipboard();
+  ui::CloseClipboard();
+  EXPECT_EQ(MenuAt(table, CellCentre(table, 1, 1)).back(), u"!Paste") << "an empty clipboard";
+}
+
 // In a horizontal table the rows are columns: the captions say so.
 TEST_F(TableAutoMenu, AHorizontalTableCopiesColumnsAndLines) {
   CTable* table = Open(1);
@@ -103,7 +154,7 @@ TEST_F(TableAutoMenu, AHorizontalTableCopiesColumnsAndLines) {
   table->SetCurrentAndSelect(0);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1)),
             (std::vector<std::u16string>{u"Cut the selected rows", u"Copy \"Paris\"", u"Copy the column", u"Copy the whole line",
-                                         u"Copy the whole table"}));
+                                         u"Copy the whole table", u"!Paste"}));
   table->AddToSelection(1);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1))[2], u"Copy the selected columns");
 }

@@ -41,6 +41,23 @@ TEST_F(TableProperties, TheColumnCountsLeaveOutTheGeneratedColumnsForOneOfThem) 
   ClearNotAvailable();
 }
 
+// The character set written to the table reaches every column's editor.
+TEST_F(TableProperties, TheCharacterSetReachesEveryColumnsEditor) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  constexpr int32_t kGreek = 161;
+  Write(table, &CTable::SetProperty121, kGreek);
+  auto charsetOf = [](ILanguageObject* object) {
+    CTypedValue out;
+    object->GetProperty121(&out);
+    int32_t charset = -1;
+    out.nGetInt32(&charset);
+    return charset;
+  };
+  EXPECT_EQ(charsetOf(table), kGreek);
+  for (int32_t c = 0; c < table->nColumnCount(); ++c) EXPECT_EQ(charsetOf(table->pGetColumn(c)->pCell()), kGreek) << c;
+}
+
 // A table the program fills answers its modified mark, except on the
 // add-row placeholder, which is always a modified row.
 TEST_F(TableProperties, TheModifiedPropertyAnswersThePlaceholderAndElseTheMark) {
@@ -97,6 +114,20 @@ TEST_F(TableProperties, AStateThatForbidsInputEndsTheEditAndKeepsWhatWasTyped) {
   EXPECT_EQ(*table->pszGetRowText(1), u"Roux\tLyon");
   Write(table, &CTable::SetProperty22, 0);
   EXPECT_EQ(table->nState, 0);
+}
+
+// State 5 is the table's: its rows are no longer selected, and the field
+// takes it as read-only; state 0 gives the selection back.
+TEST_F(TableProperties, StateFiveTakesTheSelectionAwayUntilTheStateChanges) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  Write(table, &CTable::SetProperty22, 5);
+  EXPECT_EQ(Read(table, &CTable::GetProperty22), 5);
+  EXPECT_EQ(table->nSelectionMode(), 0);
+  EXPECT_FALSE(table->bCanEdit(CTable::kByKey));
+  Write(table, &CTable::SetProperty22, 0);
+  EXPECT_EQ(Read(table, &CTable::GetProperty22), 0);
+  EXPECT_EQ(table->nSelectionMode(), 4);
 }
 
 TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {

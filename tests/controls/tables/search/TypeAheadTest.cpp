@@ -5,6 +5,7 @@
 // it, and a tap in the cells closes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -137,6 +139,23 @@ TEST_F(TypeAhead, TheBoxsKeysMoveItOrCloseIt) {
   }
 }
 
+// Only a letter or a digit starts the search, and not one that a field of
+// the window has as its shortcut.
+TEST_F(TypeAhead, OnlyALetterOrDigitThatIsNoShortcutStartsTheSearch) {
+  const struct {
+    const char16_t* typed;
+    bool shown;
+  } cases[] = {{u"-", false}, {u" ", false}, {u".", false}, {u"a", false}, {u"1", true}, {u"\u00e9", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.typed[0]));
+    CTable* table = OpenPeople();
+    ASSERT_NE(table, nullptr);
+    Button()->nShortcut = 'A';
+    Type(c.typed);
+    EXPECT_EQ(table->searchBoxShown != 0, c.shown);
+  }
+}
+
 TEST_F(TypeAhead, BackspaceInTheBoxDoesNotSearch) {
   CTable* table = OpenPeople();
   ASSERT_NE(table, nullptr);
@@ -157,6 +176,25 @@ TEST_F(TypeAhead, ATapInTheCellsClosesTheBox) {
   ui::RunUntilIdle();
   EXPECT_FALSE(table->searchBoxShown);
   EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
+}
+
+// The box lies in the parent window over its column's title: moving the
+// table or scrolling its columns sideways closes it.
+TEST_F(TypeAhead, MovingTheTableOrScrollingItsColumnsClosesTheBox) {
+  const std::function<void(CTable*)> actions[] = {
+      [](CTable* table) { table->MoveTo(table->nX + 20, table->nY + 10); },
+      [](CTable* table) { ui::SendMessage(table->hWnd(), ui::WM_HSCROLL, ui::SB_LINEDOWN, 0); },
+  };
+  for (const auto& act : actions) {
+    CTable* table = OpenPeople();
+    ASSERT_NE(table, nullptr);
+    Type(u"b");
+    ASSERT_TRUE(table->searchBoxShown);
+    act(table);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(table->searchBoxShown);
+    EXPECT_FALSE(ui::IsWindowVisible(table->searchBox->hWnd()));
+  }
 }
 
 // A sort-request code that scrolls the table refuses the sort: the box
