@@ -85,7 +85,8 @@ bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) 
 // The method the call site of the name operand keeps for the instance's
 // class (MethodSites.h); null when none is kept. The machine's own types
 // have no compiled methods.
-const SFoundMethod* pKeptMethodOn(CExecContext* p, const CInstance* pInstance, const char16_t* pszOperand) noexcept {
+[[gnu::always_inline]] inline const SFoundMethod* pKeptMethodOn(CExecContext* p, const CInstance* pInstance,
+                                                               const char16_t* pszOperand) noexcept {
   const CClassDescription* pClass = pInstance->pDescription();
   if (!pClass || bIsVmTypeIndex(pClass->m_nTypeIndex)) return nullptr;
   return pKeptMethodAtOperand(*p->m_pCodeInstance->m_pBlock, pszOperand, *pClass, pStoreOf(p));
