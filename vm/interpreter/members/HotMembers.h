@@ -199,8 +199,9 @@ struct SPairMemory {
 // held current (as bLocalMember): the call runs at once as the handler
 // would run it (bMethodCallInPlace), with the position and the top stored
 // for it; false, with nothing run, when it does not (MethodCallsInPlace.cpp,
-// where the call in place is inline in it).
-bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
+// where the call in place is inline in it). Hidden: the loop calls it
+// directly, not through the table of exported functions.
+[[gnu::visibility("hidden")]] bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
                       SPairMemory& memory) noexcept;
 
 }  // namespace hot
