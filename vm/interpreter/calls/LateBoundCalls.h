@@ -36,10 +36,3 @@ bool bCallClassMethodFromCode(CExecContext* pContext, SObjectHolder* pPending, c
 // given back after.
 bool bCallLocalInstanceMethod(CExecContext* pContext, CInstance* pInstance, const char16_t* pszName,
                               uint32_t nCallFlags) noexcept;
-// The same for a name operand of the running code not yet checked, when
-// its call site keeps the method the name found in the instance's class
-// (MethodSites.h): true, with the call's answer in *pbDone; false, nothing
-// done, when none is kept (the caller checks the name and calls
-// bCallLocalInstanceMethod).
-bool bCallKeptLocalInstanceMethod(CExecContext* pContext, CInstance* pInstance, const char16_t* pszOperand,
-                                  uint32_t nCallFlags, bool* pbDone) noexcept;

@@ -343,43 +343,6 @@ bool bCallLocalInstanceMethod(CExecContext* p, CInstance* pInstance, const char1
   return bDone;
 }
 
-namespace {
-
-// Runs the method found for the local's instance as bCallLocalInstanceMethod
-// does: the holder the instance made current has, seen through the part
-// that declares the method, is made and counted only for the roads after
-// the flat one.
-bool bRunFoundOnLocalInstance(CExecContext* p, CInstance* pInstance, const SFoundMethod found,
-                              uint32_t nCallFlags) noexcept {
-  SObjectHolder part{};
-  bool bCounted = false;
-  const auto count = [&]() noexcept {
-    CountedInstanceToObjectHolder(pInstance, found.pPart, &part);
-    pInstance->AddRef();
-    bCounted = true;
-  };
-  const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
-  const bool bDone = bCallOnFastestRoad(
-      p, found.pCode, &part, false, nCallFlags,
-      [&] { return p->CallProcedureFromStack(&part, found.pCode, false, bWithResult, nCallFlags) != 0; }, count);
-  if (bCounted) CInstance::Release(pInstance, 0, nullptr, p);
-  return bDone;
-}
-
-}  // namespace
-
-bool bCallKeptLocalInstanceMethod(CExecContext* p, CInstance* pInstance, const char16_t* pszOperand,
-                                  uint32_t nCallFlags, bool* pbDone) noexcept {
-  CClassDescription* pClass = pInstance->pDescription();
-  if (!pClass || bIsVmTypeIndex(pClass->m_nTypeIndex)) return false;
-  const SFoundMethod* pKept =
-      pKeptMethodAtOperand(*p->m_pCodeInstance->m_pBlock, pszOperand, *pClass, pStoreOf(p));
-  if (!pKept) return false;
-  // A copy: the calls the method makes may keep other methods in its place.
-  *pbDone = bRunFoundOnLocalInstance(p, pInstance, *pKept, nCallFlags);
-  return true;
-}
-
 bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMethod, uint32_t n,
                                       CXError* pError) noexcept {
   CXError* pOut = pError ? pError : &m_clError;

@@ -70,18 +70,6 @@ inline const SFoundMethod* pKeptMethod(const char16_t* pszName, const CClassDesc
   return bSiteKeeps(site, pszName, cls, pStore) && bSameKeptName(site.name, pszName) ? &site.found : nullptr;
 }
 
-// Whether the n units at a and b are equal, compared two units at a time.
-inline bool bSameUnits(const char16_t* a, const char16_t* b, size_t n) noexcept {
-  size_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    uint32_t x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    if (x != y) return false;
-  }
-  return i == n || a[i] == b[i];
-}
-
 // The same for the name operand at pszName of the block's code, not yet
 // checked to be a text of the code; null when none is kept (the operand
 // is then checked as usual). An answer proves the operand a text of the
@@ -89,11 +77,8 @@ inline bool bSameUnits(const char16_t* a, const char16_t* b, size_t n) noexcept 
 inline const SFoundMethod* pKeptMethodAtOperand(const SCodeBlock& block, const char16_t* pszName,
                                                 const CClassDescription& cls, const CCodeStore* pStore) noexcept {
   const SMethodSite& site = MethodSiteOf(pszName);
-  if (!bSiteKeeps(site, pszName, cls, pStore) || uintptr_t(pszName) % alignof(char16_t) != 0) return nullptr;
-  const uint8_t* pEnd = codetexts::pRangeEnd(block, uintptr_t(pszName));
-  const size_t nUnits = size_t(site.nNameUnits) + 1;
-  if (!pEnd || size_t(pEnd - reinterpret_cast<const uint8_t*>(pszName)) < nUnits * sizeof(char16_t)) return nullptr;
-  return bSameUnits(site.name.data(), pszName, nUnits) ? &site.found : nullptr;
+  if (!bSiteKeeps(site, pszName, cls, pStore) || !bAlignedName(pszName)) return nullptr;
+  return bKeptNameAtOperand(block, pszName, site.name, site.nNameUnits) ? &site.found : nullptr;
 }
 
 // Keeps what the name found at this site (a name too long to copy is not

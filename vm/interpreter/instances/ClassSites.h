@@ -22,6 +22,7 @@ struct SClassSite {
   const IValueTypeContext* pTypes = nullptr;
   uint32_t nChanges = 0;
   CClassDescription* pClass = nullptr;
+  uint32_t nNameUnits = 0;  // the kept name's, its zero not counted
   KeptName name{};
 };
 
@@ -40,6 +41,17 @@ inline CClassDescription* pKeptClass(const char16_t* pszName, const IValueTypeCo
       !bSameKeptName(site.name, pszName))
     return nullptr;
   return site.pClass;
+}
+
+// The same for the name operand at pszName of the block's code, not yet
+// checked to be a text of the code; null when none is kept (the operand is
+// then checked as usual). An answer proves the operand a text of the code.
+inline CClassDescription* pKeptClassAtOperand(const SCodeBlock& block, const char16_t* pszName,
+                                              const IValueTypeContext* pTypes) noexcept {
+  const SClassSite& site = ClassSiteOf(pszName);
+  if (site.pszSite != pszName || site.pTypes != pTypes || site.nChanges != nClassesChanged() || !bAlignedName(pszName))
+    return nullptr;
+  return bKeptNameAtOperand(block, pszName, site.name, site.nNameUnits) ? site.pClass : nullptr;
 }
 
 // Keeps the class the name found at this site as of the count of changes

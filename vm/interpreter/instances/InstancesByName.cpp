@@ -114,6 +114,15 @@ CClassDescription* pClassAtSite(CExecContext* p, const char16_t* pszName) noexce
 }
 
 int CreateInstanceAtSite(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
-  CClassDescription* pClass = pClassAtSite(p, pszName);
+  return CreateInstanceOfClass(p, pClassAtSite(p, pszName), nSelector);
+}
+
+CClassDescription* pKeptClassOfOperand(CExecContext* p, uint32_t nName) noexcept {
+  if (!p->m_pCodeInstance) return nullptr;
+  return pKeptClassAtOperand(*p->m_pCodeInstance->m_pBlock, reinterpret_cast<const char16_t*>(uintptr_t(nName)),
+                             pRunTypes(p));
+}
+
+int CreateInstanceOfClass(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
   return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
 }

@@ -39,3 +39,9 @@ CClassDescription* pClassAtSite(CExecContext* pContext, const char16_t* pszName)
 // CreateInstanceByName for a name read from the code, through the class
 // kept for its site.
 int CreateInstanceAtSite(CExecContext* pContext, const char16_t* pszName, int32_t nSelector) noexcept;
+// The class its site keeps for the name operand at nName of the running
+// code, not yet checked to be a text of the code; null when none is kept
+// (the operand is then read as usual).
+CClassDescription* pKeptClassOfOperand(CExecContext* pContext, uint32_t nName) noexcept;
+// CreateInstanceAtSite for the class found.
+int CreateInstanceOfClass(CExecContext* pContext, CClassDescription* pClass, int32_t nSelector) noexcept;

@@ -123,9 +123,15 @@ void OpNewEx(CExecContext* p) noexcept {
       PushDeserializedObject(p);
       return;
     case kFormNamedClass: {
-      const char16_t* pszName = pCodeTextOrRaise(p, ReadU32(p));
+      // The class its site keeps proves the name a text of the code.
+      const uint32_t nName = ReadU32(p);
+      CClassDescription* pKept = pKeptClassOfOperand(p, nName);
+      const char16_t* pszName = pKept ? nullptr : pCodeTextOrRaise(p, nName);
       SkipOperand(p, 4);
-      CreateNamedInstance(p, pszName);
+      if (pKept)
+        CreateInstanceOfClass(p, pKept, kDefaultConstructor);
+      else
+        CreateNamedInstance(p, pszName);
       return;
     }
     case kFormClassOnStack:

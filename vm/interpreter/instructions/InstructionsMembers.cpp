@@ -411,13 +411,6 @@ const char16_t* ReadNameAfterSecondFormOrRaise(CExecContext* p) noexcept {
 
 namespace {
 
-// Whether the instance is of a native class: only a class with a component
-// class of its own can be one (the common case reads that field alone).
-inline bool bNativeClassInstance(const CInstance* pInstance) noexcept {
-  const CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
-  return pClass && pClass->m_pComponentClass && pNativeCallsOfClass(pClass);
-}
-
 // Inline in both callers: a late-bound call from code meets it at each call.
 [[gnu::always_inline]] inline bool bCallLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
                                              uint32_t nCallFlags, bool bFromCode) noexcept {
@@ -535,98 +528,6 @@ void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, Re
 void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 0); }
 void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperandOrRaise(p), 0); }
 void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 28); }
-
-namespace {
-
-// A late-bound call's form: its handler, and the bytes after the address
-// of its name before its selector.
-struct SMethodCallForm {
-  OpcodeFn pfnHandler;
-  uint32_t nSkipped;
-};
-
-// The most argument pushes a call in place is looked for across.
-constexpr uint32_t kMostPushesInPlace = 8;
-
-// Runs the pushes at pIp, in the slots above the top, up to a by-name
-// call, whose form it answers with the top and pIp past the call's
-// opcode; null, the top and pIp as they were, for any other form. Each
-// push keeps one free slot above it, as the loop's pushes do. The opcode
-// after each push is read in the code or in the guard after it, whose end
-// instruction ends the search (AcceptedCode.h).
-const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noexcept {
-  static const SMethodCallForm kForms[] = {
-      {OpCallMethodByName, 0},
-      {OpCallMethodByName64, 4},
-      {OpCallMethodByName41, 28},
-  };
-  const CRunningCode& code = *p->m_pCodeInstance;
-  const CStackEntry* const pEnd = p->m_pStackEnd;
-  CStackEntry* pTop = p->m_pStackTop;
-  const uint8_t* pAt = pIp;
-  for (uint32_t n = 0; n <= kMostPushesInPlace; ++n) {
-    // The pushes by their opcodes, as the execution loop runs them inline.
-    const uint8_t nOpcode = nOpcodeAt(pAt++);
-    const bool bPush = nOpcode == inline_opcodes::kPushEmpty || nOpcode == inline_opcodes::kPushInt32 ||
-                       nOpcode == inline_opcodes::kPushLocalInt32;
-    if (!bPush) {
-      const OpcodeFn pfn = p->m_pOpcodeTable[nOpcode].pfnHandler;
-      for (const SMethodCallForm& form : kForms) {
-        if (form.pfnHandler != pfn) continue;
-        p->m_pStackTop = pTop;
-        pIp = pAt;
-        return &form;
-      }
-      return nullptr;
-    }
-    if (pEnd - pTop <= 1) return nullptr;
-    if (nOpcode == inline_opcodes::kPushEmpty)
-      hot::PushEmpty(pTop);
-    else if (nOpcode == inline_opcodes::kPushInt32)
-      hot::bPushInt32(pAt, pTop);
-    else if (!hot::bPushLocalFixed(code, pAt, pTop, 4, 8))
-      return nullptr;
-  }
-  return nullptr;
-}
-
-// Puts the top and the position back as a call in place found them: the
-// instructions then run one by one.
-bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
-  p->m_pStackTop = pTop;
-  p->m_pCodeInstance->m_pIp = pStart;
-  return false;
-}
-
-}  // namespace
-
-bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
-  if (bNativeClassInstance(pInstance)) return false;
-  CStackEntry* const pTop = p->m_pStackTop;
-  const uint8_t*& pIp = p->m_pCodeInstance->m_pIp;
-  const uint8_t* const pStart = pIp;
-  const uint8_t* pCall = pStart;
-  const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
-  if (!pForm) return false;
-  // The call forms take no fixed number of slots that the loop would
-  // check before their handlers: the count on top gives theirs.
-  if (!hot::bRunFlag(p)) return bDeclineInPlace(p, pTop, pStart);
-  // The name's address, the form's own bytes, the selector, the flags
-  // (fixed operands: they lie inside the code or its guard).
-  const uint32_t nName = hot::Peek<uint32_t>(pCall);
-  const uint8_t* const pFlags = pCall + 4 + pForm->nSkipped + 4;
-  const uint32_t nCallFlags = hot::Peek<uint32_t>(pFlags);
-  pIp = pFlags + 4;
-  const auto* pszOperand = reinterpret_cast<const char16_t*>(uintptr_t(nName));
-  bool bDone = false;
-  if (!bCallKeptLocalInstanceMethod(p, pInstance, pszOperand, nCallFlags, &bDone)) {
-    const char16_t* pszName = pCodeText(p, nName);
-    if (!pszName) return bDeclineInPlace(p, pTop, pStart);
-    bDone = bCallLocalInstanceMethod(p, pInstance, pszName, nCallFlags);
-  }
-  if (!bDone) p->RaiseFatal();
-  return true;
-}
 
 bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept {
   struct SForm {

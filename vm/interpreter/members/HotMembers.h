@@ -198,16 +198,10 @@ struct SPairMemory {
 // arguments, on a plain usable class instance of the local with nothing
 // held current (as bLocalMember): the call runs at once as the handler
 // would run it (bMethodCallInPlace), with the position and the top stored
-// for it; false, with nothing run, when it does not.
-[[gnu::noinline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
-                                              CStackEntry* pTop, SPairMemory& memory) noexcept {
-  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return false;
-  CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
-  if (!pInstance) return false;
-  code.m_pIp = pIp + 2;
-  p->m_pStackTop = pTop;
-  p->m_CurrentObject = SObjectHolder{};
-  return bMethodCallInPlace(p, pInstance);
-}
+// for it; false, with nothing run, when it does not (MethodCallsInPlace.cpp,
+// where the call in place is inline in it). Hidden: the loop calls it
+// directly, not through the table of exported functions.
+[[gnu::visibility("hidden")]] bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
+                      SPairMemory& memory) noexcept;
 
 }  // namespace hot

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "vm/interpreter/instances/FactoryObjects.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
 
 class CClassDescription;
@@ -79,6 +81,12 @@ class INativeClassCalls {
 // The native side of the instance's class, null for compiled classes.
 INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept;
 INativeClassCalls* pNativeCallsOfClass(const CClassDescription* pClass) noexcept;
+// Whether the instance is of a native class: only a class with a component
+// class of its own can be one (the common case reads that field alone).
+inline bool bNativeClassInstance(const CInstance* pInstance) noexcept {
+  const CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  return pClass && pClass->m_pComponentClass && pNativeCallsOfClass(pClass);
+}
 
 // The request of a call that reaches no component element (a call
 // operator, a method of the machine's types, a late-bound call): the

@@ -216,6 +216,9 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // Loads a key from a stack entry: the normalised key and, when asked, the key as given.
   bool bPrepareKeys(const CStackEntry& source, CTypedValue* pKey, CTypedValue* pGivenKey, CExecContext* pContext,
                     CXError* pError) const noexcept;
+  // The same from an entry of the caller's own, which the load may change.
+  bool bPrepareKeysFrom(CStackEntry& entry, CTypedValue* pKey, CTypedValue* pGivenKey, CExecContext* pContext,
+                        CXError* pError) const noexcept;
   uint32_t nHashKey(const CTypedValue& key) const noexcept;
   // The key's bucket: an integer key's hash scaled to the bucket count,
   // any other hash modulo the bucket count.

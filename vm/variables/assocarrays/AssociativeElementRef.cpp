@@ -37,20 +37,29 @@ bool bReadInt32(const CStackEntry& index, int32_t* pOut, CExecContext* pContext,
 
 }  // namespace
 
-CAssociativeElementRef::CAssociativeElementRef(CAssociativeArray* pArray, const CTypedValue& key,
-                                               const CTypedValue& givenKey, int32_t nOccurrence,
+CAssociativeElementRef::CAssociativeElementRef(CAssociativeArray* pArray, int32_t nOccurrence,
                                                int32_t nProperty) noexcept
-    : m_nProperty(nProperty), m_key(key), m_givenKey(givenKey), m_nOccurrence(nOccurrence), m_pOwner(pArray) {
+    : m_nProperty(nProperty), m_nOccurrence(nOccurrence), m_pOwner(pArray) {
   pArray->AddRef();
 }
 
 CAssociativeElementRef::~CAssociativeElementRef() { m_pOwner->Release(); }
 
+CAssociativeElementRef* CAssociativeElementRef::pNewEmpty(CAssociativeArray* pArray, int32_t nOccurrence,
+                                                          int32_t nProperty) noexcept {
+  void* pBlock = pPoolTake(kPooledAssociativeElementRef, sizeof(CAssociativeElementRef));
+  return pBlock ? new (pBlock) CAssociativeElementRef(pArray, nOccurrence, nProperty) : nullptr;
+}
+
 CAssociativeElementRef* CAssociativeElementRef::pNew(CAssociativeArray* pArray, const CTypedValue& key,
                                                      const CTypedValue& givenKey, int32_t nOccurrence,
                                                      int32_t nProperty) noexcept {
-  void* pBlock = pPoolTake(kPooledAssociativeElementRef, sizeof(CAssociativeElementRef));
-  return pBlock ? new (pBlock) CAssociativeElementRef(pArray, key, givenKey, nOccurrence, nProperty) : nullptr;
+  CAssociativeElementRef* pRef = pNewEmpty(pArray, nOccurrence, nProperty);
+  if (pRef) {
+    pRef->m_key = key;
+    pRef->m_givenKey = givenKey;
+  }
+  return pRef;
 }
 
 void CAssociativeElementRef::DeleteThis(bool bFree) noexcept {
@@ -60,17 +69,19 @@ void CAssociativeElementRef::DeleteThis(bool bFree) noexcept {
 
 IVariable* CAssociativeElementRef::pGetElementRef(CAssociativeArray* pArray, const SIndexList& list,
                                                   CExecContext* pContext, CXError* pError) noexcept {
-  CTypedValue key, given;
-  int32_t nOccurrence = -1;
-  const int r = nParseIndexes(*pArray, list, &key, &given, &nOccurrence, pContext, pError);
-  if (r == kIndexesFailed) return nullptr;
-  CAssociativeElementRef* pRef = pNew(pArray, key, given, nOccurrence, -1);
+  // The keys are read straight into the reference: they are not copied.
+  CAssociativeElementRef* pRef = pNewEmpty(pArray, -1, -1);
   if (!pRef) {
     SetAssocError(pError, kErrAssocNoMemory);
     return nullptr;
   }
+  const int r = nParseIndexes(*pArray, list, &pRef->m_key, &pRef->m_givenKey, &pRef->m_nOccurrence, pContext, pError);
+  if (r == kIndexesFailed) {
+    pRef->Release();
+    return nullptr;
+  }
   if (r == kIndexesDesignate) return pRef;
-  IVariable* pResult = pRef->pApplyIndexes(list, nOccurrence >= 0 ? 2 : 1, pContext, pError);
+  IVariable* pResult = pRef->pApplyIndexes(list, pRef->m_nOccurrence >= 0 ? 2 : 1, pContext, pError);
   pRef->Release();
   return pResult;
 }

@@ -50,9 +50,10 @@ class CAssociativeElementRef final : public CVariableObject {
   int32_t nOccurrence() const noexcept { return m_nOccurrence; }
 
  private:
-  CAssociativeElementRef(CAssociativeArray* pArray, const CTypedValue& key, const CTypedValue& givenKey,
-                         int32_t nOccurrence, int32_t nProperty) noexcept;
+  CAssociativeElementRef(CAssociativeArray* pArray, int32_t nOccurrence, int32_t nProperty) noexcept;
   ~CAssociativeElementRef();
+  // A reference with empty keys, for the caller to fill; null when out of memory.
+  static CAssociativeElementRef* pNewEmpty(CAssociativeArray* pArray, int32_t nOccurrence, int32_t nProperty) noexcept;
   static CAssociativeElementRef* pNew(CAssociativeArray* pArray, const CTypedValue& key, const CTypedValue& givenKey,
                                       int32_t nOccurrence, int32_t nProperty) noexcept;
 

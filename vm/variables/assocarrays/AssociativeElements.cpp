@@ -224,10 +224,16 @@ bool CAssociativeArray::bPrepareKeys(const CStackEntry& source, CTypedValue* pKe
                                      CExecContext* pContext, CXError* pError) const noexcept {
   CStackEntry entry;
   entry.Duplicate(source);
-  const bool bLoaded = entry.bToTypedValue(pKey, 0, pContext, pError);
+  const bool bDone = bPrepareKeysFrom(entry, pKey, pGivenKey, pContext, pError);
   entry.Clear(pContext);
-  if (!bLoaded) {
-    if (pError && !pError->bIsError()) ReportKeyConversionFailure(pError, source.nCode(), m_nKeyType);
+  return bDone;
+}
+
+bool CAssociativeArray::bPrepareKeysFrom(CStackEntry& entry, CTypedValue* pKey, CTypedValue* pGivenKey,
+                                         CExecContext* pContext, CXError* pError) const noexcept {
+  const uint16_t nSourceCode = entry.nCode();
+  if (!entry.bToTypedValue(pKey, 0, pContext, pError)) {
+    if (pError && !pError->bIsError()) ReportKeyConversionFailure(pError, nSourceCode, m_nKeyType);
     return false;
   }
   if (pGivenKey) *pGivenKey = *pKey;

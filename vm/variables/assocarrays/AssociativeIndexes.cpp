@@ -30,7 +30,7 @@ int nParseIndexes(CAssociativeArray& array, const SIndexList& list, CTypedValue*
   if (list.nCount == 0) return kIndexesFailed;
   CStackEntry index{};
   GetIndex(list, 0, &index);
-  const bool bKey = array.bPrepareKeys(index, pKey, pGivenKey, pContext, pError);
+  const bool bKey = array.bPrepareKeysFrom(index, pKey, pGivenKey, pContext, pError);
   index.Clear(pContext);
   if (!bKey) return kIndexesFailed;
   if (list.nCount == 1) return kIndexesDesignate;

@@ -152,6 +152,34 @@ TEST_F(ClassSitesTest, AKeptClassNeedsTheSameTextAtTheSite) {
   EXPECT_EQ(pKeptClass(longName.c_str(), &types), nullptr);
 }
 
+// The class kept for a name operand not yet read from the code answers
+// only when the kept name and its zero lie inside the code's texts there,
+// and read the same.
+TEST_F(ClassSitesTest, AKeptClassAtAnOperandNeedsItsNameInsideTheCodesTexts) {
+  char16_t texts[] = u"xBare";
+  const char16_t* pszName = texts + 1;
+  KeepClass(pszName, &types, nClassesChanged(), bare);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nRangeUnits;
+    char16_t cLast;
+    CClassDescription* pExpected;
+  } const cases[] = {
+      {"the name and its zero inside", 6, u'e', bare},
+      {"its zero outside", 5, u'e', nullptr},
+      {"the name outside", 1, u'e', nullptr},
+      {"another text at the site", 6, u'r', nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    texts[4] = c.cLast;
+    SCodeBlock block;
+    block.texts[0] = {reinterpret_cast<const uint8_t*>(texts), c.nRangeUnits * uint32_t(sizeof(char16_t))};
+    EXPECT_EQ(pKeptClassAtOperand(block, pszName, &types), c.pExpected);
+    EXPECT_EQ(pKeptClassAtOperand(block, pszName, &other), nullptr) << "other types";
+  }
+}
+
 // Damaged code behind a kept class: the instruction's operands are read
 // and checked as before and no instance is pushed.
 TEST_F(ClassSitesTest, ShortCodeAtAKeptSiteMakesNoInstance) {

@@ -1,0 +1,163 @@
+// The method call in place: the pushes of a method call's arguments and
+// the late-bound call by name after them, run at once on the instance a
+// local of the running code holds, the method its call site keeps run
+// without a call of its own between the call instruction and the roads.
+#include "vm/interpreter/members/MembersInPlace.h"
+
+#include <cstdint>
+
+#include "vm/interpreter/calls/FastestRoad.h"
+#include "vm/interpreter/calls/LateBoundCalls.h"
+#include "vm/interpreter/calls/MethodSites.h"
+#include "vm/interpreter/loop/HotPaths.h"
+#include "vm/interpreter/members/HotMembers.h"
+#include "vm/interpreter/loop/Instructions.h"
+#include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/native/NativeObjectCalls.h"
+#include "vm/interpreter/service/ServiceOperations.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/signals/VmTypeClasses.h"
+
+namespace {
+
+// A late-bound call's form: its handler, and the bytes after the address
+// of its name before its selector.
+struct SMethodCallForm {
+  OpcodeFn pfnHandler;
+  uint32_t nSkipped;
+};
+
+// The most argument pushes a call in place is looked for across.
+constexpr uint32_t kMostPushesInPlace = 8;
+
+// Runs the pushes at pIp, in the slots above the top, up to a by-name
+// call, whose form it answers with the top and pIp past the call's
+// opcode; null, the top and pIp as they were, for any other form. Each
+// push keeps one free slot above it, as the loop's pushes do. The opcode
+// after each push is read in the code or in the guard after it, whose end
+// instruction ends the search (AcceptedCode.h).
+[[gnu::always_inline]] inline const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noexcept {
+  static const SMethodCallForm kForms[] = {
+      {OpCallMethodByName, 0},
+      {OpCallMethodByName64, 4},
+      {OpCallMethodByName41, 28},
+  };
+  const CRunningCode& code = *p->m_pCodeInstance;
+  const CStackEntry* const pEnd = p->m_pStackEnd;
+  CStackEntry* pTop = p->m_pStackTop;
+  const uint8_t* pAt = pIp;
+  for (uint32_t n = 0; n <= kMostPushesInPlace; ++n) {
+    // The pushes by their opcodes, as the execution loop runs them inline.
+    const uint8_t nOpcode = nOpcodeAt(pAt++);
+    if (!bArgumentPushOpcode(nOpcode)) {
+      const OpcodeFn pfn = p->m_pOpcodeTable[nOpcode].pfnHandler;
+      for (const SMethodCallForm& form : kForms) {
+        if (form.pfnHandler != pfn) continue;
+        p->m_pStackTop = pTop;
+        pIp = pAt;
+        return &form;
+      }
+      return nullptr;
+    }
+    if (pTop + 1 >= pEnd) return nullptr;
+    switch (nOpcode) {
+      case inline_opcodes::kPushEmpty: hot::PushEmpty(pTop); break;
+      case inline_opcodes::kPushInt32: hot::bPushInt32(pAt, pTop); break;
+      default:
+        if (!hot::bPushLocalFixed(code, pAt, pTop, 4, 8)) return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// Puts the top and the position back as a call in place found them: the
+// instructions then run one by one.
+bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
+  p->m_pStackTop = pTop;
+  p->m_pCodeInstance->m_pIp = pStart;
+  return false;
+}
+
+// The method the call site of the name operand keeps for the instance's
+// class (MethodSites.h); null when none is kept. The machine's own types
+// have no compiled methods.
+[[gnu::always_inline]] inline const SFoundMethod* pKeptMethodOn(CExecContext* p, const CInstance* pInstance,
+                                                               const char16_t* pszOperand) noexcept {
+  const CClassDescription* pClass = pInstance->pDescription();
+  if (!pClass || bIsVmTypeIndex(pClass->m_nTypeIndex)) return nullptr;
+  return pKeptMethodAtOperand(*p->m_pCodeInstance->m_pBlock, pszOperand, *pClass, pStoreOf(p));
+}
+
+// Runs the method found for the local's instance as bCallLocalInstanceMethod
+// does: the holder the instance made current has, seen through the part
+// that declares the method, is made and counted only for the roads after
+// the flat one.
+[[gnu::always_inline]] inline bool bRunFoundOnLocalInstance(CExecContext* p, CInstance* pInstance,
+                                                             const SFoundMethod found, uint32_t nCallFlags) noexcept {
+  SObjectHolder part{};
+  bool bCounted = false;
+  const auto count = [&]() noexcept {
+    CountedInstanceToObjectHolder(pInstance, found.pPart, &part);
+    pInstance->AddRef();
+    bCounted = true;
+  };
+  const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
+  const bool bDone = bCallOnFastestRoad(
+      p, found.pCode, &part, false, nCallFlags,
+      [&] { return p->CallProcedureFromStack(&part, found.pCode, false, bWithResult, nCallFlags) != 0; }, count);
+  if (bCounted) CInstance::Release(pInstance, 0, nullptr, p);
+  return bDone;
+}
+
+// bMethodCallInPlace's work, inline in it and in the dispatch loop's pair.
+[[gnu::always_inline]] inline bool bCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  if (bNativeClassInstance(pInstance)) return false;
+  CStackEntry* const pTop = p->m_pStackTop;
+  const uint8_t*& pIp = p->m_pCodeInstance->m_pIp;
+  const uint8_t* const pStart = pIp;
+  const uint8_t* pCall = pStart;
+  const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
+  if (!pForm) return false;
+  // The call forms take no fixed number of slots that the loop would
+  // check before their handlers: the count on top gives theirs.
+  if (!hot::bRunFlag(p)) return bDeclineInPlace(p, pTop, pStart);
+  // The name's address, the form's own bytes, the selector, the flags
+  // (fixed operands: they lie inside the code or its guard).
+  const uint32_t nName = hot::Peek<uint32_t>(pCall);
+  const uint8_t* const pFlags = pCall + 4 + pForm->nSkipped + 4;
+  const uint32_t nCallFlags = hot::Peek<uint32_t>(pFlags);
+  pIp = pFlags + 4;
+  const auto* pszOperand = reinterpret_cast<const char16_t*>(uintptr_t(nName));
+  // A copy of the method the site keeps: the calls the method makes may
+  // keep other methods in its place.
+  const SFoundMethod* pKept = pKeptMethodOn(p, pInstance, pszOperand);
+  bool bDone = false;
+  if (pKept) {
+    bDone = bRunFoundOnLocalInstance(p, pInstance, *pKept, nCallFlags);
+  } else {
+    const char16_t* pszName = pCodeText(p, nName);
+    if (!pszName) return bDeclineInPlace(p, pTop, pStart);
+    bDone = bCallLocalInstanceMethod(p, pInstance, pszName, nCallFlags);
+  }
+  if (!bDone) p->RaiseFatal();
+  return true;
+}
+
+}  // namespace
+
+bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept { return bCallInPlace(p, pInstance); }
+
+bool hot::bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
+                           SPairMemory& memory) noexcept {
+  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return false;
+  CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
+  if (!pInstance) return false;
+  code.m_pIp = pIp + 2;
+  p->m_pStackTop = pTop;
+  p->m_CurrentObject = SObjectHolder{};
+  return bCallInPlace(p, pInstance);
+}
