@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kEvent17 = 17, kEvent33 = 33, kClickEvent = 18, kValueReadEvent = 42,
+constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kEvent17 = 17, kEvent19 = 19, kEvent33 = 33, kClickEvent = 18, kValueReadEvent = 42,
                    kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kImageKind = 8, kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
@@ -145,6 +145,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   reader.Event("INIT", kInitialisationEvent, &field->events);
   reader.Event("CLICK", kClickEvent, &field->events);
   reader.Event("EVENT17", kEvent17, &field->events);
+  reader.Event("EVENT19", kEvent19, &field->events);
   reader.Event("EVENT33", kEvent33, &field->events);
   reader.Event("READ", kValueReadEvent, &field->events);
   reader.Event("WRITE", kValueWrittenEvent, &field->events);

@@ -563,12 +563,13 @@ class CField : public CWindowObject, public CLanguageObject {
   // during its action, and drops the pending release message.
   void RunAction() noexcept;
   // Runs an event of the field; kinds may refuse or watch it. The base
-  // runs the event's code (RunEvent) and goes on.
+  // runs the event's code (RunEvent): false when the code returned False.
   virtual bool bRunEvent(uint32_t event) noexcept;
   // Runs the field's event code through its holding window with the
   // field's code context, when that window has its system window and
-  // accepts the event for the field.
-  void RunEvent(uint32_t event) noexcept;
+  // accepts the event for the field; the value the code returns goes to
+  // `result` (may be null).
+  void RunEvent(uint32_t event, CTypedValue* result = nullptr) noexcept;
   // The window that runs the field's events: its owning window, the
   // window itself for a window; null for a field in no window.
   CField* pEventWindow() noexcept;

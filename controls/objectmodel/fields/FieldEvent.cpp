@@ -14,11 +14,23 @@ CField* CField::pEventWindow() noexcept {
   return pWindow ? pWindow : (nGetControlType() == control_types::kWindow ? this : nullptr);
 }
 
-void CField::RunEvent(uint32_t event) noexcept {
+void CField::RunEvent(uint32_t event, CTypedValue* result) noexcept {
   CField* window = pEventWindow();
   if (!window || !window->hWnd() || !ui::IsWindow(window->hWnd()) || !window->bAcceptsEventFor(this, event)) return;
   window->nAddReference();
-  RunEventCode(event, this, pCodeContextOf(this), 0, nullptr);
+  void* context = pCodeContextOf(this);
+  // The context outlives a window the event closes, so that it forgets the
+  // receiver after the event, whether its code ran or not.
+  const bool receives = context && result;
+  if (receives) {
+    exec_context::AddRef(context);
+    exec_context::SetResultReceiver(context, result);
+  }
+  RunEventCode(event, this, context, 0, nullptr);
+  if (receives) {
+    exec_context::SetResultReceiver(context, nullptr);
+    exec_context::Release(context);
+  }
   window->nReleaseReference();
 }
 

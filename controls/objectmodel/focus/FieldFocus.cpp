@@ -9,6 +9,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -367,8 +368,9 @@ bool CField::bEnterHandler(int32_t reason) noexcept { return bOnEnter(reason) &&
 bool CField::bLeaveHandler() noexcept { return bRunExitEvent() && bOnLeave(); }
 
 bool CField::bRunEvent(uint32_t event) noexcept {
-  RunEvent(event);
-  return true;
+  CTypedValue answer;
+  RunEvent(event, &answer);
+  return !bAnswersFalse(answer);
 }
 
 bool CField::bRunEntryEvent() noexcept {

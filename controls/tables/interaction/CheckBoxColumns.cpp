@@ -150,15 +150,14 @@ void CTable::WriteRowOfCheckBox(int32_t row) noexcept {
 }
 
 // The column's click event runs; the tap goes on to the cell unless the
-// window went or the button was released meanwhile.
+// window went, the event refused or the button was released meanwhile.
 bool CTable::bImageColumnClick(int32_t row, int32_t column) noexcept {
   const CTableColumn* own = pGetColumn(column);
   CField* cell = own ? own->pCell() : nullptr;
   if (!cell || own->nCellKind() != CTableColumn::kImageCell || row < 0 || row >= nGetRowCount() ||
       cell->nState != kStateNormal)
     return false;
-  bRunColumnEvent(cell, kEventClick);
-  if (!bHasLiveWindow()) return true;
+  if (!bRunColumnEvent(cell, kEventClick) || !bHasLiveWindow()) return true;
   if (ui::AsyncKeyState(kLeftButton) >= 0) {
     if (ui::GetCapture() == hWnd()) ui::ReleaseCapture();
     return true;

@@ -16,20 +16,22 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int32_t kStateNormal = 0, kStateReadOnly = 1;
-enum EventOutcome : int32_t { kWindowGone = -1, kRefused = 0, kAccepted = 1 };
+// kRefused: the code asked for the focus elsewhere; kAnsweredFalse: it
+// returned False, which only the entry events heed.
+enum EventOutcome : int32_t { kWindowGone = -1, kRefused = 0, kAccepted = 1, kAnsweredFalse = 2 };
 
 // Runs an event of the table or of a column's field. The pending focus
-// request is kept aside and put back; a new request refuses, and so does
-// a window that the event closed. The entry points hold the table, so it
-// outlives the window.
+// request is kept aside and put back; a new request refuses (and stays),
+// and so does a window that the event closed. The entry points hold the
+// table, so it outlives the window.
 EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
   FocusRequest taken;
   TakePendingFocusRequest(&taken);
-  runner->bRunEvent(event);
+  const bool accepted = runner->bRunEvent(event);
   if (!table->bHasLiveWindow()) return kWindowGone;
   if (bHasPendingFocusRequest()) return kRefused;
   PutPendingFocusRequest(taken);
-  return kAccepted;
+  return accepted ? kAccepted : kAnsweredFalse;
 }
 
 }  // namespace
@@ -166,6 +168,10 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
   }
   if (!bHasLiveWindow()) return false;
   startingEdit = 0;
+  if (entry == kAnsweredFalse) {
+    editing = 0;
+    return false;
+  }
   // Code that sent the focus to the table or to one of its columns
   // starts the edit there all the same.
   FocusRequest request;
@@ -199,7 +205,7 @@ bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
   editColumn = column;
   const EventOutcome entry = RunGuarded(this, editor, kEventCellEntry);
   if (entry == kWindowGone) return false;
-  if (entry == kRefused) {
+  if (entry != kAccepted) {
     editColumn = saved;
     return false;
   }
@@ -280,7 +286,9 @@ bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t 
     if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
   }
   RunListMove(operation, rowArgument);
-  return (flags & kMoveNoSelectionEvent) || RunGuarded(this, this, kEventRowSelection) == kAccepted;
+  if (flags & kMoveNoSelectionEvent) return true;
+  const EventOutcome selection = RunGuarded(this, this, kEventRowSelection);
+  return selection == kAccepted || selection == kAnsweredFalse;
 }
 
 int32_t CTable::nRowEntryAfterMove(uint32_t flags) noexcept {
@@ -297,7 +305,7 @@ bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t fla
   const int32_t entry = nRowEntryAfterMove(flags);
   if (entry == kWindowGone) return false;
   // A refused entry fails the move in every mode; mode 5 keeps its cell.
-  if (entry == kRefused) {
+  if (entry != kAccepted) {
     if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nCaretRow(), editColumn, kByReentry);
     return false;
   }

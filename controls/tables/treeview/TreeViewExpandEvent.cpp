@@ -2,22 +2,12 @@
 // and whether it is expanded now, and may refuse the change.
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "common/values/TypeCodes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
-
-namespace {
-
-bool bAnswersFalse(const CTypedValue& answer) noexcept {
-  int32_t number = 1;
-  return answer.nLowType() == kTypeBoolean && answer.nGetInt32(&number) == 0 && number == 0;
-}
-
-}  // namespace
 
 bool CTreeViewTable::bFireExpandEvent(int32_t row) noexcept {
   void* context = pCodeContextOf(this);

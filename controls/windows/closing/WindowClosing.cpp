@@ -8,7 +8,6 @@
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
-#include "controls/windows/events/ExecContext.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
@@ -64,15 +63,9 @@ bool CWindow::bMayClose(bool byDefault) noexcept {
   FocusRequest dropped;
   TakePendingFocusRequest(&dropped);
   nAddReference();
-  // A value the closing code returns becomes the window's return value; the
-  // context forgets the receiver before it goes out of scope.
+  // A value the closing code returns becomes the window's return value.
   CTypedValue produced;
-  void* context = pCodeContext;
-  exec_context::AddRef(context);
-  exec_context::SetResultReceiver(context, &produced);
-  bRunEvent(kEventClosing);
-  exec_context::SetResultReceiver(context, nullptr);
-  exec_context::Release(context);
+  RunEvent(kEventClosing, &produced);
   const bool alive = bHasLiveWindow();
   FocusRequest asked;
   TakePendingFocusRequest(&asked);

@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/windows/events/ExecContext.h"
@@ -80,6 +81,11 @@ void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parame
 void RunEventCodeWith(uint32_t event, CField* object, void* context, std::span<const CTypedValue> arguments,
                       CXError* error) noexcept {
   RunEvent(event, object, context, 0, arguments, error);
+}
+
+bool bAnswersFalse(const CTypedValue& answer) noexcept {
+  int32_t number = 1;
+  return answer.nLowType() == kTypeBoolean && answer.nGetInt32(&number) == 0 && number == 0;
 }
 
 CWindow* pCodeContextHolderOf(CField* field) noexcept {

@@ -38,6 +38,10 @@ void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parame
 void RunEventCodeWith(uint32_t event, CField* object, void* context, std::span<const CTypedValue> arguments,
                       CXError* error) noexcept;
 
+// Whether an event's returned value refuses what ran the event: the
+// boolean False does; nothing returned accepts.
+bool bAnswersFalse(const CTypedValue& answer) noexcept;
+
 // The binding record of a bound value: a first word, the binding's object
 // and a third word.
 struct BindingRecord {
