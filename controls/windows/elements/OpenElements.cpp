@@ -53,6 +53,7 @@ bool bRunPopupWindow(void* machine, const ParsedOpenText& text, CField& opener, 
   WindowOpenRequest request;
   request.parent = openerWindow ? openerWindow : dynamic_cast<CWindow*>(opener.pWindow);
   request.popup = true;
+  request.modal = false;  // its own run follows, once it is open
   request.popupFlags = flags;
   request.arguments = arguments;
   request.openerField = opener.pszGetName();
