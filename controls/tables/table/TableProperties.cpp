@@ -171,10 +171,7 @@ void CTable::UpdateHeaderHeight() noexcept {
   const int32_t old = headerHeight;
   if (fixedHeaderHeight >= 0) headerHeight = nScaleForDisplay(fixedHeaderHeight);
   UpdateHeaderRect();
-  if (headerHeight == old || !bHasLiveWindow()) return;
-  OnClientSize(nClientWidth, nClientHeight);
-  PlaceEditors(false);
-  Invalidate(nullptr, 0);
+  if (headerHeight != old) RelayoutIfShown();
 }
 
 // The header's menu button comes or goes with the table's menu name.
