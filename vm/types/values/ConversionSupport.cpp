@@ -59,17 +59,29 @@ std::string NarrowText(const char16_t* pText, size_t n, uint32_t nCodePage) {
   return out;
 }
 
-bool bNumberText(const void* p, uint32_t nType, std::string* pOut) {
+size_t nIntegerText(const void* p, uint32_t nType, char (&buffer)[kIntegerTextSize]) {
+  auto write = [&](auto n) { return size_t(std::to_chars(buffer, buffer + kIntegerTextSize, n).ptr - buffer); };
   switch (nType) {
-    case kTypeBoolean: *pOut = LoadValue<int32_t>(p) ? "1" : "0"; return true;
-    case kTypeUInt8: *pOut = std::to_string(LoadValue<uint8_t>(p)); return true;
-    case kTypeUInt16: *pOut = std::to_string(LoadValue<uint16_t>(p)); return true;
-    case kTypeUInt32: *pOut = std::to_string(LoadValue<uint32_t>(p)); return true;
-    case kTypeUInt64: *pOut = std::to_string(LoadValue<uint64_t>(p)); return true;
-    case kTypeInt8: *pOut = std::to_string(LoadValue<int8_t>(p)); return true;
-    case kTypeInt16: *pOut = std::to_string(LoadValue<int16_t>(p)); return true;
-    case kTypeInt32: case kTypeInt32Wide: case kTypeInt32Alias: *pOut = std::to_string(LoadValue<int32_t>(p)); return true;
-    case kTypeInt64: *pOut = std::to_string(LoadValue<int64_t>(p)); return true;
+    case kTypeBoolean: buffer[0] = LoadValue<int32_t>(p) ? '1' : '0'; return 1;
+    case kTypeUInt8: return write(LoadValue<uint8_t>(p));
+    case kTypeUInt16: return write(LoadValue<uint16_t>(p));
+    case kTypeUInt32: return write(LoadValue<uint32_t>(p));
+    case kTypeUInt64: return write(LoadValue<uint64_t>(p));
+    case kTypeInt8: return write(LoadValue<int8_t>(p));
+    case kTypeInt16: return write(LoadValue<int16_t>(p));
+    case kTypeInt32: case kTypeInt32Wide: case kTypeInt32Alias: return write(LoadValue<int32_t>(p));
+    case kTypeInt64: return write(LoadValue<int64_t>(p));
+    default: return 0;
+  }
+}
+
+bool bNumberText(const void* p, uint32_t nType, std::string* pOut) {
+  char digits[kIntegerTextSize];
+  if (const size_t n = nIntegerText(p, nType, digits)) {
+    pOut->assign(digits, n);
+    return true;
+  }
+  switch (nType) {
     case kTypeCurrency: {
       char16_t buffer[kDecimalTextSize];
       FormatDecimalText(buffer, LoadValue<SDecimal>(p));

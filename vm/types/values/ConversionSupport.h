@@ -30,6 +30,10 @@ std::u16string WidenText(const char* pText, size_t n, uint32_t nCodePage);
 std::string NarrowText(const char16_t* pText, size_t n, uint32_t nCodePage);
 inline std::u16string WidenAscii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// The decimal digits of a boolean or integer (types 1-9, 14, 15) written
+// into the buffer; their count, or 0 for other types.
+constexpr size_t kIntegerTextSize = 24;
+size_t nIntegerText(const void* pSource, uint32_t nType, char (&buffer)[kIntegerTextSize]);
 // The text a number, date-time or duration is written as (types 1-15, 26,
 // 27); false for other types.
 bool bNumberText(const void* pSource, uint32_t nType, std::string* pOut);

@@ -1,5 +1,6 @@
 // Conversions to the texts: wide and 8-bit strings, heap texts and
 // characters (targets 16-20, 81, 110, 134, 148, 149).
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/strings/RefStringOperations.h"
@@ -106,6 +107,12 @@ int nToWideString(const void* p, uint32_t nSource, void* pDestination, const SCo
     if (!(n & 1)) return 0;
     nTruncateAnsi(out, int32_t(n - 1));
     return kResultOddByteCount;
+  }
+  char digits[kIntegerTextSize];
+  if (const size_t n = nIntegerText(p, nSource, digits)) {
+    char16_t wide[kIntegerTextSize];
+    std::copy(digits, digits + n, wide);
+    return out.nAssignWide(wide, int32_t(n));
   }
   std::u16string text;
   const int nResult = nWideTextFor(p, nSource, context, context.nCodePage, &text);
