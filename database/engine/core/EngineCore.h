@@ -99,7 +99,8 @@ class CEngineCore {
   // The same with an analysis in hand (one use held; null forgets it).
   void SetAnalysis(CAnalysis* analysis);
   // Closes every data source and connection, forgets the declared names and
-  // gives the current analysis back.
+  // the settings of the files (not the defaults) and gives the current
+  // analysis back.
   void CloseAll();
   CAnalysis* pGetAnalysis() const noexcept { return m_analysis; }
   // The analysis's answer for a non-empty name; false without an analysis.
@@ -468,6 +469,7 @@ class CEngineCore {
   CFileSettings* pFindSettings(const std::u16string& key) const;
   void EnterSettings(const std::u16string& key, CFileSettings* settings);
   void EraseSettings(const std::u16string& key) noexcept;
+  void ReleaseAllSettings() noexcept;
   CFileSettings* pSharedSettingsFor(const std::u16string& name, int32_t option, int32_t value, bool itemOption,
                                     const std::u16string& item);
   CDataSource* pCreateForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
