@@ -480,6 +480,10 @@ class CEngineCore {
   void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const;
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
+  // The source folder of the local connection the analysis gives the file,
+  // while the connection table holds it and the settings assign the file
+  // no connection; empty otherwise.
+  std::u16string LocalConnectionFolder(const std::u16string& name);
   void CloseFileSource(CDataSource* source);
   CAnalysisLink& CachedLink(const CAnalysisLink& link);
   void CloseRegisteredSource(CDataSource* source);
