@@ -477,7 +477,7 @@ class CEngineCore {
                               CDataSource* model);
   CDataSource* pCreateByAccess(const std::u16string& name, bool checkStructure, const std::u16string* path,
                                const std::u16string& password, bool storedDescription, uint32_t openFlags);
-  void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const;
+  void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description);
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
   // The source folder of the local connection the analysis gives the file,
