@@ -14,8 +14,13 @@ CEngineCore::~CEngineCore() {
   ClearHandleTable(kPositionTable);
   ClearHandleTable(kBookmarkTable);
   ReleaseAllConnections();
-  for (auto& [key, settings] : m_settings) settings->Release();
+  ReleaseAllSettings();
   m_manager.ReleaseAnalysis(m_analysis);
+}
+
+void CEngineCore::ReleaseAllSettings() noexcept {
+  for (auto& [key, settings] : m_settings) settings->Release();
+  m_settings.clear();
 }
 
 void CEngineCore::SetAnalysis(const std::u16string& path, const std::u16string& password) {
@@ -43,6 +48,8 @@ void CEngineCore::CloseAll() {
   CLocked locked(*this);
   m_current = nullptr;
   CloseAllDataSources();
+  // What the program set for the files of this analysis goes with it.
+  ReleaseAllSettings();
   m_knownNames.ForgetDeclared();
   m_switches.Clear();
   m_declaredLinks.clear();

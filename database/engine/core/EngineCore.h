@@ -99,7 +99,8 @@ class CEngineCore {
   // The same with an analysis in hand (one use held; null forgets it).
   void SetAnalysis(CAnalysis* analysis);
   // Closes every data source and connection, forgets the declared names and
-  // gives the current analysis back.
+  // the settings of the files (not the defaults) and gives the current
+  // analysis back.
   void CloseAll();
   CAnalysis* pGetAnalysis() const noexcept { return m_analysis; }
   // The analysis's answer for a non-empty name; false without an analysis.
@@ -468,6 +469,7 @@ class CEngineCore {
   CFileSettings* pFindSettings(const std::u16string& key) const;
   void EnterSettings(const std::u16string& key, CFileSettings* settings);
   void EraseSettings(const std::u16string& key) noexcept;
+  void ReleaseAllSettings() noexcept;
   CFileSettings* pSharedSettingsFor(const std::u16string& name, int32_t option, int32_t value, bool itemOption,
                                     const std::u16string& item);
   CDataSource* pCreateForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
@@ -475,9 +477,13 @@ class CEngineCore {
                               CDataSource* model);
   CDataSource* pCreateByAccess(const std::u16string& name, bool checkStructure, const std::u16string* path,
                                const std::u16string& password, bool storedDescription, uint32_t openFlags);
-  void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const;
+  void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description);
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
+  // The source folder of the local connection the analysis gives the file,
+  // while the connection table holds it and the settings assign the file
+  // no connection; empty otherwise.
+  std::u16string LocalConnectionFolder(const std::u16string& name);
   void CloseFileSource(CDataSource* source);
   CAnalysisLink& CachedLink(const CAnalysisLink& link);
   void CloseRegisteredSource(CDataSource* source);

@@ -8,7 +8,7 @@
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
 
-void CEngineCore::SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const {
+void CEngineCore::SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) {
   const std::u16string code = description ? description->ShortCode() : std::u16string();
   if (name->size() == 2) {
     if (m_aliases.pFindTarget(*name)) {
@@ -24,7 +24,8 @@ void CEngineCore::SettleNames(std::u16string* name, std::u16string* shortCode, C
     return;
   }
   *shortCode = code;
-  if (!code.empty() && nKnownNameKind(*name) == kKnownDeclared && nKnownNameKind(code) != 0) shortCode->clear();
+  // A declared file does not take a code that already names a file.
+  if (!code.empty() && nKnownNameKind(*name) == kKnownDeclared && bIsKnownName(code)) shortCode->clear();
 }
 
 CDataSource* CEngineCore::pCreateDataSource(const std::u16string& logicalName, CPhysicalFile* file,

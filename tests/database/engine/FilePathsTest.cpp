@@ -4,6 +4,7 @@
 #include "tests/database/engine/EngineCoreFixture.h"
 
 #include "database/component/DatabaseModule.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/localfile/PhysicalFile.h"
 
@@ -135,6 +136,31 @@ TEST_F(FilePaths, ANewPathGivesTheFileItsFolderAndPhysicalName) {
   EXPECT_EQ(Core().pszLogicalNameOfPath(u"Customer"), u"");
   Core().SetFileFolder(u"Stock", u"Moved");
   EXPECT_EQ(Core().pFindOpenDataSource(u"Stock"), nullptr) << "a new folder closes the open file";
+}
+
+TEST_F(FilePaths, AFileOfALocalConnectionIsInTheConnectionsFolderOnceTheConnectionIsInUse) {
+  fixture::AnalysisSpec spec = Shop();
+  fixture::AnalysisConnection archive;
+  archive.name = u"Archive";
+  archive.provider = u"NodraSQL";
+  archive.source = u"\\Old";
+  spec.connections.push_back(archive);
+  spec.files[1].connection = u"Archive";
+  CDatabaseContext* context = pContextWith(spec);
+  std::filesystem::create_directories(root_ + "/Old");
+  std::u16string path;
+  CXError error;
+  ASSERT_TRUE(context->Core().bGetFileFullPath(u"Stock", &path, error));
+  EXPECT_EQ(path, u"\\App\\stock.fic") << "the connection is not in use yet";
+  ASSERT_TRUE(context->OpenConnection(u"Archive"));
+  ASSERT_TRUE(context->Core().bGetFileFullPath(u"Stock", &path, error));
+  EXPECT_EQ(path, u"\\Old\\stock.fic");
+  CDataSource* source = context->pGetOperationSource(u"Stock", kNeedReadWrite, true, u"");
+  ASSERT_NE(source, nullptr) << context->LastError().nCode;
+  EXPECT_EQ(source->pGetPhysicalFile()->FullName(), u"\\Old\\stock.fic");
+  context->Core().SetFileFolder(u"Stock", u"Data");
+  ASSERT_TRUE(context->Core().bGetFileFullPath(u"Stock", &path, error));
+  EXPECT_EQ(path, u"\\App\\Data\\stock.fic") << "a folder the program gives comes first";
 }
 
 }  // namespace

@@ -65,6 +65,19 @@ TEST_F(SourceRules, AShortCodeOpensTheFileUnderItsFullNameAndIsItsSecondName) {
   other->Release();
 }
 
+TEST_F(SourceRules, ADeclaredFileKeepsNoShortCodeThatNamesAFileOfTheAnalysis) {
+  fixture::AnalysisSpec spec = Shop();
+  spec.files.push_back(Table(u"CU", u"cu", {u"Count"}));
+  CDatabaseContext* context = pContextWith(spec);
+  CEngineCore& core = context->Core();
+  CFileDescription* temp = pDeclared(u"Temp", u"CU", u"temp");
+  core.AddKnownNameUse(u"Temp", kKnownDeclared, temp);
+  CDataSource* source = core.pGetOrOpenDataSource(u"Temp", true, u"", true, 0);
+  EXPECT_EQ(source->SecondName(), u"");
+  EXPECT_EQ(core.pFindOpenDataSource(u"CU"), nullptr) << "the analysis's file CU is not the declared file";
+  temp->Release();
+}
+
 TEST_F(SourceRules, TheSourceWhoseTriggersRunAndTheCurrentSourceComeFirst) {
   CDatabaseContext* context = pContextWith(Shop());
   CEngineCore& core = context->Core();
