@@ -360,9 +360,17 @@ class CEngineCore {
   CFileDescription* pFindDeclaredDescription(const std::u16string& name, int32_t* origin);
   CFileDescription* pDescriptionFromAnalysisOrDeclared(const std::u16string& name);
   CConnectionDescription* pGetConnectionDescription(const std::u16string& name);
+  // The connection of a file, one use for the caller: the one its settings
+  // assign; none when they give it a folder of its own; else the one the
+  // analysis names for its description (null without one).
   CConnectionDescription* pConnectionForFile(const std::u16string& name, CFileDescription& description);
   CConnectionDescription* pLoadConnectionDescription(const std::u16string& name);
   CConnectionDescription* pConnectionFromAnalysisRecord(const SAnalysisFileRecord& record);
+  // The analysis's connection of the name as this context holds it: its
+  // entry in the connection table, else a copy with the context's number.
+  CConnectionDescription* pAnalysisConnection(const std::u16string& connection);
+  // The source folder of a file's local connection; empty without one.
+  std::u16string pszConnectionFolder(const std::u16string& name, CFileDescription& description);
   CConnectionDescription* pGetConnectionDescriptionOf(CDataSource* source);
   CConnectionDescription* pGetSourceDescription(const std::u16string& name);
   // A description file: versions 1547 to 3071 are read, other accepted

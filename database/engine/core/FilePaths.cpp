@@ -81,7 +81,8 @@ std::u16string CEngineCore::pszFilePath(const std::u16string& name, CFileDescrip
     return physical ? *physical : description.PhysicalName();
   }
   char16_t path[kEnginePathChars];
-  ComposeAbsolutePath(path, name, description.Folder(), u"", description.PhysicalName(), description.Extension());
+  ComposeAbsolutePath(path, name, description.Folder(), pszConnectionFolder(name, description),
+                      description.PhysicalName(), description.Extension());
   return path;
 }
 
