@@ -497,6 +497,21 @@ TEST(ContextTriggerSwitch, AnswersThePreviousStateThroughTheOperationTable) {
   manager.ReleaseContext(context);
 }
 
+// Errors are reported against the execution context of the language
+// call the context runs in, the outermost of nested calls; none outside.
+TEST_F(ContextFrame, TheExecutionContextIsTheOneOfTheRunningLanguageCall) {
+  int outer = 0, inner = 0;
+  auto* host = reinterpret_cast<IExecContext*>(&outer);
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), 0u) << "no call runs";
+  context_->BeginProcedureHost(host);
+  context_->BeginProcedureHost(reinterpret_cast<IExecContext*>(&inner));
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), reinterpret_cast<uintptr_t>(host));
+  context_->EndProcedureHost();
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), reinterpret_cast<uintptr_t>(host));
+  context_->EndProcedureHost();
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), 0u) << "the call has ended";
+}
+
 namespace {
 
 // The kinds mask of a binding: bit 32 stands for every kind but the
