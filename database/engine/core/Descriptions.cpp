@@ -123,7 +123,7 @@ std::u16string CEngineCore::pszConnectionFolder(const std::u16string& name, CFil
 }
 
 CFileDescription* CEngineCore::pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
-                                                    const std::u16string& password) {
+                                                    const std::u16string& password, bool assignLocal) {
   uint32_t version = 0;
   if (!bReadAnalysisVersion(path.c_str(), &version)) {
     const std::u16string text = InternalErrorText(kModuleEngineCore, 21);
@@ -135,7 +135,21 @@ CFileDescription* CEngineCore::pLoadDescriptionFile(const std::u16string& name, 
     throw _CXErrorModule7(text.c_str(), kErrFileHeader, path.c_str(), name.c_str());
   }
   if (version < kTemporaryAnalysisOldest || version > kTemporaryAnalysisNewest) return nullptr;
-  return pReadAnalysisFormatDescription(name, path, password);
+  CFileDescription* description = pReadAnalysisFormatDescription(name, path, password);
+  const CConnectionDescription* assigned = assignLocal && description ? pGetAssignedConnection(name) : nullptr;
+  if (assigned && assigned->nGetProviderKind() != kProviderNative) {
+    CConnectionDescription* local = new CConnectionDescription;
+    local->provider = pszGetProviderName(kProviderNative, nullptr);
+    try {
+      AssignConnection(name, local);
+    } catch (...) {
+      local->Release();
+      if (description) description->Release();
+      throw;
+    }
+    local->Release();
+  }
+  return description;
 }
 
 CFileDescription* CEngineCore::pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,

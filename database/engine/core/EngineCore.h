@@ -375,9 +375,10 @@ class CEngineCore {
   CConnectionDescription* pGetSourceDescription(const std::u16string& name);
   // A description file: versions 1547 to 3071 are read, other accepted
   // versions give null; 70119 when its header cannot be read, 70132 for a
-  // refused version.
+  // refused version. With assignLocal, a file whose settings give it the
+  // connection of another engine is given one of this engine's own.
   CFileDescription* pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
-                                         const std::u16string& password);
+                                         const std::u16string& password, bool assignLocal = false);
   CFileDescription* pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,
                                                    const std::u16string& password);
   void ListDescriptionFileNames(const std::u16string& path, const std::u16string& password, uint32_t bits,
