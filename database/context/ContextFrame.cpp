@@ -73,6 +73,7 @@ void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, co
     m_lastError.SetError(DatabaseModuleInfo(), kErrMemory);
     m_lastError.nCode = kPublishedMemoryError;
     m_lastError.nLevel = levelTwo ? kErrorLevelWarning : kErrorLevelError;
+    m_lastError.AddText(u"##MemoryException##");
     m_lastErrorNumber = kPublishedMemoryError - 70000;
     AddFileToError(m_lastError, fileName);
   }
@@ -85,6 +86,7 @@ void CDatabaseContext::CaptureInternalError(CaptureFlags& flags, const std::u16s
   if (!noErrorChecks()) {
     ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrInternalFailure);
+    m_lastError.AddText(u"##InternalError##");
     AddFileToError(m_lastError, fileName);
     m_lastErrorNumber = static_cast<int32_t>(nFixPublicErrorCode(m_lastError)) - 70000;
   }

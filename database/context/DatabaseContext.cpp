@@ -55,7 +55,9 @@ void* CDatabaseContext::SetCallerLink(void* link) noexcept {
 }
 
 void* CDatabaseContext::pGetExecContext() const noexcept {
-  // The link's current-call record is read once the machine hands links.
+  // The machine's link keeps no current-call record: a call of the
+  // language is told by the bracket it runs in.
+  if (m_handling.hostDepth > 0 && m_handling.procedureHost) return m_handling.procedureHost;
   return m_pFallbackExecContext;
 }
 

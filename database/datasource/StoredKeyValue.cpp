@@ -1,10 +1,13 @@
 #include "database/datasource/StoredKeyValue.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "common/datetime/DateTime.h"
 #include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/foundation/EngineError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/localfile/LocalFile.h"
@@ -66,9 +69,16 @@ bool bIsScalarType(uint32_t type) noexcept { return type >= kTypeUInt8 && type <
 
 CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& value, bool open) {
   CTypedValue searched(value);
-  if (open || !bIsScalarType(item.nValueType())) return searched;
+  if (open) return searched;
   const int bound = nBoundAskedBy(value);
-  if (bound < 0) return searched;
+  // The largest marker of a date and time item: the last moment of 9999.
+  if (item.nKind() == kKindDateTime && bound == 1) {
+    constexpr SDateTime kLastMoment{{31, 12, 9999}, 86399999};
+    searched.SetType(kTypeDateTime);
+    std::memcpy(searched.pData(), &kLastMoment, sizeof(kLastMoment));
+    return searched;
+  }
+  if (bound < 0 || !bIsScalarType(item.nValueType())) return searched;
   searched.SetType(uint16_t(item.nValueType()));
   bound == 0 ? SetTypeMinimum(searched) : SetTypeMaximum(searched);
   return searched;

@@ -53,7 +53,7 @@ void CEngineCore::DeclareFromDescriptionFile(const std::u16string& descriptionFi
   CLocked locked(*this);
   CheckTrimmed(name, 61);
   CheckNameFree(name);
-  SHeldDescription held{pLoadDescriptionFile(name, descriptionFile, password)};
+  SHeldDescription held{pLoadDescriptionFile(name, descriptionFile, password, true)};
   if (!held.description) RaiseCoreError(kErrNoDescriptionSource, 62, name.c_str());
   DeclareDescription(held.description, name, path);
 }

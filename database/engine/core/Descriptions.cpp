@@ -74,8 +74,12 @@ CConnectionDescription* CEngineCore::pConnectionFromAnalysisRecord(const SAnalys
     assigned->AddRef();
     return assigned;
   }
-  if (record.connection.empty()) return nullptr;
-  CConnectionDescription* described = m_analysis->pFindConnection(record.connection);
+  return pAnalysisConnection(record.connection);
+}
+
+CConnectionDescription* CEngineCore::pAnalysisConnection(const std::u16string& connection) {
+  CConnectionDescription* described =
+      m_analysis && !connection.empty() ? m_analysis->pFindConnection(connection) : nullptr;
   if (!described) return nullptr;
   if (CConnectionDescription* inUse = pConnectionInUse(described); inUse != described) {
     inUse->AddRef();
@@ -95,14 +99,31 @@ CConnectionDescription* CEngineCore::pGetSourceDescription(const std::u16string&
   return pLoadConnectionDescription(name);
 }
 
-CConnectionDescription* CEngineCore::pConnectionForFile(const std::u16string& name, CFileDescription&) {
-  CConnectionDescription* assigned = pGetAssignedConnection(name);
-  if (assigned) assigned->AddRef();
-  return assigned;
+CConnectionDescription* CEngineCore::pConnectionForFile(const std::u16string& name, CFileDescription& description) {
+  if (CConnectionDescription* assigned = pGetAssignedConnection(name)) {
+    assigned->AddRef();
+    return assigned;
+  }
+  const CFileSettings* settings = pGetFileSettings(name, nullptr, false, true);
+  if (settings && !settings->pszGetFolder().empty()) return nullptr;
+  // A declared file has no record in the analysis, even under a name it has.
+  SAnalysisFileRecord record;
+  if (!m_analysis || nKnownNameKind(description.Name()) == kKnownDeclared ||
+      !m_analysis->bGetFileRecord(description.Name(), &record))
+    return nullptr;
+  return pAnalysisConnection(record.connection);
+}
+
+std::u16string CEngineCore::pszConnectionFolder(const std::u16string& name, CFileDescription& description) {
+  CConnectionDescription* connection = pConnectionForFile(name, description);
+  if (!connection) return {};
+  std::u16string folder = connection->nGetProviderKind() == kProviderNative ? connection->source : u"";
+  connection->Release();
+  return folder;
 }
 
 CFileDescription* CEngineCore::pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
-                                                    const std::u16string& password) {
+                                                    const std::u16string& password, bool assignLocal) {
   uint32_t version = 0;
   if (!bReadAnalysisVersion(path.c_str(), &version)) {
     const std::u16string text = InternalErrorText(kModuleEngineCore, 21);
@@ -114,7 +135,21 @@ CFileDescription* CEngineCore::pLoadDescriptionFile(const std::u16string& name, 
     throw _CXErrorModule7(text.c_str(), kErrFileHeader, path.c_str(), name.c_str());
   }
   if (version < kTemporaryAnalysisOldest || version > kTemporaryAnalysisNewest) return nullptr;
-  return pReadAnalysisFormatDescription(name, path, password);
+  CFileDescription* description = pReadAnalysisFormatDescription(name, path, password);
+  const CConnectionDescription* assigned = assignLocal && description ? pGetAssignedConnection(name) : nullptr;
+  if (assigned && assigned->nGetProviderKind() != kProviderNative) {
+    CConnectionDescription* local = new CConnectionDescription;
+    local->provider = pszGetProviderName(kProviderNative, nullptr);
+    try {
+      AssignConnection(name, local);
+    } catch (...) {
+      local->Release();
+      if (description) description->Release();
+      throw;
+    }
+    local->Release();
+  }
+  return description;
 }
 
 CFileDescription* CEngineCore::pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,

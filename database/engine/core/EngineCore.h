@@ -361,16 +361,25 @@ class CEngineCore {
   CFileDescription* pFindDeclaredDescription(const std::u16string& name, int32_t* origin);
   CFileDescription* pDescriptionFromAnalysisOrDeclared(const std::u16string& name);
   CConnectionDescription* pGetConnectionDescription(const std::u16string& name);
+  // The connection of a file, one use for the caller: the one its settings
+  // assign; none when they give it a folder of its own; else the one the
+  // analysis names for its description (null without one).
   CConnectionDescription* pConnectionForFile(const std::u16string& name, CFileDescription& description);
   CConnectionDescription* pLoadConnectionDescription(const std::u16string& name);
   CConnectionDescription* pConnectionFromAnalysisRecord(const SAnalysisFileRecord& record);
+  // The analysis's connection of the name as this context holds it: its
+  // entry in the connection table, else a copy with the context's number.
+  CConnectionDescription* pAnalysisConnection(const std::u16string& connection);
+  // The source folder of a file's local connection; empty without one.
+  std::u16string pszConnectionFolder(const std::u16string& name, CFileDescription& description);
   CConnectionDescription* pGetConnectionDescriptionOf(CDataSource* source);
   CConnectionDescription* pGetSourceDescription(const std::u16string& name);
   // A description file: versions 1547 to 3071 are read, other accepted
   // versions give null; 70119 when its header cannot be read, 70132 for a
-  // refused version.
+  // refused version. With assignLocal, a file whose settings give it the
+  // connection of another engine is given one of this engine's own.
   CFileDescription* pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
-                                         const std::u16string& password);
+                                         const std::u16string& password, bool assignLocal = false);
   CFileDescription* pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,
                                                    const std::u16string& password);
   void ListDescriptionFileNames(const std::u16string& path, const std::u16string& password, uint32_t bits,
@@ -480,10 +489,6 @@ class CEngineCore {
   void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description);
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
-  // The source folder of the local connection the analysis gives the file,
-  // while the connection table holds it and the settings assign the file
-  // no connection; empty otherwise.
-  std::u16string LocalConnectionFolder(const std::u16string& name);
   void CloseFileSource(CDataSource* source);
   CAnalysisLink& CachedLink(const CAnalysisLink& link);
   void CloseRegisteredSource(CDataSource* source);

@@ -82,20 +82,9 @@ std::u16string CEngineCore::pszFilePath(const std::u16string& name, CFileDescrip
     return physical ? *physical : description.PhysicalName();
   }
   char16_t path[kEnginePathChars];
-  ComposeAbsolutePath(path, name, description.Folder(), LocalConnectionFolder(name), description.PhysicalName(),
-                      description.Extension());
+  ComposeAbsolutePath(path, name, description.Folder(), pszConnectionFolder(name, description),
+                      description.PhysicalName(), description.Extension());
   return path;
-}
-
-std::u16string CEngineCore::LocalConnectionFolder(const std::u16string& name) {
-  SAnalysisFileRecord record;
-  if (!m_analysis || !m_analysis->bGetFileRecord(pszResolveAlias(name), &record) || record.connection.empty())
-    return {};
-  if (pGetAssignedConnection(name)) return {};
-  const CConnection* entry = pFindConnection(record.connection);
-  const CConnectionDescription* connection = entry ? entry->pGetDescription() : nullptr;
-  if (!connection || connection->nGetProviderKind() != kProviderNative) return {};
-  return connection->source;
 }
 
 void CEngineCore::ComposeAbsolutePath(char16_t out[261], const std::u16string& name, const std::u16string& folder,

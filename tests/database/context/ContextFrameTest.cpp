@@ -57,6 +57,11 @@ TEST_F(ContextFrame, MemoryAndForeignFailuresBecomeTheirEngineErrors) {
   EXPECT_EQ(context_->nRunFramed({}, []() -> uintptr_t { throw std::bad_alloc(); }, 7), 7u);
   EXPECT_EQ(context_->LastError().nCode, 70151);
   EXPECT_EQ(context_->nStatus(), kErrorLevelError);
+  const auto debug = [&] {
+    const char16_t* lines = context_->LastError().pszDebug;
+    return std::u16string(lines ? lines : u"");
+  };
+  EXPECT_NE(debug().find(u"##MemoryException##"), std::u16string::npos);
   FramedCall levelTwo;
   levelTwo.levelTwo = true;
   context_->nRunFramed(levelTwo, []() -> uintptr_t { throw std::bad_alloc(); });
@@ -65,6 +70,8 @@ TEST_F(ContextFrame, MemoryAndForeignFailuresBecomeTheirEngineErrors) {
   EXPECT_EQ(context_->nRunFramed({}, []() -> uintptr_t { throw 3; }, 7), 7u);
   EXPECT_EQ(context_->nStatus(), kErrorLevelError);
   EXPECT_EQ(context_->LastError().nCode, 70199) << "internal failures publish as the engine's other errors";
+  EXPECT_NE(debug().find(u"##InternalError##"), std::u16string::npos);
+  EXPECT_EQ(debug().find(u"##MemoryException##"), std::u16string::npos) << "the earlier failure's line is gone";
 }
 
 TEST_F(ContextFrame, ARetryStatusRunsTheWorkAgainWithinTheCall) {
@@ -495,6 +502,21 @@ TEST(ContextTriggerSwitch, AnswersThePreviousStateThroughTheOperationTable) {
     EXPECT_EQ(previous, step.previous);
   }
   manager.ReleaseContext(context);
+}
+
+// Errors are reported against the execution context of the language
+// call the context runs in, the outermost of nested calls; none outside.
+TEST_F(ContextFrame, TheExecutionContextIsTheOneOfTheRunningLanguageCall) {
+  int outer = 0, inner = 0;
+  auto* host = reinterpret_cast<IExecContext*>(&outer);
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), 0u) << "no call runs";
+  context_->BeginProcedureHost(host);
+  context_->BeginProcedureHost(reinterpret_cast<IExecContext*>(&inner));
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), reinterpret_cast<uintptr_t>(host));
+  context_->EndProcedureHost();
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), reinterpret_cast<uintptr_t>(host));
+  context_->EndProcedureHost();
+  EXPECT_EQ(nCallContext(context_, kOpGetExecContext), 0u) << "the call has ended";
 }
 
 namespace {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
+#include "common/datetime/DateTime.h"
 #include "common/values/CTypedValue.h"
 #include "database/datasource/StoredKeyValue.h"
 #include "database/descriptions/FileDescription.h"
@@ -18,7 +20,8 @@ class StoredKeyValueTest : public ::testing::Test {
   void SetUp() override {
     description_ = new CFileDescription();
     description_->SetName(u"Orders");
-    for (auto [name, type, size] : {std::tuple{u"Code", 5, 4}, std::tuple{u"Name", 2, 10}}) {
+    for (auto [name, type, size] :
+         {std::tuple{u"Code", 5, 4}, std::tuple{u"Name", 2, 10}, std::tuple{u"At", 34, 8}}) {
       auto* item = new CItemDescription(name, type, size, 1, kKeyWithDuplicates);
       description_->AddItem(item);
       item->Release();
@@ -63,6 +66,21 @@ TEST_F(StoredKeyValueTest, TextItemsAndOpenBoundsTakeTheValueAsItStands) {
   int32_t n = 0;
   ASSERT_FALSE(IsFailure(bound.nGetInt32(&n)));
   EXPECT_EQ(n, std::numeric_limits<int32_t>::max());
+}
+
+// The largest text marker stands for the last moment a date and time
+// item can hold; the other texts are converted as they stand.
+TEST_F(StoredKeyValueTest, TheLargestMarkerOfADateAndTimeItemIsItsLastMoment) {
+  CTypedValue last;
+  last.SetType(kTypeDateTime);
+  const SDateTime moment{{31, 12, 9999}, 86399999};
+  std::memcpy(last.pData(), &moment, sizeof(moment));
+  EXPECT_EQ(Stored(2, Text(u"\uFFFF", 1)), Stored(2, last));
+  CTypedValue byte;
+  byte.SetAnsiText("\xFF");
+  EXPECT_EQ(Stored(2, byte), Stored(2, last));
+  const CTypedValue open = ConvertSearchValue(*description_->pGetItem(2), Text(u"\uFFFF", 1), true);
+  EXPECT_EQ(open.nLowType(), kTypeString) << "an open bound is taken as it stands";
 }
 
 }  // namespace

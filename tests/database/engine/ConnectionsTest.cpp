@@ -148,6 +148,49 @@ TEST_F(Connections, AFileOfAnAccessProviderFailsWithTheConnectionsErrorAndOpensN
   }
 }
 
+TEST_F(Connections, AFileTheAnalysisBindsToALocalConnectionLivesInItsFolderOpenOrNot) {
+  std::filesystem::create_directories(root_ + "/App/Old");
+  fixture::AnalysisSpec spec = Shop();
+  spec.connections.push_back(Described(u"Archive", u"NodraSQL", u"Old"));
+  spec.files[0].connection = u"Archive";
+  CDatabaseContext* context = pContextWith(spec);
+  CEngineCore& core = context->Core();
+  CConnectionDescription* before = core.pGetConnectionDescription(u"Customer");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->KeyText(), u"1Archive");
+  before->Release();
+
+  CDataSource* source = context->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
+  EXPECT_EQ(source->pGetPhysicalFile()->FullName(), u"\\App\\Old\\cust.fic") << "the connection's folder";
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/App/Old/cust.fic"));
+  CConnectionDescription* open = core.pGetConnectionDescription(u"Customer");
+  ASSERT_NE(open, nullptr) << "an open file keeps the connection of its description";
+  EXPECT_EQ(open->KeyText(), u"1Archive");
+  open->Release();
+  EXPECT_EQ(context->pGetOperationSource(u"Stock", kNeedReadWrite, true, u"")->pGetPhysicalFile()->FullName(),
+            u"\\App\\stock.fic")
+      << "a file without a connection stays in the analysis's folder";
+
+  core.pGetFileSettings(u"Customer", nullptr, true, true)->SetFolder(u"\\App");
+  core.CloseAllDataSources();
+  EXPECT_EQ(context->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"")->pGetPhysicalFile()->FullName(),
+            u"\\App\\cust.fic")
+      << "a folder given to the file comes first";
+}
+
+TEST_F(Connections, AFileTheAnalysisBindsToAnAccessProviderIsNotMadeLocally) {
+  fixture::AnalysisSpec spec = Shop();
+  spec.connections.push_back(Described(u"Outside", u"MySQL", u"host"));
+  spec.files[0].connection = u"Outside";
+  CDatabaseContext* context = pContextWith(spec);
+  CEngineCore& core = context->Core();
+  EXPECT_EQ(Raised([&] { core.pGetOrOpenDataSource(u"Customer", true, u"", true, 0); }).nCode,
+            int32_t(kErrConnectionNoReport));
+  EXPECT_EQ(core.pFindOpenDataSource(u"Customer"), nullptr);
+  EXPECT_FALSE(context->bCreateFile(u"Customer", u""));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/cust.fic")) << "no local file stands for the provider's table";
+}
+
 TEST(ProviderAccessKinds, EachProviderTypeHasItsAccessKind) {
   const struct {
     uint32_t type;

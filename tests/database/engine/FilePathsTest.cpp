@@ -138,7 +138,7 @@ TEST_F(FilePaths, ANewPathGivesTheFileItsFolderAndPhysicalName) {
   EXPECT_EQ(Core().pFindOpenDataSource(u"Stock"), nullptr) << "a new folder closes the open file";
 }
 
-TEST_F(FilePaths, AFileOfALocalConnectionIsInTheConnectionsFolderOnceTheConnectionIsInUse) {
+TEST_F(FilePaths, AFileOfALocalConnectionIsInTheConnectionsFolderWhetherTheConnectionIsOpenOrNot) {
   fixture::AnalysisSpec spec = Shop();
   fixture::AnalysisConnection archive;
   archive.name = u"Archive";
@@ -151,7 +151,7 @@ TEST_F(FilePaths, AFileOfALocalConnectionIsInTheConnectionsFolderOnceTheConnecti
   std::u16string path;
   CXError error;
   ASSERT_TRUE(context->Core().bGetFileFullPath(u"Stock", &path, error));
-  EXPECT_EQ(path, u"\\App\\stock.fic") << "the connection is not in use yet";
+  EXPECT_EQ(path, u"\\Old\\stock.fic") << "the connection is not open yet";
   ASSERT_TRUE(context->OpenConnection(u"Archive"));
   ASSERT_TRUE(context->Core().bGetFileFullPath(u"Stock", &path, error));
   EXPECT_EQ(path, u"\\Old\\stock.fic");
