@@ -350,6 +350,15 @@ class CEngineCore {
                                   CFileDescription* description, int32_t origin, const std::u16string* path,
                                   const std::u16string& password, uint32_t access, bool storedDescription);
   void CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description);
+  // The description wanted against the one held, as option 17 of the
+  // file's settings asks (72109, 72136); shown names the data file.
+  void CheckDescriptions(const std::u16string& name, const std::u16string& shown, const CFileDescription& wanted,
+                         const CFileDescription& held);
+  // A new local file of a description of the analysis or of an opened
+  // name, read against the description its data file stores.
+  CPhysicalFile* pCreateCheckedLocalFile(const std::u16string& name, bool checkStructure,
+                                         CFileDescription* description, const std::u16string& base,
+                                         const std::u16string& password);
   CFileDescription* pGetDescriptionInUse(const std::u16string& name);
   void DeclareDescription(CFileDescription* description, const std::u16string& name, const std::u16string& path);
   void CloseAliasSource(const std::u16string& alias);
