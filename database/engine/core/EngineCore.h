@@ -332,6 +332,19 @@ class CEngineCore {
                                  int32_t kind, uint32_t openFlags);
 
   // Physical files.
+  // While one is held, a new physical file takes the description in hand
+  // without reading the one its data file stores: the file is made anew,
+  // whatever structure a data file already there was written with.
+  class CMakingFile {
+   public:
+    explicit CMakingFile(CEngineCore& core) noexcept : m_core(core) { ++m_core.m_makingFiles; }
+    ~CMakingFile() { --m_core.m_makingFiles; }
+    CMakingFile(const CMakingFile&) = delete;
+    CMakingFile& operator=(const CMakingFile&) = delete;
+
+   private:
+    CEngineCore& m_core;
+  };
   CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t physicalKind);
   CPhysicalFile* pGetPhysicalFileForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
                                          const std::u16string& password, uint32_t access, bool storedDescription);
@@ -533,4 +546,5 @@ class CEngineCore {
   std::vector<CAnalysisLink> m_declaredLinks;
   std::deque<CAnalysisLink> m_linkCache;  // one record per link name
   uint32_t m_linksGeneration = 0;
+  int32_t m_makingFiles = 0;  // CMakingFile guards held
 };

@@ -130,7 +130,7 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
                : m_manager.pFindSharedFile(SharedKey(base, *description));
   if (!file) {
     *created = true;
-    const bool readStored = physicalKind == kPhysicalLocal && storedDescription &&
+    const bool readStored = physicalKind == kPhysicalLocal && storedDescription && m_makingFiles == 0 &&
                             (origin == kKnownOpened || origin == kKnownAnalysis);
     if (readStored) return pCreateCheckedLocalFile(name, checkStructure, description, base, password);
     return CreatePhysicalFile(name, description, base, physicalKind, provider ? connection : nullptr);
