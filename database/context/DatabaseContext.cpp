@@ -76,6 +76,7 @@ bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16str
 }
 
 CDataSource* CDatabaseContext::pCreateFile(const std::u16string& name, const std::u16string& password, uint32_t) {
+  const CEngineCore::CMakingFile making(m_core);
   CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
   source->Create(kAccessReadWrite, u"");
   return source;

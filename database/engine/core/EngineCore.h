@@ -333,6 +333,19 @@ class CEngineCore {
                                  int32_t kind, uint32_t openFlags);
 
   // Physical files.
+  // While one is held, a new physical file takes the description in hand
+  // without reading the one its data file stores: the file is made anew,
+  // whatever structure a data file already there was written with.
+  class CMakingFile {
+   public:
+    explicit CMakingFile(CEngineCore& core) noexcept : m_core(core) { ++m_core.m_makingFiles; }
+    ~CMakingFile() { --m_core.m_makingFiles; }
+    CMakingFile(const CMakingFile&) = delete;
+    CMakingFile& operator=(const CMakingFile&) = delete;
+
+   private:
+    CEngineCore& m_core;
+  };
   CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t physicalKind);
   CPhysicalFile* pGetPhysicalFileForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
                                          const std::u16string& password, uint32_t access, bool storedDescription);
@@ -351,6 +364,15 @@ class CEngineCore {
                                   CFileDescription* description, int32_t origin, const std::u16string* path,
                                   const std::u16string& password, uint32_t access, bool storedDescription);
   void CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description);
+  // The description wanted against the one held, as option 17 of the
+  // file's settings asks (72109, 72136); shown names the data file.
+  void CheckDescriptions(const std::u16string& name, const std::u16string& shown, const CFileDescription& wanted,
+                         const CFileDescription& held);
+  // A new local file of a description of the analysis or of an opened
+  // name, read against the description its data file stores.
+  CPhysicalFile* pCreateCheckedLocalFile(const std::u16string& name, bool checkStructure,
+                                         CFileDescription* description, const std::u16string& base,
+                                         const std::u16string& password);
   CFileDescription* pGetDescriptionInUse(const std::u16string& name);
   void DeclareDescription(CFileDescription* description, const std::u16string& name, const std::u16string& path);
   void CloseAliasSource(const std::u16string& alias);
@@ -535,4 +557,5 @@ class CEngineCore {
   std::vector<CAnalysisLink> m_declaredLinks;
   std::deque<CAnalysisLink> m_linkCache;  // one record per link name
   uint32_t m_linksGeneration = 0;
+  int32_t m_makingFiles = 0;  // CMakingFile guards held
 };

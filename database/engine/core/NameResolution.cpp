@@ -84,7 +84,7 @@ int32_t CEngineCore::nClassifyName(const std::u16string& name) {
   int32_t kind = 0;
   if (bNameKind(name, &kind)) return kind;
   if (bIsLinkName(name)) return 2;
-  if (m_analysis && m_analysis->bHasConnection(name)) return 7;
+  if (pFindConnection(name) || (m_analysis && m_analysis->bHasConnection(name))) return 7;
   return -1;
 }
 
@@ -118,7 +118,7 @@ bool CEngineCore::bIsLinkName(const std::u16string& name) const noexcept {
   try {
     CAnalysisLink link;
     for (uint32_t i = 0; m_analysis->bGetLink(i, &link); ++i)
-      if (CompareFoldedName(link.name.c_str(), name.c_str()) == 0) return true;
+      if (!link.bSkipped() && CompareFoldedName(link.name.c_str(), name.c_str()) == 0) return true;
   } catch (...) {
   }
   return false;

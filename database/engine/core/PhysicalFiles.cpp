@@ -55,6 +55,16 @@ std::u16string SharedKey(const std::u16string& base, const CFileDescription& des
   return base + (description.Extension().empty() ? std::u16string(u".fic") : description.Extension());
 }
 
+// A description read from a data file takes the names under which the
+// program knows the file.
+void TakeNamesOf(const CFileDescription& known, CFileDescription& stored) {
+  stored.SetName(known.Name());
+  stored.SetPhysicalName(known.PhysicalName());
+  stored.SetShortCode(known.ShortCode());
+  stored.SetExtension(known.Extension());
+  stored.SetFolder(known.Folder());
+}
+
 }  // namespace
 
 CPhysicalFile* CEngineCore::pCreatePhysicalFile(const std::u16string& path, int32_t physicalKind) {
@@ -98,8 +108,8 @@ CPhysicalFile* CEngineCore::pGetPhysicalFileForDescription(CFileDescription* des
 }
 
 CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool checkStructure, bool* created,
-                                             CFileDescription* description, int32_t, const std::u16string* path,
-                                             const std::u16string&, uint32_t, bool) {
+                                             CFileDescription* description, int32_t origin, const std::u16string* path,
+                                             const std::u16string& password, uint32_t, bool storedDescription) {
   int32_t physicalKind = kPhysicalLocal;
   CConnectionDescription* connection = pConnectionForFile(name, *description);
   CConnectionUse use(connection);
@@ -120,6 +130,9 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
                : m_manager.pFindSharedFile(SharedKey(base, *description));
   if (!file) {
     *created = true;
+    const bool readStored = physicalKind == kPhysicalLocal && storedDescription && m_makingFiles == 0 &&
+                            (origin == kKnownOpened || origin == kKnownAnalysis);
+    if (readStored) return pCreateCheckedLocalFile(name, checkStructure, description, base, password);
     return CreatePhysicalFile(name, description, base, physicalKind, provider ? connection : nullptr);
   }
   if (checkStructure) {
@@ -140,6 +153,26 @@ CPhysicalFile* CEngineCore::CreatePhysicalFile(const std::u16string& name, CFile
   CPhysicalFile* file = m_manager.pOpenPhysicalFile(description, path, physicalKind, connection);
   if (!file) RaiseCoreError(kErrNotATableKind, 14, name.c_str());
   return file;
+}
+
+CPhysicalFile* CEngineCore::pCreateCheckedLocalFile(const std::u16string& name, bool checkStructure,
+                                                    CFileDescription* description, const std::u16string& base,
+                                                    const std::u16string& password) {
+  const std::u16string path = SharedKey(base, *description);
+  CFileDescription* stored = nullptr;
+  try {
+    stored = pReadFileDescription(path, password, name);
+  } catch (...) {
+    // No readable data file there: its own open reports why.
+  }
+  if (!stored) return CreatePhysicalFile(name, description, base, kPhysicalLocal, nullptr);
+  CDescriptionUse use(stored);
+  TakeNamesOf(*description, *stored);
+  if (checkStructure) CheckDescriptions(name, path, *description, *stored);
+  // A file whose structure differs is opened, when its check lets it pass,
+  // with the structure it was written with.
+  const bool same = description->bCompare(*stored, kCompareItems | kCompareKeys, nullptr);
+  return CreatePhysicalFile(name, same ? description : stored, base, kPhysicalLocal, nullptr);
 }
 
 CPhysicalFile* CEngineCore::pGetPhysicalFileForDescriptionRef(CFileDescription** description,
@@ -180,6 +213,14 @@ CFileDescription* CEngineCore::pGetDescriptionOfName(const std::u16string& name,
 void CEngineCore::CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description) {
   CFileDescription* held = file.pGetDescription();
   if (!held || held == &description) return;
+  // A provider file's full name holds its connection's password: its
+  // table name stands for it.
+  const std::u16string& shown = file.nKind() == kPhysicalProvider ? file.Name() : file.FullName();
+  CheckDescriptions(name, shown, description, *held);
+}
+
+void CEngineCore::CheckDescriptions(const std::u16string& name, const std::u16string& shown,
+                                    const CFileDescription& wanted, const CFileDescription& held) {
   const CFileSettings* settings = pGetFileSettings(name, nullptr, false, true);
   const int32_t mode = (settings ? *settings : m_defaultSettings).nGetFileOption(kStructureCheckOption);
   uint32_t parts = 0;
@@ -193,11 +234,8 @@ void CEngineCore::CheckStructure(CPhysicalFile& file, const std::u16string& name
   } else {
     return;
   }
-  // A provider file's full name holds its connection's password: its
-  // table name stands for it.
-  const std::u16string& shown = file.nKind() == kPhysicalProvider ? file.Name() : file.FullName();
   _CXErrorModule7 error(u"##InternalError##", code, name.c_str(), shown.c_str());
-  if (description.bCompare(*held, parts, &error.Error())) return;
+  if (wanted.bCompare(held, parts, &error.Error())) return;
   error.Error().SetInfoItem(EIT_LOGICALTABLENAME, name.c_str());
   error.Error().SetInfoItem(EIT_PATHFIC, shown.c_str());
   if (m_analysis) error.Error().SetInfoItem(EIT_PATHKVD, m_analysis->Name().c_str());

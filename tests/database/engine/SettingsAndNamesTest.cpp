@@ -151,6 +151,36 @@ TEST_F(SettingsAndNames, AliasChainsAndTheKindsOfNames) {
             int32_t(kErrNoDescriptionSource));
 }
 
+// A connection the program described is classified as one, as the
+// analysis's are; a link the analysis marks as skipped names nothing.
+TEST_F(SettingsAndNames, DescribedConnectionsAndOnlyLinksInUseAreClassified) {
+  fixture::AnalysisSpec spec = Shop();
+  fixture::AnalysisLinkSpec link;
+  link.sourceFile = u"Customer";
+  link.sourceItem = u"Quantity";
+  link.targetFile = u"Stock";
+  link.targetItem = u"Amount";
+  link.name = u"Holds";
+  spec.links.push_back(link);
+  link.name = u"Hidden";
+  link.flags = kLinkSkipped;
+  spec.links.push_back(link);
+  CDatabaseContext* context = pContextWith(spec);
+  SConnectionParameters depot;
+  depot.name = u"Depot";
+  depot.provider = u"NodraSQL";
+  depot.source = u"\\App\\depot";
+  context->Core().DescribeConnection(depot);
+  const struct {
+    const char16_t* name;
+    int32_t classified;
+  } cases[] = {{u"Depot", 7}, {u"DEPOT", 7}, {u"Holds", 2}, {u"Hidden", -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(context->nClassifyName(c.name), c.classified)
+        << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+  manager_.ReleaseContext(context);
+}
+
 // A temporary name is a declared one the analysis does not describe with
 // fewer than two uses; forgetting it drops what it names. The aliases
 // on local files need no server to be told.
