@@ -212,6 +212,11 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
       return;
     case ui::WM_KEYDOWN:
     case ui::WM_SYSKEYDOWN:
+      // The open full-screen list is chosen from by Enter.
+      if (wParam == ui::VK_RETURN && pFullScreenWindow && bDroppedDownFlag && bUseFullScreenDrop()) {
+        take(0);
+        return OnFullScreenChoice();
+      }
       if (bMovesFocusOnSmartphone(wParam)) {
         take(0);
         return wParam == ui::VK_UP ? pContainer->SetFocusBack(this) : pContainer->SetFocusToField(this);
