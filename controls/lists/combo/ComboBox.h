@@ -184,6 +184,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bSelectRowByValue(const CTypedValue& value) noexcept;
 
   // Keys and typing.
+  // Only an enabled combo in the active state takes keys, characters and
+  // openings.
+  bool bTakesInput() noexcept { return nState == kActive && bIsEnabled(); }
   int32_t OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
   void RestoreTextBeforeDrop() noexcept;
   void AutoComplete() noexcept;

@@ -41,7 +41,7 @@ int32_t nScreenHeight(ui::Hwnd window) {
 }  // namespace
 
 bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
-  if (!hWnd() || !bIsEnabled() || nState != kActive) return false;
+  if (!hWnd() || !bTakesInput()) return false;
   if (bEditable ? !bOwnsWindow(ui::GetFocus()) : ui::GetFocus() != hWnd()) {
     ui::SetFocus(bEditable && hNativeEdit() ? hNativeEdit() : hWnd());
     if (!bOwnsWindow(ui::GetFocus())) return false;

@@ -87,7 +87,7 @@ int32_t CComboHandler::OnMove(CFieldEvent& event) noexcept {
 
 int32_t CComboHandler::OnCharacter(char16_t character) noexcept {
   CListBox* list = combo_->pListPart();
-  if (combo_->bEditable || !list || character < kFirstTypedCharacter) return 0;
+  if (!combo_->bTakesInput() || combo_->bEditable || !list || character < kFirstTypedCharacter) return 0;
   const int32_t before = list->nGetValidCurrentRow();
   if (list->TypedSearch(character) >= 0 && list->nGetValidCurrentRow() != before)
     combo_->OnRowChosen(list, CComboBox::kChosenByKey);
