@@ -272,6 +272,11 @@ int32_t CComboBox::OnNativeNotice(uint32_t code) noexcept {
       if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
       pList->EnsureCurrentVisible();
     }
+    // A row selected outside the band joins it; the band shows at the top.
+    if (bSelectionHistoryEnabled() && nSelectedRow >= 0 && !pList->bFindInHistoryBand(nSelectedRow, nullptr)) {
+      pList->ScrollToTop();
+      AddToSelectionHistory();
+    }
     GetValue(&valueBeforeDrop);
     return pszPopupWindow.empty() ? 0 : 1;
   }

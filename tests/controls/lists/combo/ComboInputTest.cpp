@@ -276,6 +276,8 @@ namespace ui = platform::ui;
 TEST_F(ComboTest, ATapOnAHistoryRowChoosesItsRow) {
   combo_->bSelectionHistory = 1;
   Open(false, {u"Paris", u"Parme", u"Lyon", u"Nice"});
+  // No row selected: the opening adds none to the band.
+  combo_->SelectRow(-1);
   CListBox* list = combo_->pListPart();
   const int32_t h = list->nGetRowHeight();
   auto choose = [&](int32_t y) {
