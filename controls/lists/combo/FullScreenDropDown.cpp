@@ -48,9 +48,9 @@ bool CFullScreenDropDown::bCreate() noexcept {
   if (list_->hWnd()) return true;
   ui::Rect area{};
   GetListRect(&area);
+  // The list part stays a field of the combo's window (its code context
+  // and database context are that window's).
   if (!list_->bCreateFieldWindow(hWnd(), true, nullptr, &area)) return false;
-  // Its keys go through this window's key handling.
-  list_->pWindow = this;
   list_->InitialFill(nullptr, &combo_);
   return true;
 }
@@ -79,10 +79,12 @@ bool CFullScreenDropDown::bIsOwnWindow(ui::Hwnd window) noexcept {
   return window && (window == hWnd() || (list_ && window == list_->hWnd()));
 }
 
-bool CFullScreenDropDown::bWindowTakesKey(uint32_t key, int32_t lParam) noexcept {
-  if (key != ui::VK_RETURN) return CWindow::bWindowTakesKey(key, lParam);
+void CFullScreenDropDown::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t,
+                                         int32_t* result, int32_t* handled) noexcept {
+  if (child != list_ || message != ui::WM_KEYDOWN || wParam != ui::VK_RETURN) return;
+  *result = 0;
+  *handled = 1;
   Choose();
-  return true;
 }
 
 // The choice may close the combo's window, which releases this one.

@@ -31,8 +31,9 @@ class CFullScreenDropDown final : public CWindow {
   // The window and its list part's window are the combo's.
   bool bIsOwnWindow(platform::ui::Hwnd window) noexcept;
 
-  // Enter chooses the current row, as "OK" does.
-  bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
+  // Enter in the list chooses its current row, as "OK" does.
+  void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                      int32_t* handled) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
  protected:

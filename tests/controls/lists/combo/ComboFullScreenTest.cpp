@@ -115,6 +115,7 @@ TEST_F(ComboFullScreen, TheListOpensOverTheWholeScreenAndOkChoosesItsCurrentRow)
   ASSERT_NE(drop, nullptr) << "made with the combo's window";
   CListBox* list = combo->pListPart();
   EXPECT_EQ(ui::ParentOf(list->hWnd()), drop->hWnd()) << "the list part lives in it";
+  EXPECT_EQ(list->pWindow, window) << "its code and data context stay the combo's window's";
   EXPECT_FALSE(ui::IsWindowVisible(drop->hWnd()));
   EXPECT_EQ(combo->nButtonWidth, 26);
   auto* menu = dynamic_cast<CMenu*>(drop->MenuBar);
