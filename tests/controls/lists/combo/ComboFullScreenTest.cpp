@@ -32,22 +32,24 @@ namespace display = platform::display;
 
 constexpr uint32_t kF4 = 0x73;
 
-Bytes CityCombo() {
+Bytes CityCombo(const std::u16string& name = u"CMB_City", int32_t y = 10, int32_t rank = 0) {
   fixture::ListBoxPartSpec rows;
   rows.initialRows = u"Paris\r\nParme\r\nLyon";
   fixture::FieldRecordSpec list;
   list.kind = CListBox::kControlType;
   list.appearance = fixture::DefaultAppearanceRecord(list.kind);
-  list.base.name = u"CMB_City_LIST";
+  list.base.name = name + u"_LIST";
   list.kindPart = fixture::ListBoxPart(rows);
   fixture::ComboPartSpec combo;
   combo.listRecord = fixture::FieldRecord(list);
   combo.fullScreenDrop = 1;
   fixture::FieldRecordSpec record;
   record.kind = CComboBox::kControlType;
-  record.base.name = u"CMB_City";
+  record.base.name = name;
   record.caption = u"&City";
-  record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
+  record.tabIndex = rank;
+  record.order = rank + 1;
+  record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = 22;
   record.kindPart = fixture::ComboPart(combo);
   return fixture::FieldRecord(record);
 }
@@ -64,7 +66,7 @@ class ComboFullScreen : public WindowOpening {
     profile.platform = platform;
     display::SetDeviceProfile(profile);
     fixture::WindowSpec spec = BasicWindow(7126);
-    spec.fieldList = ListOf({CityCombo()});
+    spec.fieldList = ListOf({CityCombo(), CityCombo(u"CMB_Town", 50, 1)});
     window = Loaded(spec);
     // The described window keeps the suite's stand-in menu; the soft keys'
     // menu is the library's own, as at library start.
@@ -176,6 +178,17 @@ TEST_F(ComboFullScreen, ATapOnARowChoosesIt) {
   EXPECT_FALSE(combo->bIsDroppedDown());
   EXPECT_EQ(Value(), 3);
   EXPECT_TRUE(Seen(CComboBox::kEventSelection));
+}
+
+// The keys of the open list are the full-screen window's: Tab does not
+// reach the window behind it.
+TEST_F(ComboFullScreen, TabInTheOpenListStaysInIt) {
+  OpenOn(display::PlatformType::kSmartphone);
+  OpenByKey();
+  ASSERT_TRUE(combo->bIsDroppedDown());
+  Press(ui::VK_TAB);
+  EXPECT_EQ(ui::GetFocus(), combo->pListPart()->hWnd());
+  EXPECT_TRUE(combo->bIsDroppedDown());
 }
 
 TEST_F(ComboFullScreen, TheWindowGoesWithTheCombosWindow) {
