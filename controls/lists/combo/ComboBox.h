@@ -33,8 +33,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // Open reasons.
   static constexpr int32_t kOpenByKey = 1, kOpenByTap = 2, kOpenByProgram = 4;
   // Close reasons.
-  static constexpr int32_t kCloseByEdit = 0, kCloseByFullScreen = 1, kCloseByTap = 2, kCloseByEscape = 3, kCloseByEnter = 4,
-                           kCloseByFocus = 5, kCloseByProgram = 7, kCloseByPopup = 8;
+  static constexpr int32_t kCloseByEdit = 0, kCloseByFullScreen = 1, kCloseByTap = 2, kCloseByEscape = 3,
+                           kCloseByEnter = 4, kCloseByFocus = 5, kCloseByProgram = 7, kCloseByPopup = 8;
   // A row chosen by the value a popup window returned.
   static constexpr int32_t kChosenByPopup = 6;
   // The private message the closing event is announced with.

@@ -247,7 +247,8 @@ void CComboBox::PlaceDropDown() noexcept {
 }
 
 void CComboBox::MoveListPart(ui::Hwnd list, const ui::Rect& rect) noexcept {
-  ui::SetWindowPosition(list, 0, rect.left, rect.top, rect.Width(), rect.Height(), ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  ui::SetWindowPosition(list, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
   pList->nClientWidth = pList->nWidth = rect.Width();
   pList->nClientHeight = pList->nHeight = rect.Height();
   pList->nRecomputeVisibleRows();

@@ -79,12 +79,18 @@ bool CFullScreenDropDown::bIsOwnWindow(ui::Hwnd window) noexcept {
   return window && (window == hWnd() || (list_ && window == list_->hWnd()));
 }
 
-void CFullScreenDropDown::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t,
+// The list's key-downs are its own: the window behind the drop-down, whose
+// field the list stays, sees none of them (no shortcut, cancel or focus
+// move of a window the user does not see).
+void CFullScreenDropDown::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam,
                                          int32_t* result, int32_t* handled) noexcept {
-  if (child != list_ || message != ui::WM_KEYDOWN || wParam != ui::VK_RETURN) return;
-  *result = 0;
+  if (child != list_ || (message != ui::WM_KEYDOWN && message != ui::WM_SYSKEYDOWN)) return;
   *handled = 1;
-  Choose();
+  *result = 0;
+  if (message == ui::WM_KEYDOWN && wParam == ui::VK_RETURN) return Choose();
+  WindowHandler routine = list_->pGetWindowHandlerFor(message);
+  *result = routine ? routine(list_, wParam, lParam)
+                    : list_->nDefaultProcessing(list_->hWnd(), message, wParam, lParam);
 }
 
 // The choice may close the combo's window, which releases this one.

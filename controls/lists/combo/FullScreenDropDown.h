@@ -31,7 +31,8 @@ class CFullScreenDropDown final : public CWindow {
   // The window and its list part's window are the combo's.
   bool bIsOwnWindow(platform::ui::Hwnd window) noexcept;
 
-  // Enter in the list chooses its current row, as "OK" does.
+  // Enter in the list chooses its current row, as "OK" does; its other
+  // keys go to the list alone.
   void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                       int32_t* handled) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;

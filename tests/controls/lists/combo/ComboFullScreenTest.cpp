@@ -10,7 +10,6 @@
 #include "controls/lists/combo/FullScreenDropDown.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/standard/menus/Menu.h"
-#include "controls/standard/menus/MenuKind.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/ui/Input.h"
@@ -19,7 +18,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
-#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/FormWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -59,28 +58,30 @@ struct Events final : IEventObserver {
   std::vector<uint32_t> seen;
 };
 
-class ComboFullScreen : public WindowOpening {
+class ComboFullScreen : public FormWindowTest {
  protected:
   void OpenOn(display::PlatformType platform) {
     display::DeviceProfile profile = display::DefaultDeviceProfile();
     profile.platform = platform;
     display::SetDeviceProfile(profile);
-    fixture::WindowSpec spec = BasicWindow(7126);
-    spec.fieldList = ListOf({CityCombo(), CityCombo(u"CMB_Town", 50, 1)});
+    fixture::WindowSpec spec = FormWindow();
+    spec.fieldList = ListOf({CityCombo(), CityCombo(u"CMB_Town", 50, 1),
+                             ButtonRecord(u"BTN_Cancel", 2, 90, ui::VK_ESCAPE)});
     window = Loaded(spec);
-    // The described window keeps the suite's stand-in menu; the soft keys'
-    // menu is the library's own, as at library start.
-    InstallMenuKind();
     ASSERT_TRUE(Open(window, false));
     ui::RunUntilIdle();
     combo = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_City"));
     ASSERT_NE(combo, nullptr);
     combo->pEventObserver = &events;
+    cancel = window->pFindField(u"BTN_Cancel");
+    ASSERT_NE(cancel, nullptr);
+    cancel->pEventObserver = &cancelLog;
   }
   void TearDown() override {
     if (combo) combo->pEventObserver = nullptr;
     display::SetDeviceProfile(display::DefaultDeviceProfile());
-    WindowOpening::TearDown();
+    if (cancel) cancel->pEventObserver = nullptr;
+    FormWindowTest::TearDown();
   }
   void OpenByKey() {
     ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
@@ -108,7 +109,10 @@ class ComboFullScreen : public WindowOpening {
 
   CWindow* window = nullptr;
   CComboBox* combo = nullptr;
+  CField* cancel = nullptr;
   Events events;
+  std::vector<std::u16string> clicks;
+  EventLog cancelLog{&clicks, u"BTN_Cancel"};
 };
 
 TEST_F(ComboFullScreen, TheListOpensOverTheWholeScreenAndOkChoosesItsCurrentRow) {
@@ -180,14 +184,17 @@ TEST_F(ComboFullScreen, ATapOnARowChoosesIt) {
   EXPECT_TRUE(Seen(CComboBox::kEventSelection));
 }
 
-// The keys of the open list are the full-screen window's: Tab does not
-// reach the window behind it.
-TEST_F(ComboFullScreen, TabInTheOpenListStaysInIt) {
+// The keys of the open list are the full-screen window's: Tab and the
+// shortcuts of the window behind it do not reach that window.
+TEST_F(ComboFullScreen, TheKeysOfTheOpenListStayInIt) {
   OpenOn(display::PlatformType::kSmartphone);
   OpenByKey();
   ASSERT_TRUE(combo->bIsDroppedDown());
   Press(ui::VK_TAB);
   EXPECT_EQ(ui::GetFocus(), combo->pListPart()->hWnd());
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  Press(ui::VK_ESCAPE);
+  EXPECT_TRUE(clicks.empty()) << "the cancel button behind is not pressed";
   EXPECT_TRUE(combo->bIsDroppedDown());
 }
 
