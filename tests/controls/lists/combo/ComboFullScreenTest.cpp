@@ -156,6 +156,7 @@ TEST_F(ComboFullScreen, TheListOpensOverTheWholeScreenAndOkChoosesItsCurrentRow)
   EXPECT_FALSE(combo->bIsDroppedDown());
   EXPECT_FALSE(ui::IsWindowVisible(drop->hWnd()));
   EXPECT_EQ(Value(), 2);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Parme") << "the closed field shows the choice";
   EXPECT_TRUE(Seen(CComboBox::kEventAfterClose)) << "a choice in the window closes with the event";
   EXPECT_TRUE(Seen(CComboBox::kEventSelection));
   EXPECT_TRUE(combo->bOwnsWindow(ui::GetFocus())) << "the focus is back in the combo";
