@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "common/errors/CXError.h"
+#include "controls/lists/combo/FullScreenDropDown.h"
 #include "controls/lists/combo/handler/ComboHandler.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/combo/painter/ComboPainter.h"
@@ -79,6 +81,7 @@ void InstallComboBoxKind() noexcept { SetKindCreator(CComboBox::kControlType, CC
 CComboBox::CComboBox() noexcept = default;
 
 CComboBox::~CComboBox() {
+  DropFullScreenWindow();
   ReleaseListPart();
   if (pEdit) {
     pEdit->pContainerField = nullptr;
@@ -132,7 +135,8 @@ ui::Hwnd CComboBox::hNativeEdit() noexcept {
 }
 
 bool CComboBox::bOwnsWindow(ui::Hwnd window) noexcept {
-  return window && (window == hWnd() || window == hNativeList() || window == hNativeEdit());
+  return window && (window == hWnd() || window == hNativeList() || window == hNativeEdit() ||
+                    (pFullScreenWindow && pFullScreenWindow->bIsOwnWindow(window)));
 }
 
 void CComboBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
@@ -143,7 +147,8 @@ void CComboBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) no
     if (nDefaultProcessing(hWnd(), ui::WM_CREATE, wParam, lParam) < 0) return;
   }
   ui::SetWindowWord(hWnd(), ui::GWL_ID, hWnd());
-  BindListWindow();
+  if (bUseFullScreenDrop()) MakeFullScreenWindow();
+  else BindListWindow();
   if (bEditable) {
     pGetEditPart();
     BindEditWindow();
@@ -165,6 +170,20 @@ void CComboBox::BindListWindow() noexcept {
   uint32_t flag = 1;
   pList->AfterCreate(&flag, 0, 0);
   pList->InitialFill(nullptr, this);
+}
+
+// On a Smartphone the list part lives in the full-screen window.
+void CComboBox::MakeFullScreenWindow() noexcept {
+  if (pFullScreenWindow || !pList) return;
+  pFullScreenWindow = new CFullScreenDropDown(*this);
+  if (pFullScreenWindow && !pFullScreenWindow->bCreate()) DropFullScreenWindow();
+}
+
+void CComboBox::DropFullScreenWindow() noexcept {
+  CFullScreenDropDown* window = std::exchange(pFullScreenWindow, nullptr);
+  if (!window) return;
+  window->DestroyOwnWindow();
+  window->nReleaseReference();
 }
 
 void CComboBox::BindEditWindow() noexcept {

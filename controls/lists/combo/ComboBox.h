@@ -17,6 +17,7 @@
 
 class CListBox;
 class CEdit;
+class CFullScreenDropDown;
 
 class CComboBox : public CCompanionField, public IComboListOwner {
  public:
@@ -32,8 +33,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // Open reasons.
   static constexpr int32_t kOpenByKey = 1, kOpenByTap = 2, kOpenByProgram = 4;
   // Close reasons.
-  static constexpr int32_t kCloseByEdit = 0, kCloseByTap = 2, kCloseByEscape = 3, kCloseByEnter = 4,
-                           kCloseByFocus = 5, kCloseByProgram = 7, kCloseByPopup = 8;
+  static constexpr int32_t kCloseByEdit = 0, kCloseByFullScreen = 1, kCloseByTap = 2, kCloseByEscape = 3,
+                           kCloseByEnter = 4, kCloseByFocus = 5, kCloseByProgram = 7, kCloseByPopup = 8;
   // A row chosen by the value a popup window returned.
   static constexpr int32_t kChosenByPopup = 6;
   // The private message the closing event is announced with.
@@ -99,6 +100,11 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bIsDroppedDown() noexcept;
   // The drop-down is the full-screen window of a Smartphone.
   bool bUseFullScreenDrop() noexcept;
+  // "OK" or Enter in the full-screen window: it closes and its list's
+  // current row is chosen.
+  void OnFullScreenChoice() noexcept;
+  // Told to close and released with the combo's window.
+  void DropFullScreenWindow() noexcept;
   // The pushed look; pushing cancels an opening under way.
   void SetPushedState(int32_t pushed) noexcept;
   void ShowDropDown(bool open) noexcept;
@@ -178,6 +184,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bSelectRowByValue(const CTypedValue& value) noexcept;
 
   // Keys and typing.
+  // Only an enabled combo in the active state takes keys, characters and
+  // openings.
+  bool bTakesInput() noexcept { return nState == kActive && bIsEnabled(); }
   int32_t OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
   void RestoreTextBeforeDrop() noexcept;
   void AutoComplete() noexcept;
@@ -347,6 +356,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bRowValueIsText = 0;
   int32_t bRowsHaveKeys = 0;
   int32_t bFullScreenDrop = 1;
+  CFullScreenDropDown* pFullScreenWindow = nullptr;
   int32_t bImageList = 0;
   std::u16string pszTextBeforeDrop;
   int32_t bTextBeforeDropSaved = 0;
@@ -359,6 +369,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
  private:
   void BindListWindow() noexcept;
+  void MakeFullScreenWindow() noexcept;
+  void ShowFullScreenDrop() noexcept;
+  void PlaceFullScreenList() noexcept;
+  void MoveListPart(platform::ui::Hwnd list, const platform::ui::Rect& rect) noexcept;
   void BindEditWindow() noexcept;
   void ApplyTextFont() noexcept;
   void LayOutEdit() noexcept;

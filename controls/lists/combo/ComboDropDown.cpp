@@ -6,6 +6,7 @@
 
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/combo/FullScreenDropDown.h"
 #include "controls/lists/combo/handler/ComboHandler.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/controls/ComboBox.h"
@@ -40,7 +41,7 @@ int32_t nScreenHeight(ui::Hwnd window) {
 }  // namespace
 
 bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
-  if (!hWnd() || !bIsEnabled() || nState != kActive) return false;
+  if (!hWnd() || !bTakesInput()) return false;
   if (bEditable ? !bOwnsWindow(ui::GetFocus()) : ui::GetFocus() != hWnd()) {
     ui::SetFocus(bEditable && hNativeEdit() ? hNativeEdit() : hWnd());
     if (!bOwnsWindow(ui::GetFocus())) return false;
@@ -110,6 +111,12 @@ void CComboBox::ShowDropDown(bool open) noexcept {
     }
     return;
   }
+  if (bUseFullScreenDrop()) {
+    if (open) return ShowFullScreenDrop();
+    if (pFullScreenWindow) pFullScreenWindow->Hide();
+    bDroppedDownFlag = 0;
+    return;
+  }
   if (open) {
     bDroppedDownFlag = 1;
     nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 1, 0);
@@ -119,8 +126,31 @@ void CComboBox::ShowDropDown(bool open) noexcept {
   nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 0, 0);
 }
 
+// The full-screen window covers the screen with the list part, its
+// selected row current and in view.
+void CComboBox::ShowFullScreenDrop() noexcept {
+  if (!pFullScreenWindow || !pList) return;
+  bDroppedDownFlag = 1;
+  pList->ApplyCachedValue();
+  // Placed once shown: the handheld shell gives the window its area then.
+  pFullScreenWindow->Show();
+  PlaceDropDown();
+  pList->Invalidate(nullptr, 1);
+  pList->UpdateScrollBars();
+  if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
+  pList->EnsureCurrentVisible();
+}
+
+void CComboBox::OnFullScreenChoice() noexcept {
+  if (!bDroppedDownFlag || !pList) return;
+  nAddReference();
+  bTextBeforeDropSaved = 0;
+  if (bCloseDropDown(kCloseByFullScreen) && bHasLiveWindow()) OnRowChosen(pList, kChosenByKey);
+  nReleaseReference();
+}
+
 bool CComboBox::bIsDroppedDown() noexcept {
-  if (bPopupWindowMode()) return bDroppedDownFlag != 0;
+  if (bPopupWindowMode() || bUseFullScreenDrop()) return bDroppedDownFlag != 0;
   return hWnd() && nDefaultProcessing(hWnd(), ui::CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
@@ -129,7 +159,8 @@ bool CComboBox::bCloseDropDown(int32_t reason) noexcept {
   bClosing = 1;
   ShowDropDown(false);
   // The native list drops its highlighted row unless a row was chosen.
-  if (!bPopupWindowMode() && reason != kCloseByTap && reason != kCloseByEnter && pList)
+  const bool native = !bPopupWindowMode() && !bUseFullScreenDrop();
+  if (native && reason != kCloseByTap && reason != kCloseByEnter && pList)
     pList->SetCurrentAndSelect(nSelectedRow);
   if (pList && pList->hWnd() && ui::GetCapture() == pList->hWnd()) ui::ReleaseCapture();
   bPressed = 0;
@@ -201,6 +232,7 @@ void CComboBox::ComputeDropDownPosition(int32_t width, int32_t* height, int32_t*
 }
 
 void CComboBox::PlaceDropDown() noexcept {
+  if (bUseFullScreenDrop()) return PlaceFullScreenList();
   const ui::Hwnd list = hNativeList();
   if (!pList || !list) return;
   ui::Rect client{};
@@ -211,11 +243,24 @@ void CComboBox::PlaceDropDown() noexcept {
   int32_t height = nGetDropDownHeight(), x = 0, y = 0;
   bool above = false;
   ComputeDropDownPosition(width, &height, &x, &y, &above);
-  ui::SetWindowPosition(list, 0, x - 1, y, width + 2, height, ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
-  pList->nClientWidth = pList->nWidth = width + 2;
-  pList->nClientHeight = pList->nHeight = height;
+  MoveListPart(list, {x - 1, y, x + width + 1, y + height});
+}
+
+void CComboBox::MoveListPart(ui::Hwnd list, const ui::Rect& rect) noexcept {
+  ui::SetWindowPosition(list, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  pList->nClientWidth = pList->nWidth = rect.Width();
+  pList->nClientHeight = pList->nHeight = rect.Height();
   pList->nRecomputeVisibleRows();
   pList->UpdateScrollBars();
+}
+
+// The list part fills the full-screen window.
+void CComboBox::PlaceFullScreenList() noexcept {
+  if (!pFullScreenWindow || !pList || !pList->hWnd()) return;
+  ui::Rect area{};
+  pFullScreenWindow->GetListRect(&area);
+  MoveListPart(pList->hWnd(), area);
 }
 
 // The native control's notices, reflected to the field: the list opens
@@ -227,6 +272,11 @@ int32_t CComboBox::OnNativeNotice(uint32_t code) noexcept {
     if (pList && pList->hWnd()) {
       if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
       pList->EnsureCurrentVisible();
+    }
+    // A row selected outside the band joins it; the band shows at the top.
+    if (bSelectionHistoryEnabled() && nSelectedRow >= 0 && !pList->bFindInHistoryBand(nSelectedRow, nullptr)) {
+      pList->ScrollToTop();
+      AddToSelectionHistory();
     }
     GetValue(&valueBeforeDrop);
     return pszPopupWindow.empty() ? 0 : 1;

@@ -33,7 +33,7 @@ bool bMovesInRows(uint32_t key) {
 }  // namespace
 
 int32_t CComboBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
-  if (!pList || nState != kActive || !bIsEnabled()) return 0;
+  if (!pList || !bTakesInput()) return 0;
   const bool shift = ui::AsyncKeyState(ui::VK_SHIFT) < 0;
   // The key data's Alt flag, or Alt held (the display marks no key data).
   bool alt = (keyData & kAltFlag) != 0 || ui::KeyState(ui::VK_MENU) < 0;
@@ -212,6 +212,11 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
       return;
     case ui::WM_KEYDOWN:
     case ui::WM_SYSKEYDOWN:
+      // The open full-screen list is chosen from by Enter.
+      if (wParam == ui::VK_RETURN && pFullScreenWindow && bDroppedDownFlag && bUseFullScreenDrop()) {
+        take(0);
+        return OnFullScreenChoice();
+      }
       if (bMovesFocusOnSmartphone(wParam)) {
         take(0);
         return wParam == ui::VK_UP ? pContainer->SetFocusBack(this) : pContainer->SetFocusToField(this);

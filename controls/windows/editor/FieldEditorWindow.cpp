@@ -9,7 +9,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
-#include "controls/standard/menus/Menu.h"
+#include "controls/windows/editor/SoftKeyMenu.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
@@ -26,19 +26,6 @@ CField* pNewFieldOfKind(uint32_t kind) noexcept {
   CField* field = pFieldOfInterface(made);
   if (!field) made->Release();
   return field;
-}
-
-// The accept and cancel options of the soft keys.
-CField* pMakeEditorMenu() noexcept {
-  CField* field = pNewFieldOfKind(CWindow::kMenuKind);
-  auto* menu = dynamic_cast<CMenu*>(field);
-  if (!menu) {
-    if (field) field->nReleaseReference();
-    return nullptr;
-  }
-  menu->pInsertChild(ComponentText(kMessageEditorAccept), CFieldEditorWindow::kAcceptCommand, false, -1);
-  menu->pInsertChild(ComponentText(kMessageEditorCancel), CFieldEditorWindow::kCancelCommand, false, -1);
-  return menu;
 }
 
 void SelectionOf(CEdit& edit, int32_t* start, int32_t* end) noexcept {
@@ -58,7 +45,9 @@ CFieldEditorWindow::CFieldEditorWindow(CEdit& edited) noexcept : edited_(edited)
   std::erase(caption, u'&');
   pszCaption = caption;
   pszTitle = caption;
-  MenuBar = pMakeEditorMenu();
+  // The accept and cancel options of the soft keys.
+  MenuBar = pMakeSoftKeyMenu({{ComponentText(kMessageEditorAccept), kAcceptCommand},
+                              {ComponentText(kMessageEditorCancel), kCancelCommand}});
   TakeMainMenu();
 }
 

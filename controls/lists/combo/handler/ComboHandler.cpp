@@ -53,6 +53,15 @@ int32_t Command(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 
 int32_t Zero(CWindowObject*, uint32_t, int32_t) { return 0; }
 
+// The full-screen drop-down goes with the combo's window.
+int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  CComboBox& combo = *HandlerOf(object).pCombo();
+  combo.DropFullScreenWindow();
+  combo.ResetDisplayedRow();
+  if (WindowHandler base = combo.pBaseHandlerFor(ui::WM_DESTROY)) return base(object, wParam, lParam);
+  return HandlerOf(object).nDefault(ui::WM_DESTROY, wParam, lParam);
+}
+
 }  // namespace
 
 CComboHandler::CComboHandler(CComboBox* combo) noexcept : CFieldHandler(combo), combo_(combo) {}
@@ -78,7 +87,7 @@ int32_t CComboHandler::OnMove(CFieldEvent& event) noexcept {
 
 int32_t CComboHandler::OnCharacter(char16_t character) noexcept {
   CListBox* list = combo_->pListPart();
-  if (combo_->bEditable || !list || character < kFirstTypedCharacter) return 0;
+  if (!combo_->bTakesInput() || combo_->bEditable || !list || character < kFirstTypedCharacter) return 0;
   const int32_t before = list->nGetValidCurrentRow();
   if (list->TypedSearch(character) >= 0 && list->nGetValidCurrentRow() != before)
     combo_->OnRowChosen(list, CComboBox::kChosenByKey);
@@ -102,6 +111,7 @@ WindowHandler CComboHandler::pRoutineFor(uint32_t message) noexcept {
     case ui::CB_SHOWDROPDOWN: return ShowDropDown;
     case ui::CB_GETDROPPEDSTATE: return DroppedState;
     case kListColours: return Zero;
+    case ui::WM_DESTROY: return Destroyed;
     default: return CFieldHandler::pRoutineFor(message);
   }
 }

@@ -622,6 +622,26 @@ TEST_F(ComboSelectionHistory, ChosenRowsJoinTheBandNewestFirstAndComeBackWithThe
   EXPECT_EQ(Saved(), u"") << "the empty history is written";
 }
 
+// A row chosen by keys in the closed combo joins the band when the list
+// opens, which then shows its top.
+TEST_F(ComboSelectionHistory, OpeningTheListAddsTheSelectedRowToTheBand) {
+  ASSERT_TRUE(recent->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  for (int i = 0; i < 3; ++i) {
+    ui::Key(ui::VK_DOWN);
+    ui::RunUntilIdle();
+  }
+  ASSERT_EQ(recent->nSelectedRow, 3);
+  CListBox* list = recent->pListPart();
+  ASSERT_TRUE(list->HistoryBandRows().empty());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(recent->bIsDroppedDown());
+  EXPECT_EQ(list->HistoryBandRows(), (Entries{3}));
+  EXPECT_EQ(list->nFirstVisibleRow(), 0);
+  EXPECT_EQ(Saved(), u"Nice");
+}
+
 TEST_F(ComboSelectionHistory, TheLimitFollowsTheDropDownsPageRows) {
   const struct {
     int32_t pageRows, kept;

@@ -160,6 +160,23 @@ TEST_F(ComboTest, ACharacterSelectsTheNextRowThatBeginsWithIt) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
 }
 
+// A combo that takes no input (read only, greyed) keeps its row whatever
+// is typed while it holds the focus.
+TEST_F(ComboTest, ACharacterTypedInAComboThatTakesNoInputChangesNothing) {
+  for (const int32_t state : {CField::kReadOnly, CField::kReadOnlyGreyed, CField::kTreatedReadOnly}) {
+    SCOPED_TRACE(state);
+    ReleaseWindowAndCombo();
+    MakeWindowAndCombo();
+    Open(false, {u"Paris", u"Lyon", u"Lille"});
+    combo_->nState = state;
+    ui::SetFocus(combo_->hWnd());
+    ui::Key('L', u'l');
+    ui::RunUntilIdle();
+    EXPECT_EQ(Value(), 1);
+    EXPECT_EQ(combo_->DisplayedRowText(), u"Paris");
+  }
+}
+
 TEST_F(ComboTest, TypingCompletesFromTheFirstRowThatStartsWithTheText) {
   Open(true, {u"Paris", u"Parme", u"Lyon"});
   const ui::Hwnd edit = combo_->hNativeEdit();
@@ -259,6 +276,8 @@ namespace ui = platform::ui;
 TEST_F(ComboTest, ATapOnAHistoryRowChoosesItsRow) {
   combo_->bSelectionHistory = 1;
   Open(false, {u"Paris", u"Parme", u"Lyon", u"Nice"});
+  // No row selected: the opening adds none to the band.
+  combo_->SelectRow(-1);
   CListBox* list = combo_->pListPart();
   const int32_t h = list->nGetRowHeight();
   auto choose = [&](int32_t y) {

@@ -302,6 +302,14 @@ TEST_F(WindowKeys, TabMovesBetweenACheckBoxsOptionsBeforeItLeavesTheCheckBox) {
   EXPECT_EQ(FocusName(), u"EDT_Second");
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ(marks.back(), 1) << "the check box is left from its last option";
+  // Ctrl+Tab is the window's: it leaves the check box from any option,
+  // which the check box does not see.
+  Focus(u"CHK_Choices");
+  Press(ui::VK_LEFT);
+  ASSERT_EQ(choices->focusIndex, 0);
+  PressWith(ui::VK_CONTROL, ui::VK_TAB);
+  EXPECT_EQ(FocusName(), u"EDT_Second");
+  EXPECT_EQ(choices->focusIndex, 0);
 }
 
 TEST_F(WindowKeys, UpAndDownLeaveSingleLineEditsAndButtons) {
