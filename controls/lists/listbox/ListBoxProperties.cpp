@@ -1,6 +1,7 @@
 // The list box's own properties and the fill mode.
 #include <algorithm>
 
+#include "common/charsets/NumberText.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -84,14 +85,16 @@ ILanguageObject* CListBox::GetProperty68(CTypedValue* out) noexcept {
   return this;
 }
 
-// A height of 0 or less is refused with an error and the height kept.
+// A height of 0 or less is refused with an error and the height kept;
+// the appearance keeps it for 96 dots per inch.
 ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
+  constexpr int32_t kBaseDpi = 96;
   const int32_t height = IntOf(value);
   if (height <= 0) {
     SetPendingError(kErrBadItemBreadth, height);
     return this;
   }
-  SetRowHeight(height);
+  SetAppearanceRowHeight(nMulDiv(height, kBaseDpi, nScreenDpi()));
   ResetDisplay();
   ShowPropertyChange(81);
   return this;
