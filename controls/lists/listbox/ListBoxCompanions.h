@@ -46,9 +46,8 @@ class CListBoxPainter final : public CFieldPainter {
                         int32_t columnWidth, RowState state) noexcept;
   int32_t nRowWidth() const noexcept;
   // The text of a row in its state, from the rows' text style or the
-  // selected rows'; the background of a row from the rows' style. The
-  // selection is filled in the list's own colours, as the image list's is;
-  // a list without styles keeps its own colours throughout.
+  // selected rows'; the background of a row from the rows' style or the
+  // selected rows'. A list without styles keeps its own colours throughout.
   uint32_t nRowText(RowState state) const noexcept;
   uint32_t nRowBack(RowState state) const noexcept;
 

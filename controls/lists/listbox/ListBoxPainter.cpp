@@ -20,6 +20,8 @@ namespace gdi = platform::gdi;
 namespace {
 constexpr int32_t kTextMargin = 2;
 constexpr uint32_t kUnresolved = 0xFFFFFFFF;
+// The selected rows' background as a new appearance has it.
+constexpr uint32_t kDefaultSelection = 0xF5000000;
 
 // A style's colour as RGB; the fallback when it names none.
 uint32_t nStyleColour(uint32_t colour, uint32_t fallback) noexcept {
@@ -70,9 +72,14 @@ uint32_t CListBoxPainter::nRowText(RowState state) const noexcept {
   return styles ? nStyleColour(styles->Pair.Second.nFontColour, kSelectedText) : kSelectedText;
 }
 
+// A selected row takes the selected rows' background; the default
+// selection colour is the list's own, deeper while the list has the focus.
 uint32_t CListBoxPainter::nRowBack(RowState state) const noexcept {
-  if (state.selected) return state.focused ? kFocusedSelectedBack : kSelectedBack;
-  return bRgb(state.back) ? state.back : nListRowColour(list_, false);
+  if (!state.selected) return bRgb(state.back) ? state.back : nListRowColour(list_, false);
+  const CTextPairStyleDesc* styles = list_->pRowStyles();
+  const uint32_t colour = styles ? styles->Pair.Second.nBackColour : kDefaultSelection;
+  if (colour == kDefaultSelection) return state.focused ? kFocusedSelectedBack : kSelectedBack;
+  return nStyleColour(colour, kSelectedBack);
 }
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
