@@ -68,8 +68,8 @@ class CListBoxHandler : public CFieldHandler {
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
   int32_t OnCharacter(char16_t character) noexcept;
   // A combo's drop-down list: a press on a history band row makes that
-  // entry the band's current one (on another row none); a release on a
-  // row hands the row to the combo.
+  // entry the band's current one (on another row none), a press beside the
+  // list closes it; a release on a row hands the row to the combo.
   int32_t OnDropDownButtonDown(CFieldEvent& event) noexcept;
   int32_t OnDropDownButtonUp(CFieldEvent& event) noexcept;
 
@@ -91,6 +91,10 @@ class CListBoxHandler : public CFieldHandler {
   virtual bool bAutoScrollStep(bool up, bool scrollOnly) noexcept;
 
  private:
+  enum class DropDownPlace { kRows, kScrollBar, kOutside };
+  DropDownPlace PlaceOf(const CFieldEvent& event, platform::ui::Point* screen) noexcept;
+  void PressOutsideDropDown(platform::ui::Point screen, uint32_t keys) noexcept;
+  void PressDropDownScrollBar(platform::ui::Point screen) noexcept;
   int64_t nAutoScrollTopLimit() const noexcept;
   bool bFingerDrag() const noexcept;
   int32_t OnFingerButtonUp(CFieldEvent& event) noexcept;
