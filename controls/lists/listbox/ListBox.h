@@ -126,6 +126,8 @@ class CListBox : public CCompanionField,
   // The finger-drag switch: a drag scrolls the rows and a quick lift
   // flicks them on.
   ILanguageObject* SetProperty199(CTypedValue* value) noexcept override;
+  // The rows' text margin (negative taken as 0); read as every field's.
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty199(CTypedValue* out) noexcept override;
   // The list's value: the number of the current row (1-based) in a list
   // the program fills or without stored item, else the current row's

@@ -45,6 +45,8 @@ class CListBoxPainter final : public CFieldPainter {
   void PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                         int32_t columnWidth, RowState state) noexcept;
   int32_t nRowWidth() const noexcept;
+  // The rows' own margin, moving a left-aligned text right.
+  int32_t nRowMargin() const noexcept;
   // The text of a row in its state, from the rows' text style or the
   // selected rows'; the background of a row from the rows' style or the
   // selected rows'. A list without styles keeps its own colours throughout.

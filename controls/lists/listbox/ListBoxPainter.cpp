@@ -59,6 +59,11 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
 
 int32_t CListBoxPainter::nRowWidth() const noexcept { return list_->nColumnWidth(); }
 
+int32_t CListBoxPainter::nRowMargin() const noexcept {
+  const CTextPairStyleDesc* styles = list_->pRowStyles();
+  return styles ? std::max(styles->nGetMargin(), 0) : 0;
+}
+
 uint32_t CListBoxPainter::nListRowColour(CListBox* list, bool text) noexcept {
   const CTextPairStyleDesc* styles = list->pRowStyles();
   if (text) return styles ? nStyleColour(styles->Pair.First.nFontColour, kTextColour) : kTextColour;
@@ -191,6 +196,8 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
   if (format & gdi::DT_RIGHT) {
     if (columnWidth > 0 && columnWidth < width) place.right = place.left + columnWidth;
     place.right -= kTextMargin;
+  } else if (!(format & gdi::DT_CENTER)) {
+    place.left += kTextMargin + nRowMargin();
   } else {
     place.left += kTextMargin;
   }

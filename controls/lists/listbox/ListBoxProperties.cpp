@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/charsets/NumberText.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -182,6 +183,12 @@ ILanguageObject* CListBox::SetProperty65(CTypedValue* value) noexcept {
 ILanguageObject* CListBox::GetProperty65(CTypedValue* out) noexcept {
   CCompanionField::GetProperty65(out);
   SetBitOf(out, kLiveThumbTrackingBit, liveThumbTracking != 0);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty149(CTypedValue* value) noexcept {
+  if (rowStyles_) rowStyles_->SetMargin(std::max(IntOf(value), 0));
+  if (hWnd()) Invalidate(nullptr, 0);
   return this;
 }
 

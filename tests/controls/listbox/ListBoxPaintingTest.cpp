@@ -205,6 +205,34 @@ TEST_F(ListBoxPainting, TheSelectedRowTakesTheSelectedStylesBackground) {
   }
 }
 
+// The rows' margin (property 149, negative taken as 0) moves a
+// left-aligned text right.
+TEST_F(ListBoxPainting, TheRowsMarginMovesTheirTextRight) {
+  Rows({u"WWWW"});
+  Open();
+  list_->SetCurrentAndSelect(-1);
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  // The first column of the unselected row with ink.
+  const auto firstInk = [&] {
+    Repaint();
+    std::shared_ptr<gdi::Surface> picture = Picture();
+    for (int32_t x = 0; x < width; ++x)
+      if (InkIn(*picture, {x, 0, x + 1, h}, kWhitePixel) > 0) return x;
+    return -1;
+  };
+  const int32_t plain = firstInk();
+  ASSERT_GE(plain, 0);
+  struct Case {
+    int32_t written, shift;
+  } cases[] = {{10, 10}, {-4, 0}, {3, 3}};
+  for (const Case& c : cases) {
+    CTypedValue value;
+    value.SetInt32(c.written);
+    list_->SetProperty149(&value);
+    EXPECT_EQ(firstInk(), plain + c.shift) << "margin " << c.written;
+  }
+}
+
 // A row with markup is drawn with its colours, not as its plain text; a
 // tab in it does not split it at the tab stops.
 TEST_F(ListBoxPainting, ARowWithMarkupIsDrawnWithItsColours) {
