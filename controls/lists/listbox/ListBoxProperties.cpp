@@ -186,8 +186,10 @@ ILanguageObject* CListBox::GetProperty65(CTypedValue* out) noexcept {
   return this;
 }
 
+// Kinds without the list's row styles keep the field's own write.
 ILanguageObject* CListBox::SetProperty149(CTypedValue* value) noexcept {
-  if (rowStyles_) rowStyles_->SetMargin(std::max(IntOf(value), 0));
+  if (!rowStyles_) return CCompanionField::SetProperty149(value);
+  rowStyles_->SetMargin(std::max(IntOf(value), 0));
   if (hWnd()) Invalidate(nullptr, 0);
   return this;
 }
