@@ -147,6 +147,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void GetDisplayedValue(CTypedValue* out) noexcept;
   const std::u16string& DisplayedRowText() const noexcept { return displayedRowText; }
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
+  // A press beside the open list closes it (reason 1) and goes on to the
+  // window under it, unless that window is the combo's own.
+  void OnPressedOutside(CListBox* list) noexcept override;
+  bool bResendsOutsidePress(platform::ui::Hwnd under) noexcept override { return !bOwnsWindow(under); }
   // The sorted list's current row is shown again.
   void OnRowsSorted(CListBox*) noexcept override { DisplaySelectedRow(); }
   void NotifySelectionChange(int32_t reason) noexcept;

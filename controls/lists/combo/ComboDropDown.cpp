@@ -121,6 +121,8 @@ void CComboBox::ShowDropDown(bool open) noexcept {
     bDroppedDownFlag = 1;
     nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 1, 0);
     PlaceDropDown();
+    // The open list holds the stylus: a press beside it closes it.
+    if (pList && pList->hWnd()) ui::SetCapture(pList->hWnd());
     return;
   }
   nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 0, 0);

@@ -3,9 +3,12 @@
 // chosen by a tap (reason 2) or by the keyboard (reason 1), rows that the
 // list sorted (its current row moved with its row), and a row to insert at
 // its sorted place (true when the owner inserted it), and a press outside
-// the list while it holds the mouse.
+// the list while it holds the mouse (the owner closes the list; when it
+// asks, the press goes on to the window under it).
 #include <cstdint>
 #include <string>
+
+#include "platform/ui/Types.h"
 
 class CListBox;
 
@@ -16,6 +19,7 @@ class IComboListOwner {
   virtual void OnRowsSorted(CListBox*) noexcept {}
   virtual bool bInsertRow(const std::u16string&, int32_t) noexcept { return false; }
   virtual void OnPressedOutside(CListBox*) noexcept {}
+  virtual bool bResendsOutsidePress(platform::ui::Hwnd) noexcept { return false; }
 
  protected:
   ~IComboListOwner() = default;

@@ -149,6 +149,12 @@ void CComboBox::OnRowChosen(CListBox*, int32_t reason) noexcept {
   NotifySelectionChange(reason);
 }
 
+// A press beside the open list closes it with reason 1.
+void CComboBox::OnPressedOutside(CListBox* list) noexcept {
+  constexpr int32_t kCloseByPressOutside = 1;
+  if (list == pList) bCloseDropDown(kCloseByPressOutside);
+}
+
 // The field holding the combo (a table's column) hears of the choice.
 void CComboBox::NotifySelectionChange(int32_t) noexcept {
   nAddReference();

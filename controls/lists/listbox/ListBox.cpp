@@ -77,9 +77,11 @@ void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
 }
 
 // The window's control id is its handle. The rows the description gives
-// come first, so that the value it gives can choose one of them.
+// come first, so that the value it gives can choose one of them. A list
+// box shows its rows at the screen's resolution.
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   ui::SetWindowWord(hWnd(), ui::GWL_ID, hWnd());
+  if (nGetControlType() == kControlType) SetAppearanceRowHeight(rowHeight96_);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   CCompanionField::AfterCreate(flags, wParam, lParam);
   nRecomputeVisibleRows();

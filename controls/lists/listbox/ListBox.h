@@ -126,6 +126,8 @@ class CListBox : public CCompanionField,
   // The finger-drag switch: a drag scrolls the rows and a quick lift
   // flicks them on.
   ILanguageObject* SetProperty199(CTypedValue* value) noexcept override;
+  // The rows' text margin (negative taken as 0); read as every field's.
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty199(CTypedValue* out) noexcept override;
   // The list's value: the number of the current row (1-based) in a list
   // the program fills or without stored item, else the current row's
@@ -408,6 +410,10 @@ class CListBox : public CCompanionField,
   // such lines would not fit a row; the row height otherwise.
   int32_t nCompactRowHeight() const noexcept;
   void SetRowHeight(int32_t height) noexcept;
+  // The appearance's row height, given for 96 dots per inch: the rows take
+  // it at the screen's resolution.
+  void SetAppearanceRowHeight(int32_t height96) noexcept;
+  static int32_t nScreenDpi() noexcept;
   // Rows of their own heights (ListBoxRowHeights.cpp). A row's height: its
   // own, else the list's (a row outside the own rows has the list's); the
   // place it takes along the rows, 0 when hidden. Once a row has its own
@@ -1138,6 +1144,8 @@ class CListBox : public CCompanionField,
   bool fillDone_ = false, inFillDone_ = false;
   int32_t browseRestrictionOff_ = 0;
   int32_t rowHeight_ = kDefaultRowHeight;
+  // The rows' height as the appearance keeps it, for 96 dots per inch.
+  int32_t rowHeight96_ = kDefaultRowHeight;
   int32_t firstVisible_ = 0, visibleRows_ = 0, pageRows_ = 0, currentRow_ = -1;
   bool partialLastRow_ = false;
   int32_t browseRowCount_ = 0;

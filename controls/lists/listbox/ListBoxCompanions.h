@@ -45,10 +45,11 @@ class CListBoxPainter final : public CFieldPainter {
   void PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                         int32_t columnWidth, RowState state) noexcept;
   int32_t nRowWidth() const noexcept;
+  // The rows' own margin, moving a left-aligned text right.
+  int32_t nRowMargin() const noexcept;
   // The text of a row in its state, from the rows' text style or the
-  // selected rows'; the background of a row from the rows' style. The
-  // selection is filled in the list's own colours, as the image list's is;
-  // a list without styles keeps its own colours throughout.
+  // selected rows'; the background of a row from the rows' style or the
+  // selected rows'. A list without styles keeps its own colours throughout.
   uint32_t nRowText(RowState state) const noexcept;
   uint32_t nRowBack(RowState state) const noexcept;
 
@@ -69,8 +70,8 @@ class CListBoxHandler : public CFieldHandler {
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
   int32_t OnCharacter(char16_t character) noexcept;
   // A combo's drop-down list: a press on a history band row makes that
-  // entry the band's current one (on another row none); a release on a
-  // row hands the row to the combo.
+  // entry the band's current one (on another row none), a press beside the
+  // list closes it; a release on a row hands the row to the combo.
   int32_t OnDropDownButtonDown(CFieldEvent& event) noexcept;
   int32_t OnDropDownButtonUp(CFieldEvent& event) noexcept;
 
@@ -92,6 +93,10 @@ class CListBoxHandler : public CFieldHandler {
   virtual bool bAutoScrollStep(bool up, bool scrollOnly) noexcept;
 
  private:
+  enum class DropDownPlace { kRows, kScrollBar, kOutside };
+  DropDownPlace PlaceOf(const CFieldEvent& event, platform::ui::Point* screen) noexcept;
+  void PressOutsideDropDown(platform::ui::Point screen, uint32_t keys) noexcept;
+  void PressDropDownScrollBar(platform::ui::Point screen) noexcept;
   int64_t nAutoScrollTopLimit() const noexcept;
   bool bFingerDrag() const noexcept;
   int32_t OnFingerButtonUp(CFieldEvent& event) noexcept;

@@ -11,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -166,12 +167,49 @@ int32_t CListBoxHandler::OnFingerButtonUp(CFieldEvent& event) noexcept {
   return 0;
 }
 
+// Where a press of the drop-down list falls: on its rows, on its scroll
+// bar (inside its window, beside its client area) or beside the list.
+CListBoxHandler::DropDownPlace CListBoxHandler::PlaceOf(const CFieldEvent& event, ui::Point* screen) noexcept {
+  const ui::Hwnd window = list_->hWnd();
+  ui::Rect whole{}, client{};
+  *screen = {event.x, event.y};
+  if (!window || !ui::ClientToScreen(window, screen) || !ui::WindowRect(window, &whole) ||
+      !ui::ClientRect(window, &client))
+    return DropDownPlace::kRows;
+  if (!whole.Contains(*screen)) return DropDownPlace::kOutside;
+  return client.Contains({event.x, event.y}) ? DropDownPlace::kRows : DropDownPlace::kScrollBar;
+}
+
+// The owner closes the list; the press goes on to the window under it when
+// the owner asks for it.
+void CListBoxHandler::PressOutsideDropDown(ui::Point screen, uint32_t keys) noexcept {
+  auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo);
+  if (!owner) return;
+  const ui::Hwnd under = ui::WindowAtPoint(screen);
+  owner->OnPressedOutside(list_);
+  if (!under || under == ui::DesktopWindow() || !owner->bResendsOutsidePress(under) || !ui::IsWindow(under)) return;
+  ui::Point client = screen;
+  ui::Rect area{};
+  if (!ui::ScreenToClient(under, &client) || !ui::ClientRect(under, &area) || !area.Contains(client)) return;
+  ui::PostMessage(under, ui::WM_LBUTTONDOWN, keys, ui::MakeLParam(client.x, client.y));
+}
+
+// The scroll bar takes the press as it takes one without the capture; the
+// list takes the stylus back when it is still open.
+void CListBoxHandler::PressDropDownScrollBar(ui::Point screen) noexcept {
+  const ui::Hwnd window = list_->hWnd();
+  const int32_t at = ui::MakeLParam(screen.x, screen.y);
+  const int32_t hit = ui::SendMessage(window, ui::WM_NCHITTEST, 0, at);
+  list_->nDefaultProcessing(window, ui::WM_NCLBUTTONDOWN, uint32_t(hit), at);
+  if (list_->hWnd() == window && ui::IsWindowVisible(window)) ui::SetCapture(window);
+}
+
 int32_t CListBoxHandler::OnDropDownButtonDown(CFieldEvent& event) noexcept {
-  ui::Rect client{};
-  const bool captured = list_->hWnd() && ui::GetCapture() == list_->hWnd();
-  if (captured && ui::ClientRect(list_->hWnd(), &client) && !client.Contains({event.x, event.y})) {
-    if (auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo)) owner->OnPressedOutside(list_);
-    return 0;
+  ui::Point screen{};
+  switch (PlaceOf(event, &screen)) {
+    case DropDownPlace::kOutside: PressOutsideDropDown(screen, event.wParam); return 0;
+    case DropDownPlace::kScrollBar: PressDropDownScrollBar(screen); return 0;
+    case DropDownPlace::kRows: break;
   }
   if (!list_->bShowContextMenu(event.lParam, false)) return 0;
   list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
@@ -185,11 +223,14 @@ int32_t CListBoxHandler::OnDropDownButtonDown(CFieldEvent& event) noexcept {
   return 0;
 }
 
+// A release beside the rows keeps the list open and holding the stylus.
 int32_t CListBoxHandler::OnDropDownButtonUp(CFieldEvent& event) noexcept {
-  if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
+  ui::Point screen{};
+  if (PlaceOf(event, &screen) != DropDownPlace::kRows) return 0;
   auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo);
-  if (owner && list_->nRowFromPoint(event.x, event.y) >= 0 && list_->nGetValidCurrentRow() >= 0)
-    owner->OnRowChosen(list_, IComboListOwner::kChosenByTap);
+  if (!owner || list_->nRowFromPoint(event.x, event.y) < 0 || list_->nGetValidCurrentRow() < 0) return 0;
+  if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
+  owner->OnRowChosen(list_, IComboListOwner::kChosenByTap);
   return 0;
 }
 

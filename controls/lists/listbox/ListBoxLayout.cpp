@@ -1,11 +1,14 @@
 // Layout, vertical scrolling and keyboard navigation of the list box.
 #include <algorithm>
 
+#include "common/charsets/NumberText.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -20,6 +23,8 @@ void CListBox::SetRowHeight(int32_t height) noexcept {
 
 namespace {
 
+constexpr int32_t kBaseDpi = 96;
+
 // The height of a line of the window's font (0 without a window).
 int32_t nLineHeightOf(ui::Hwnd window) {
   const ui::Hdc dc = window ? ui::ClientDc(window) : ui::Hdc{};
@@ -31,6 +36,20 @@ int32_t nLineHeightOf(ui::Hwnd window) {
 }
 
 }  // namespace
+
+int32_t CListBox::nScreenDpi() noexcept {
+  const ui::Hwnd desktop = ui::DesktopWindow();
+  const ui::Hdc dc = ui::ClientDc(desktop);
+  if (!dc) return kBaseDpi;
+  const int32_t dpi = gdi::DeviceCaps(dc, gdi::LOGPIXELSY);
+  ui::ReleaseDc(desktop, dc);
+  return dpi > 0 ? dpi : kBaseDpi;
+}
+
+void CListBox::SetAppearanceRowHeight(int32_t height96) noexcept {
+  rowHeight96_ = std::max(height96, 1);
+  SetRowHeight(nMulDiv(rowHeight96_, nScreenDpi(), kBaseDpi));
+}
 
 // A combo in a table shows its rows as high as the table's, or as one line
 // of the table's font and 2 pixels when they are higher than two lines; a

@@ -20,6 +20,8 @@ namespace gdi = platform::gdi;
 namespace {
 constexpr int32_t kTextMargin = 2;
 constexpr uint32_t kUnresolved = 0xFFFFFFFF;
+// The selected rows' background as a new appearance has it.
+constexpr uint32_t kDefaultSelection = 0xF5000000;
 
 // A style's colour as RGB; the fallback when it names none.
 uint32_t nStyleColour(uint32_t colour, uint32_t fallback) noexcept {
@@ -57,6 +59,11 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
 
 int32_t CListBoxPainter::nRowWidth() const noexcept { return list_->nColumnWidth(); }
 
+int32_t CListBoxPainter::nRowMargin() const noexcept {
+  const CTextPairStyleDesc* styles = list_->pRowStyles();
+  return styles ? std::max(styles->nGetMargin(), 0) : 0;
+}
+
 uint32_t CListBoxPainter::nListRowColour(CListBox* list, bool text) noexcept {
   const CTextPairStyleDesc* styles = list->pRowStyles();
   if (text) return styles ? nStyleColour(styles->Pair.First.nFontColour, kTextColour) : kTextColour;
@@ -70,9 +77,14 @@ uint32_t CListBoxPainter::nRowText(RowState state) const noexcept {
   return styles ? nStyleColour(styles->Pair.Second.nFontColour, kSelectedText) : kSelectedText;
 }
 
+// A selected row takes the selected rows' background; the default
+// selection colour is the list's own, deeper while the list has the focus.
 uint32_t CListBoxPainter::nRowBack(RowState state) const noexcept {
-  if (state.selected) return state.focused ? kFocusedSelectedBack : kSelectedBack;
-  return bRgb(state.back) ? state.back : nListRowColour(list_, false);
+  if (!state.selected) return bRgb(state.back) ? state.back : nListRowColour(list_, false);
+  const CTextPairStyleDesc* styles = list_->pRowStyles();
+  const uint32_t colour = styles ? styles->Pair.Second.nBackColour : kDefaultSelection;
+  if (colour == kDefaultSelection) return state.focused ? kFocusedSelectedBack : kSelectedBack;
+  return nStyleColour(colour, kSelectedBack);
 }
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
@@ -184,6 +196,8 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
   if (format & gdi::DT_RIGHT) {
     if (columnWidth > 0 && columnWidth < width) place.right = place.left + columnWidth;
     place.right -= kTextMargin;
+  } else if (!(format & gdi::DT_CENTER)) {
+    place.left += kTextMargin + nRowMargin();
   } else {
     place.left += kTextMargin;
   }

@@ -1,6 +1,8 @@
 // The list box's own properties and the fill mode.
 #include <algorithm>
 
+#include "common/charsets/NumberText.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -84,14 +86,16 @@ ILanguageObject* CListBox::GetProperty68(CTypedValue* out) noexcept {
   return this;
 }
 
-// A height of 0 or less is refused with an error and the height kept.
+// A height of 0 or less is refused with an error and the height kept;
+// the appearance keeps it for 96 dots per inch.
 ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
+  constexpr int32_t kBaseDpi = 96;
   const int32_t height = IntOf(value);
   if (height <= 0) {
     SetPendingError(kErrBadItemBreadth, height);
     return this;
   }
-  SetRowHeight(height);
+  SetAppearanceRowHeight(nMulDiv(height, kBaseDpi, nScreenDpi()));
   ResetDisplay();
   ShowPropertyChange(81);
   return this;
@@ -179,6 +183,14 @@ ILanguageObject* CListBox::SetProperty65(CTypedValue* value) noexcept {
 ILanguageObject* CListBox::GetProperty65(CTypedValue* out) noexcept {
   CCompanionField::GetProperty65(out);
   SetBitOf(out, kLiveThumbTrackingBit, liveThumbTracking != 0);
+  return this;
+}
+
+// Kinds without the list's row styles keep the field's own write.
+ILanguageObject* CListBox::SetProperty149(CTypedValue* value) noexcept {
+  if (!rowStyles_) return CCompanionField::SetProperty149(value);
+  rowStyles_->SetMargin(std::max(IntOf(value), 0));
+  if (hWnd()) Invalidate(nullptr, 0);
   return this;
 }
 

@@ -181,6 +181,58 @@ TEST_F(ListBoxPainting, RowsTakeTheColoursOfTheirTextStyles) {
   EXPECT_GT(selectedText, 0);
 }
 
+// The selected rows' style gives their background, with the focus or
+// without; its default is the list's selection colour, deeper with the focus.
+TEST_F(ListBoxPainting, TheSelectedRowTakesTheSelectedStylesBackground) {
+  CTextPairStyleDesc* styles = list_->pRowStyles();
+  ASSERT_NE(styles, nullptr);
+  Rows({u"WWWW", u"WWWW", u"WWWW"});
+  Open();
+  list_->SetCurrentAndSelect(1);
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  struct Case {
+    uint32_t colour;
+    bool focused;
+    uint32_t pixel;
+  } cases[] = {{0x00C08040, true, 0x4080C0}, {0x00C08040, false, 0x4080C0}, {0xF5000000, true, kFocusedSelectionPixel},
+               {0xF5000000, false, 0xC0C0C0}};
+  for (const Case& c : cases) {
+    styles->Pair.Second.nBackColour = c.colour;
+    ui::SetFocus(c.focused ? list_->hWnd() : window_->hWnd());
+    Repaint();
+    EXPECT_EQ(Picture()->Read(width - 2, h + 1), c.pixel) << std::hex << c.colour << " focused " << c.focused;
+    EXPECT_EQ(Picture()->Read(width - 2, 1), kWhitePixel) << "an unselected row";
+  }
+}
+
+// The rows' margin (property 149, negative taken as 0) moves a
+// left-aligned text right.
+TEST_F(ListBoxPainting, TheRowsMarginMovesTheirTextRight) {
+  Rows({u"WWWW"});
+  Open();
+  list_->SetCurrentAndSelect(-1);
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  // The first column of the unselected row with ink.
+  const auto firstInk = [&] {
+    Repaint();
+    std::shared_ptr<gdi::Surface> picture = Picture();
+    for (int32_t x = 0; x < width; ++x)
+      if (InkIn(*picture, {x, 0, x + 1, h}, kWhitePixel) > 0) return x;
+    return -1;
+  };
+  const int32_t plain = firstInk();
+  ASSERT_GE(plain, 0);
+  struct Case {
+    int32_t written, shift;
+  } cases[] = {{10, 10}, {-4, 0}, {3, 3}};
+  for (const Case& c : cases) {
+    CTypedValue value;
+    value.SetInt32(c.written);
+    list_->SetProperty149(&value);
+    EXPECT_EQ(firstInk(), plain + c.shift) << "margin " << c.written;
+  }
+}
+
 // A row with markup is drawn with its colours, not as its plain text; a
 // tab in it does not split it at the tab stops.
 TEST_F(ListBoxPainting, ARowWithMarkupIsDrawnWithItsColours) {

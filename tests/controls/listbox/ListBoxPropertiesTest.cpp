@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "platform/display/DeviceProfile.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 
 namespace {
@@ -79,6 +80,39 @@ TEST_F(ListBoxProperties, RowHeightColumnsAndFillModeKeepTheirBounds) {
   language->SetProperty104(&three);
   language->GetProperty104(&read);
   EXPECT_EQ(IntOf(read), 3) << "a two-column list takes three";
+}
+
+// The rows' height is kept for 96 dots per inch: a list opens with rows
+// of 16 such units on the screen's resolution, and a written height
+// comes back as the kept one shown there.
+TEST_F(ListBoxProperties, TheRowHeightIsKeptFor96DotsPerInchAndShownAtTheScreensResolution) {
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  struct Case {
+    int32_t dpi, opened, written, read;
+  } cases[] = {{96, 16, 27, 27}, {192, 32, 40, 40}, {192, 32, 25, 26}, {120, 20, 27, 28}};
+  std::vector<CListBox*> made;
+  for (const Case& c : cases) {
+    platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+    profile.dpi = c.dpi;
+    platform::display::SetDeviceProfile(profile);
+    CListBox* list = Make<CListBox>(CListBox::kControlType);
+    list->nDescX = 10, list->nDescY = 10, list->nDescWidth = 120, list->nDescHeight = 100;
+    window_->AddField(list);
+    ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    CTypedValue value = Int(c.written), read;
+    list->GetProperty81(&read);
+    EXPECT_EQ(IntOf(read), c.opened) << c.dpi << " dpi";
+    EXPECT_EQ(list->nGetRowHeight(), c.opened) << c.dpi << " dpi";
+    list->SetProperty81(&value);
+    list->GetProperty81(&read);
+    EXPECT_EQ(IntOf(read), c.read) << c.dpi << " dpi, written " << c.written;
+    EXPECT_EQ(list->nGetRowHeight(), c.read) << c.dpi << " dpi, written " << c.written;
+    made.push_back(list);
+  }
+  window_->ClearFields();
+  for (CListBox* list : made) list->nReleaseReference();
 }
 
 TEST_F(ListBoxProperties, TurningSortedOnSortsOnceAndTheSortOptionsSortASortedListAgain) {

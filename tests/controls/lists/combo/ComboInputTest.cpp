@@ -105,6 +105,45 @@ TEST_F(ComboTest, ATapOpensTheListAndATapOnARowChoosesIt) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
 }
 
+// A tap beside the open list closes it; a tap on its scroll bar scrolls it
+// and keeps it open.
+TEST_F(ComboTest, ATapOutsideTheOpenListClosesItAndATapOnItsScrollBarKeepsItOpen) {
+  Open(false, {});
+  std::u16string rows;
+  for (int i = 1; i <= 40; ++i) rows += u"Row " + std::u16string(1, char16_t(u'A' + i % 26)) + u"\r\n";
+  combo_->pListPart()->nAddRowsFromText(rows, -1);
+  ui::Tap(Screen(combo_->hWnd(), 20, 10));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  CListBox* list = combo_->pListPart();
+  ui::Rect drop{}, client{};
+  ui::WindowRect(combo_->hNativeList(), &drop);
+  ui::ClientRect(list->hWnd(), &client);
+  ASSERT_LT(client.right, drop.Width()) << "the list shows its scroll bar";
+  ui::Tap({drop.right - 3, drop.bottom - 6});
+  ui::RunUntilIdle();
+  EXPECT_TRUE(combo_->bIsDroppedDown()) << "a tap on the scroll bar keeps the list open";
+  EXPECT_GT(list->nFirstVisibleRow(), 0) << "and scrolls it";
+  ui::MessageSpy spy;
+  spy.Watch(window_->hWnd());
+  const ui::Point beside = Screen(window_->hWnd(), 190, 190);
+  ASSERT_FALSE(drop.Contains(beside));
+  ASSERT_EQ(ui::WindowAtPoint(beside), window_->hWnd());
+  ui::Tap(beside);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo_->bIsDroppedDown()) << "a tap beside the list closes it";
+  int32_t presses = 0;
+  for (const ui::MessageSpy::Entry& entry : spy.Entries())
+    presses += entry.window == window_->hWnd() && entry.message == ui::WM_LBUTTONDOWN;
+  EXPECT_EQ(presses, 1) << "the press goes on to the window under it";
+  ui::Tap(Screen(combo_->hWnd(), 20, 10));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  ui::Tap(Screen(combo_->hWnd(), 20, 10));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo_->bIsDroppedDown()) << "a tap on the combo itself closes its list, not opening it again";
+}
+
 // Reading the value while the stylus is held on another row of the open
 // drop-down gives the selected row's value and leaves the pressed row to
 // be chosen at the release.
