@@ -233,7 +233,7 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
       if (inEdit && !bTakeFocusForPress()) take(0);
       return;
     case ui::WM_KILLFOCUS:
-      if (inEdit && !bOwnsWindow(ui::Hwnd(wParam)) && pszPopupWindow.empty()) nCloseIfOpen(kCloseByFocus);
+      if (!bOwnsWindow(ui::Hwnd(wParam)) && pszPopupWindow.empty()) nCloseIfOpen(kCloseByFocus);
       return;
     default:
       return;
