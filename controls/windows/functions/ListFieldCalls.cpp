@@ -7,6 +7,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FunctionCall.h"
@@ -38,6 +39,10 @@ CComboRowKeeper::CComboRowKeeper(CListBox& list) noexcept : list_(list), combo_(
 
 CComboRowKeeper::~CComboRowKeeper() {
   if (combo_ && combo_->nSelectedRow >= 0) combo_->nSelectedRow = list_.nCaretRow();
+}
+
+bool bIsListBoxKind(uint32_t kind) noexcept {
+  return kind == CListBox::kControlType || kind == control_types::kImageList;
 }
 
 bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }

@@ -36,6 +36,8 @@ class CComboRowKeeper {
   CListBox& list_;
   CComboBox* combo_;
 };
+// Whether the kind is a list box's: the plain one or the image list.
+bool bIsListBoxKind(uint32_t kind) noexcept;
 // Whether the list browses a data file (fill mode 1).
 bool bIsBrowsingList(CListBox& list) noexcept;
 // The list of the call's argument `index` that keeps a value beside each

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -47,6 +50,19 @@ Bytes KindRecord(uint32_t kind, const std::u16string& name, Bytes kindPart) {
   return fixture::FieldRecord(spec);
 }
 
+// A list of kind 27: the list box's part, then its own part (no grid).
+Bytes ImageListRecord(const std::u16string& name) {
+  Bytes part = fixture::ListBoxPart({});
+  IFieldWindowPart* made = nullptr;
+  nCreateObjectOfType(CImageListBox27::kControlType, &made);
+  auto* images = static_cast<CImageListBox27*>(pFieldOfInterface(made));
+  CBinaryStream own;
+  images->bWriteImagePart(own);
+  images->nReleaseReference();
+  part.insert(part.end(), own.pData(), own.pData() + own.nSize());
+  return KindRecord(CImageListBox27::kControlType, name, part);
+}
+
 class ListFunctions : public WindowOpening {
  protected:
   void SetUp() override {
@@ -68,7 +84,8 @@ class ListFunctions : public WindowOpening {
     spec.fieldList = ListOf({FieldEntry(testkinds::kPlainKind, u"EDT_Name"),
                              KindRecord(CListBox::kControlType, u"LSB_Names", fixture::ListBoxPart({})),
                              KindRecord(CListBox::kControlType, u"LSB_Many", fixture::ListBoxPart(multiple)),
-                             KindRecord(CTable::kControlType, u"TABLE_Items", tablePart)});
+                             KindRecord(CTable::kControlType, u"TABLE_Items", tablePart),
+                             ImageListRecord(u"ILB_Images")});
     window = Loaded(spec);
     ASSERT_TRUE(Open(window, false));
     pTheApplication()->SetCurrentWindow(window);
@@ -486,6 +503,28 @@ TEST_F(ListFunctions, TheRowUnderAPointIsAskedOfAListBoxOnly) {
   EXPECT_EQ(caller.Result().value.nLowType(), kTypeString);
   Call(236, 0, {u"TABLE_Items", 1, 5, 1});
   EXPECT_EQ(caller.nErrorCode(), kNotAListBox);
+}
+
+// A list of kind 27 is a list box to the functions that sort its rows,
+// find the row under a point, switch its search option and move a row.
+TEST_F(ListFunctions, AnImageListIsSortedAskedForTheRowAtAPointAndMovesItsRows) {
+  auto* images = dynamic_cast<CListBox*>(window->pFindField(u"ILB_Images"));
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->nGetControlType(), CImageListBox27::kControlType);
+  Call(8, 1, {u"ILB_Images", u"b\nc\na"});
+  Call(329, 0, {u"ILB_Images"});
+  EXPECT_EQ(Rows(images), (Texts{u"a", u"b", u"c"}));
+  Call(236, 0, {u"ILB_Images", 1, 5, 1});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().value.nLowType(), kTypeInt32);
+  EXPECT_EQ(Integer(), 1) << "the first row lies under the point";
+  Call(131, 1, {u"ILB_Images", false});
+  EXPECT_EQ(Integer(), 1) << "the option was on";
+  EXPECT_EQ(images->searchOption, 0);
+  Call(357, 0, {u"ILB_Images", 1, 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Integer(), 3);
+  EXPECT_EQ(Rows(images), (Texts{u"b", u"c", u"a"}));
 }
 
 TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
