@@ -26,6 +26,14 @@ bool bListAppendRow(CListBox& list, const std::u16string& text) noexcept {
   return list.nAddRowText(text) >= 0;
 }
 
+// A row inserted from its text: a plain table's through its own insertion
+// (its cells, its sorted place).
+bool bListInsertText(CListBox& list, const std::u16string& text, int32_t index) noexcept {
+  auto* table = dynamic_cast<CTable*>(&list);
+  if (table && table->nGetControlType() == CTable::kControlType) return table->nInsertRowFromText(text, index, 0) >= 0;
+  return list.nInsertRowText(text, index) >= 0;
+}
+
 // A text of several lines adds a row per line (CR LF taken as LF).
 bool bListAddLines(CListBox& list, std::u16string text) noexcept {
   for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at)) text.erase(at, 1);
@@ -60,7 +68,8 @@ void bListInsertRow(void* record, CComponentBase* library, void** arguments) {
   const std::u16string text = call.pszText(1);
   if (call.nCount() < 3 && list->nGetCurrentRow() < 0) return call.ReturnBoolean(bListAppendRow(*list, text));
   const int32_t index = call.nCount() < 3 ? list->nGetCurrentRow() : std::max(call.nInteger(2) - 1, 0);
-  call.ReturnBoolean(list->nInsertRowText(text, index) >= 0);
+  const bool inserted = bListInsertText(*list, text, index);
+  call.ReturnBoolean(!bTakePendingErrorInto(call.pError()) && inserted);
 }
 
 }  // namespace

@@ -285,6 +285,22 @@ TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   EXPECT_EQ(Integer(), 0);
 }
 
+// A row inserted into a table by the list function is the table's own
+// insertion: its text is cut into the table's cells, and a table kept
+// sorted puts it in its sorted place.
+TEST_F(ListFunctions, ARowInsertedIntoATableTakesItsCellsAndItsSortedPlace) {
+  Call(20, 1, {u"TABLE_Items", u"c\t3"});
+  Call(20, 1, {u"TABLE_Items", u"a\t1"});
+  Call(132, 1, {u"TABLE_Items", u"x\ty\tz", 1});
+  EXPECT_EQ(Integer(), 1);
+  EXPECT_EQ(Rows(table), (Texts{u"x\ty", u"c\t3", u"a\t1"})) << "two columns, two cells";
+  table->SortRows({{0, true}}, CTable::kSortSaves);
+  Call(132, 1, {u"TABLE_Items", u"b\t2", 1});
+  EXPECT_EQ(Rows(table), (Texts{u"a\t1", u"b\t2", u"c\t3", u"x\ty"}));
+  Call(132, 1, {u"LSB_Names", u"a\tb", 1});
+  EXPECT_EQ(Rows(list), (Texts{u"a\tb"})) << "a list box keeps the text as it is";
+}
+
 // The index asked for the focused field is the focused table's selected
 // row; a table without a selected row gives 0.
 TEST_F(ListFunctions, TheFocusedIndexOfATableIsItsSelectedRow) {
