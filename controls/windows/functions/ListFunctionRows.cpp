@@ -107,7 +107,8 @@ void ListSelectAll(void* record, CComponentBase* library, void** arguments) {
 namespace {
 
 // Row -1 deletes the selected rows of a list box, and of a table when
-// several are selected.
+// several are selected. A row that cannot be deleted (its record kept by
+// the file) leaves its error to the program.
 void bListDeleteRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -118,7 +119,7 @@ void bListDeleteRow(void* record, CComponentBase* library, void** arguments) {
   if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->DeleteRow(index);
   const bool table = dynamic_cast<CTable*>(list) != nullptr;
   if (row == -1 && (!table || list->SelectedRows().size() > 1)) return list->DeleteSelectedRows();
-  list->bDeleteRow(index);
+  if (!list->bDeleteRow(index)) bTakePendingErrorInto(call.pError());
 }
 
 void ListModifyRow(void* record, CComponentBase* library, void** arguments) {

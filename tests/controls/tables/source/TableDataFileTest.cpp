@@ -586,6 +586,20 @@ TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
   EXPECT_EQ(TextOf(table, 2), Row(5));
 }
 
+// The list deletion of a row whose record cannot be deleted reports the
+// failure to the program's call and keeps the row.
+TEST_P(TableDataFile, TheListDeletionOfARowWhoseRecordIsGoneReportsItToTheCall) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  caller_.Call(functioncalls::RowOf(ListFieldFunctionRows(), 10), 1, {u"TABLE1", 4});
+  EXPECT_EQ(caller_.nErrorCode(), 10068u) << "the row has no record";
+  EXPECT_EQ(table->nGetRowCount(), kRecords) << "the row is kept";
+  CXError* pending = pTakePendingError();
+  EXPECT_EQ(pending, nullptr) << "nothing is left for a later call";
+  if (pending) pending->Release();
+}
+
 // A table showing its file is modified on a row that has no record yet,
 // whatever the field's mark says.
 TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {
