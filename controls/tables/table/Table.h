@@ -1195,6 +1195,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // from the file (a row not written yet has none); false with the error
   // pending when the record cannot be reached or deleted.
   bool bDeleteRecordOfRow(int32_t row) noexcept;
+  bool bDeleteBrowsedRow(int32_t row) noexcept;
   // The same for a caller that takes no error object.
   bool bDeleteRowNoError(int32_t row, uint32_t option) noexcept;
 

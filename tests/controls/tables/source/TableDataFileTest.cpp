@@ -600,6 +600,21 @@ TEST_P(TableDataFile, TheListDeletionOfARowWhoseRecordIsGoneReportsItToTheCall) 
   if (pending) pending->Release();
 }
 
+// A browsed row whose record is gone cannot be deleted: the program is
+// told the row has no record, and the other rows stay.
+TEST_P(TableDataFile, DeletingABrowsedRowWhoseRecordIsGoneReportsIt) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 2, 0), 1u);
+  caller_.Call(functioncalls::RowOf(TableFieldFunctionRows(), 7), 1, {u"TABLE1", 2});
+  EXPECT_EQ(caller_.nErrorCode(), 10068u) << "the row has no record";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1)) << "no other record is deleted";
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  CXError* pending = pTakePendingError();
+  EXPECT_EQ(pending, nullptr);
+  if (pending) pending->Release();
+}
+
 // A table showing its file is modified on a row that has no record yet,
 // whatever the field's mark says.
 TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {
