@@ -125,5 +125,7 @@ bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
   // The row that takes its place, or the one before at the end.
   if (selected && count > 0) SetCurrentAndSelect(row < count ? row : count - 1);
   if (resumes && count > 0) bResumeEdit();
+  // A row in edit after the one deleted moves up: its editors follow it.
+  else if (editing && nSelectionMode() == 5 && nCaretRow() >= row) PlaceEditors(true);
   return true;
 }
