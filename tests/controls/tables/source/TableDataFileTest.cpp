@@ -615,6 +615,16 @@ TEST_P(TableDataFile, DeletingABrowsedRowWhoseRecordIsGoneReportsIt) {
   if (pending) pending->Release();
 }
 
+// A row the program adds to a table holding its file in memory becomes
+// the current, selected row, ready for its record to be typed.
+TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryTakesTheFocus) {
+  CTable* table = OpenInMemoryWithAddedRow();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nCaretRow(), kRecords);
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords});
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written yet";
+}
+
 // A table showing its file is modified on a row that has no record yet,
 // whatever the field's mark says.
 TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {
