@@ -184,15 +184,20 @@ void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
 }
 
 // Search modes: bit 0 the whole text, bit 1 blanks ignored, bit 2 (the
-// list's search option off) passed on as it stands. Tables give -1.
+// list's search option off) passed on as it stands. A combo searches its
+// own way (a table combo its displayed column); tables give -1.
 void nListSearch(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
-  if (!list || dynamic_cast<CTable*>(list)) return call.ReturnInteger(-1);
+  CComboBox* combo = list ? pComboOf(*list) : nullptr;
+  if (!list || (!combo && dynamic_cast<CTable*>(list))) return call.ReturnInteger(-1);
   const bool exact = call.nCount() < 3 || call.bBoolean(2);
   const uint32_t mode = (list->searchOption ? 2u : 6u) | (exact ? 1u : 0u);
-  const int32_t row = list->nFindText(call.pszText(1), mode, std::max(call.nInteger(3, 1) - 1, 0));
+  const int32_t start = std::max(call.nInteger(3, 1) - 1, 0);
+  CTypedValue value;
+  value.SetString(call.pszText(1));
+  const int32_t row = combo ? combo->nFindRow(value, mode, start) : list->nFindText(call.pszText(1), mode, start);
   call.ReturnInteger(row < 0 ? -1 : row + 1);
 }
 

@@ -160,9 +160,10 @@ TEST_F(TableCombo, TheSelectedRowFollowsATableRowMovedPastIt) {
   EXPECT_EQ(text, u"Marseille") << "the same row stays selected";
 }
 
-// The language's search option and row moves take the table combo as a
-// combo: the option is its table's, the rows its table's rows.
-TEST_F(TableCombo, TheListFunctionsSwitchItsSearchOptionAndMoveItsRows) {
+// The language's search, search option and row moves take the table
+// combo as a combo: its displayed column is searched, the option is its
+// table's, the rows its table's rows.
+TEST_F(TableCombo, TheListFunctionsSearchItSwitchItsSearchOptionAndMoveItsRows) {
   CComboVariant70* combo = Open(u"VILLE");
   ASSERT_NE(combo, nullptr);
   pTheApplication()->SetCurrentWindow(windows.back());
@@ -173,6 +174,20 @@ TEST_F(TableCombo, TheListFunctionsSwitchItsSearchOptionAndMoveItsRows) {
       if (row.element == element) return caller.Call(row, syntax, arguments);
     ADD_FAILURE() << "no row for element " << element;
   };
+  const struct {
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t syntax;
+    int32_t row;
+  } searches[] = {
+      {{u"CMB70", u"Lyon"}, 0, 2},
+      {{u"CMB70", u"Bru", false}, 1, 3},
+      {{u"CMB70", u"Bru", true}, 1, -1},
+      {{u"CMB70", u"France"}, 0, -1},  // not the displayed column
+  };
+  for (const auto& search : searches) {
+    call(ListFieldFunctionRows(), 93, search.syntax, search.arguments);
+    EXPECT_EQ(caller.Result().integer, search.row) << search.syntax;
+  }
   call(ListInteractionFunctionRows(), 131, 1, {u"CMB70", false});
   EXPECT_EQ(caller.Result().integer, 1) << "the option was on";
   EXPECT_EQ(combo->pTable()->searchOption, 0);
