@@ -128,8 +128,9 @@ void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
   CListBox* list = pResolveListField(call);
   int32_t index = -1;
   if (!list || !bResolveRowIndex(call, *list, call.nInteger(2, -1), &index)) return;
+  // A table combo's rows are a table's, changed through the combo.
+  if (CComboBox* combo = pComboOf(*list)) return combo->ModifyRow(index, call.pszText(1));
   if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrTableRowText, list->pszGetName());
-  if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->ModifyRow(index, call.pszText(1));
   list->ModifyRowText(index, call.pszText(1));
 }
 

@@ -160,10 +160,10 @@ TEST_F(TableCombo, TheSelectedRowFollowsATableRowMovedPastIt) {
   EXPECT_EQ(text, u"Marseille") << "the same row stays selected";
 }
 
-// The language's search, search option and row moves take the table
-// combo as a combo: its displayed column is searched, the option is its
-// table's, the rows its table's rows.
-TEST_F(TableCombo, TheListFunctionsSearchItSwitchItsSearchOptionAndMoveItsRows) {
+// The language's search, search option, row moves and row changes take
+// the table combo as a combo: its displayed column is searched, the
+// option is its table's, the rows its table's rows.
+TEST_F(TableCombo, TheListFunctionsSearchItSwitchItsSearchOptionAndMoveAndChangeItsRows) {
   CComboVariant70* combo = Open(u"VILLE");
   ASSERT_NE(combo, nullptr);
   pTheApplication()->SetCurrentWindow(windows.back());
@@ -196,6 +196,9 @@ TEST_F(TableCombo, TheListFunctionsSearchItSwitchItsSearchOptionAndMoveItsRows) 
   EXPECT_EQ(caller.Result().integer, 3);
   EXPECT_EQ(combo->pTable()->CellText(1, 2), u"Paris");
   EXPECT_EQ(combo->pTable()->CellText(1, 0), u"Lyon");
+  call(ListFieldFunctionRows(), 14, 1, {u"CMB70", u"13\tMarseille\tFrance", 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(combo->pTable()->CellText(1, 2), u"Marseille");
 }
 
 TEST_F(TableCombo, ItsDropDownOpensWithTheTableAndARowChosenByKeysShowsItsColumn) {
