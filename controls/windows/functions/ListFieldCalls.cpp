@@ -54,8 +54,10 @@ CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept 
 
 CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);
-  auto* combo = dynamic_cast<CComboBox*>(pFindFieldInCurrentWindow(name));
-  CListBox* list = combo ? combo->pListPart() : nullptr;
+  CField* field = pFindFieldInCurrentWindow(name);
+  auto* combo = dynamic_cast<CComboBox*>(field);
+  auto* list = combo ? combo->pListPart() : dynamic_cast<CListBox*>(field);
+  if (!combo && list && list->nGetControlType() != control_types::kImageList) list = nullptr;
   if (!list) RaiseControlsError(call.pError(), kErrNotAValueList, name);
   return list;
 }

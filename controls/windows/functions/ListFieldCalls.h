@@ -41,7 +41,8 @@ bool bIsListBoxKind(uint32_t kind) noexcept;
 // Whether the list browses a data file (fill mode 1).
 bool bIsBrowsingList(CListBox& list) noexcept;
 // The list of the call's argument `index` that keeps a value beside each
-// row (a combo's list part); 10126 with the name when it is none.
+// row (a combo's list part, an image list); 10126 with the name when it
+// is none.
 CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 
 // The list or table field named by argument `index`: 10005 with the name

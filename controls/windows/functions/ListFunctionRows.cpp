@@ -147,6 +147,18 @@ bool bKeptValueRowText(const CFunctionCall& call, uint32_t index, std::u16string
   }
 }
 
+// A row that keeps the value given, appended.
+void bListAddValueRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveValueListField(call);
+  std::u16string text;
+  if (!list || bRefuseBrowsingList(call, *list) || !bKeptValueRowText(call, 2, &text)) return call.ReturnBoolean(false);
+  CComboBox* combo = pComboOf(*list);
+  const int32_t row = combo ? combo->nAddRow(text, 0) : list->nAddRowText(text);
+  call.ReturnBoolean(row >= 0 && !bTakePendingErrorInto(call.pError()));
+}
+
 // Row -1 (or none given) inserts before the current row; the text keeps
 // the value given.
 void bListInsertValueRow(void* record, CComponentBase* library, void** arguments) {
@@ -172,7 +184,8 @@ void ListModifyValueRow(void* record, CComponentBase* library, void** arguments)
   std::u16string text;
   if (!list || !bResolveRowIndex(call, *list, call.nInteger(3, -1), &index) || !bKeptValueRowText(call, 2, &text))
     return;
-  pComboOf(*list)->ModifyRow(index, text);
+  if (CComboBox* combo = pComboOf(*list)) return combo->ModifyRow(index, text);
+  list->ModifyRowText(index, text);
 }
 
 void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
@@ -249,7 +262,8 @@ constexpr auto kSelect = [] {
   return rows;
 }();
 
-constexpr ControlsSyntaxRow kAdd[] = {{bListAddRow, kAddField}, {bListAddRow, kAddText}};
+constexpr uint32_t kAddValue[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, 0};
+constexpr ControlsSyntaxRow kAdd[] = {{bListAddRow, kAddField}, {bListAddRow, kAddText}, {bListAddValueRow, kAddValue}};
 constexpr ControlsSyntaxRow kInsert[] = {{bListInsertRow, kAddText}, {bListInsertRow, kInsertRow},
                                          {bListInsertValueRow, kInsertValue}, {bListInsertValueRow, kInsertValueAt}};
 constexpr ControlsSyntaxRow kSelectedRow[] = {{nListSelectedRow, kSelected}, {nListSelectedRow, kSelectedRank}};

@@ -32,6 +32,7 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
+constexpr uint32_t kNotAValueList = 10126;
 constexpr uint32_t kNotAList = 10005, kNotATable = 10010, kNoSuchRow = 10015, kTableRowText = 10018,
                    kNoDataSource = 10039, kBrowsing = 10043, kEmptyList = 10060,
                    kNotServed = 10016, kBadOption = 10049, kNotLinked = 10050, kBadMode = 10042,
@@ -541,6 +542,43 @@ TEST_F(ListFunctions, AnImageListIsSortedAskedForTheRowAtAPointAndMovesItsRows) 
   EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(Integer(), 3);
   EXPECT_EQ(Rows(images), (Texts{u"b", u"c", u"a"}));
+}
+
+// An image list keeps a value beside each row the program gives one: it
+// is added, inserted and changed with its value; a plain list box keeps
+// none (10126).
+TEST_F(ListFunctions, AnImageListRowIsAddedInsertedAndChangedWithTheValueItKeeps) {
+  auto* images = dynamic_cast<CListBox*>(window->pFindField(u"ILB_Images"));
+  ASSERT_NE(images, nullptr);
+  CTypedValue kept;
+  kept.SetString(u"7");
+  Call(8, 2, {u"ILB_Images", u"Pears", &kept});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Integer(), 1);
+  kept.SetString(u"12");
+  Call(132, 3, {u"ILB_Images", u"Apples", &kept, 1});
+  kept.SetString(u"140");
+  Call(14, 3, {u"ILB_Images", u"Plums", &kept, 2});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  const struct {
+    const char16_t *shown, *value;
+  } rows[] = {{u"Apples", u"12"}, {u"Plums", u"140"}};
+  ASSERT_EQ(images->nGetRowCount(), 2);
+  for (int32_t row = 0; row < 2; ++row) {
+    std::u16string shown;
+    images->GetRowDisplayText(row, shown);
+    EXPECT_EQ(shown, rows[row].shown);
+    CTypedValue value;
+    images->GetRowValue(row, &value, false, 0);
+    EXPECT_EQ(CTableColumn::TextOf(value), rows[row].value) << row;
+  }
+  Call(8, 2, {u"LSB_Names", u"x", &kept});
+  EXPECT_EQ(caller.nErrorCode(), kNotAValueList);
+  EXPECT_EQ(list->nGetRowCount(), 0);
+  images->fillMode = CListBox::kFillBrowse;
+  Call(8, 2, {u"ILB_Images", u"x", &kept});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  images->fillMode = CListBox::kFillByProgram;
 }
 
 TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
