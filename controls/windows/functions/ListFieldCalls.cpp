@@ -8,8 +8,10 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/ElementNames.h"
+#include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 
@@ -47,14 +49,26 @@ bool bIsListBoxKind(uint32_t kind) noexcept {
 
 bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }
 
+namespace {
+
+// A field of the current window, or the field a table column of that name
+// holds (a combo column's combo).
+CField* pFieldOrColumnCell(const char16_t* name) noexcept {
+  if (CField* field = pFindFieldInCurrentWindow(name)) return field;
+  CTableColumn* column = pColumnOfCurrentWindow(name);
+  return column ? column->pCell() : nullptr;
+}
+
+}  // namespace
+
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);
-  return pListBaseOf(call, pFindFieldInCurrentWindow(name), name);
+  return pListBaseOf(call, pFieldOrColumnCell(name), name);
 }
 
 CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);
-  CField* field = pFindFieldInCurrentWindow(name);
+  CField* field = pFieldOrColumnCell(name);
   auto* combo = dynamic_cast<CComboBox*>(field);
   auto* list = combo ? combo->pListPart() : dynamic_cast<CListBox*>(field);
   if (!combo && list && list->nGetControlType() != control_types::kImageList) list = nullptr;

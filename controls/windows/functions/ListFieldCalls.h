@@ -45,8 +45,9 @@ bool bIsBrowsingList(CListBox& list) noexcept;
 // is none.
 CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 
-// The list or table field named by argument `index`: 10005 with the name
-// when it is none.
+// The list or table field named by argument `index` (a table column's
+// name stands for the field the column holds): 10005 with the name when
+// it is none.
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 // The table field named by argument `index`: 10010 with the name when none.
 CTable* pResolveTableField(const CFunctionCall& call, uint32_t index = 0) noexcept;
