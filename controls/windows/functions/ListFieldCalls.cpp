@@ -49,17 +49,11 @@ bool bIsListBoxKind(uint32_t kind) noexcept {
 
 bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }
 
-namespace {
-
-// A field of the current window, or the field a table column of that name
-// holds (a combo column's combo).
 CField* pFieldOrColumnCell(const char16_t* name) noexcept {
   if (CField* field = pFindFieldInCurrentWindow(name)) return field;
   CTableColumn* column = pColumnOfCurrentWindow(name);
   return column ? column->pCell() : nullptr;
 }
-
-}  // namespace
 
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);

@@ -12,6 +12,9 @@ class CFunctionCall;
 class CListBox;
 class CTable;
 
+// A field of the current window, or the field a table column of that name
+// holds (a combo column's combo); null for neither.
+CField* pFieldOrColumnCell(const char16_t* name) noexcept;
 // The rows of a list-type field: the list or table itself, a combo's list
 // part; null for any other field.
 CListBox* pListContentOf(CField* field) noexcept;

@@ -53,13 +53,13 @@ void vListRowAtPoint(void* record, CComponentBase* library, void** arguments) {
   call.ReturnValue(result);
 }
 
-// The combo takes the focus, then its drop-down opens; 10008 for a field
-// that is not a combo.
+// The combo takes the focus (a combo column's cell of the current row),
+// then its drop-down opens; 10008 for a field that is not a combo.
 void ListOpenDropDown(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
-  auto* combo = dynamic_cast<CComboBox*>(pFindFieldInCurrentWindow(name));
+  auto* combo = dynamic_cast<CComboBox*>(pFieldOrColumnCell(name));
   if (!combo) return RaiseControlsError(call.pError(), kErrNotACombo, name);
   constexpr int32_t kFocusForDropDown = 4;
   GiveFocusByRequest(*combo, kFocusForDropDown);

@@ -182,6 +182,26 @@ TEST_F(ComboColumn, TheListFunctionsReachTheComboAColumnHolds) {
   EXPECT_EQ(table->nGetRowCount(), 2) << "the table's own rows stay";
 }
 
+// The program opens a combo column's drop-down by the column's name: the
+// column's cell of the current row takes the edit and its list opens.
+TEST_F(ComboColumn, TheProgramOpensTheDropDownOfAComboColumn) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  table->SetCurrentAndSelect(1);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(ListInteractionFunctionRows(), 39), 0, {u"VILLE"});
+  ui::RunUntilIdle();
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->nCaretRow(), 1);
+  EXPECT_EQ(table->editColumn, 1);
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  combo->bCloseDropDown(0);
+}
+
 TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
   const struct {
     const char* what;
