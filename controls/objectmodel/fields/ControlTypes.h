@@ -13,6 +13,7 @@ inline constexpr uint32_t kTable = 9;
 inline constexpr uint32_t kCombo = 14;
 inline constexpr uint32_t kHost = 17;
 inline constexpr uint32_t kTreeView = 19;
+inline constexpr uint32_t kImageList = 27;  // a list box laying its rows out in a grid
 inline constexpr uint32_t kRepeater = 30;
 inline constexpr uint32_t kInternalWindow = 31;  // shows another window's content
 inline constexpr uint32_t kInlineWindow = 32;    // holds its content itself

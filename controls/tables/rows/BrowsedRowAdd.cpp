@@ -2,7 +2,8 @@
 // the file's rows, with a record of its own, until its record is written
 // or the add is cancelled; and the deletion of a row, which only drops
 // the row being added, takes a written row's record with it and keeps the
-// selection on a row in memory.
+// selection on a row in memory; a row whose record cannot be deleted
+// stays, its error pending.
 #include <algorithm>
 #include <new>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/content/ListSource.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
@@ -91,9 +94,23 @@ bool CTable::bDeleteRow(int32_t row) noexcept {
   }
   // Merges across the row would leave the cells around it covered.
   UnmergeRowVertically(row);
-  if (fillMode == kFillBrowse) return CListBox::bDeleteRow(row);
+  if (fillMode == kFillBrowse) return bDeleteBrowsedRow(row);
   if (fillMode == kFillMemory && !bDeleteRecordOfRow(row)) return false;
   return bDeleteRowInMemory(row);
+}
+
+// The file is placed on the row's record first: a record gone behind the
+// table raises 10068; the file's own refusal is left for the program.
+bool CTable::bDeleteBrowsedRow(int32_t row) noexcept {
+  IListSource* source = pDataFileSource();
+  if (!source) {
+    SetPendingError(kErrNoDatabaseContext, pszGetName());
+    return false;
+  }
+  if (!bPositionOnRecordOrRaise(source, row)) return false;
+  if (CListBox::bDeleteRow(row)) return true;
+  KeepSourceError(source);
+  return false;
 }
 
 bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
@@ -108,5 +125,7 @@ bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
   // The row that takes its place, or the one before at the end.
   if (selected && count > 0) SetCurrentAndSelect(row < count ? row : count - 1);
   if (resumes && count > 0) bResumeEdit();
+  // A row in edit after the one deleted moves up: its editors follow it.
+  else if (editing && nSelectionMode() == 5 && nCaretRow() >= row) PlaceEditors(true);
   return true;
 }

@@ -59,26 +59,27 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
   if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
-    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values));
+    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values), options);
   // The box searches the sort column, which the append forgets.
   CloseSearchBox();
   if (sortColumn != -1) {
     sortColumn = -1;
     if (hWnd()) InvalidateHeader();
   }
-  return nAddRowWithValues(values);
+  return nAddRowWithValues(values, options);
 }
 
-int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
+int32_t CTable::nAddRowWithValues(const RowValues& values, uint32_t options) noexcept {
   std::u16string text;
   if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
   const int32_t row = nAppendRow(text, 0);
   if (row >= 0) AfterRowFromValues(row, values);
+  if (row >= 0) FocusRowAdded(row, options);
   return row;
 }
 
-int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
+int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t options) noexcept {
   if (fillMode == kFillBrowse) return -1;
   std::u16string text;
   if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
@@ -87,7 +88,14 @@ int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) 
   const int32_t row = nInsertRowText(text, std::max(position, 0));
   if (row >= 0) AfterRowFromValues(row, values);
   if (row >= 0 && editing) PlaceEditors(true);
+  if (row >= 0) FocusRowAdded(row, options);
   return row;
+}
+
+// A row of a table holding its file in memory is a record to come: it
+// becomes the current row.
+void CTable::FocusRowAdded(int32_t row, uint32_t options) noexcept {
+  if (fillMode == kFillMemory && !(options & kAddKeepsFocus)) FocusNewRow(row);
 }
 
 int32_t CTable::nAddRowFromText(const std::u16string& text, uint32_t options) noexcept {
@@ -102,7 +110,7 @@ int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options)
   if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
   // A merged cell does not reach over the new row.
   SplitMergesAbove(std::max(position, 0));
-  return nInsertRowWithValues(values, position);
+  return nInsertRowWithValues(values, position, options);
 }
 
 int32_t CTable::nInsertRowFromText(const std::u16string& text, int32_t position, uint32_t options) noexcept {

@@ -1150,9 +1150,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nAddRowFromText(const std::u16string& text, uint32_t options = 0) noexcept;
   int32_t nAddEmptyRow(uint32_t options) noexcept;
   // The rows' own storage: appended, or inserted before a row (-1 for a
-  // browsing table, whose rows are its file's).
-  int32_t nAddRowWithValues(const RowValues& values) noexcept;
-  int32_t nInsertRowWithValues(const RowValues& values, int32_t position) noexcept;
+  // browsing table, whose rows are its file's). In a table holding its
+  // file in memory the new row takes the focus unless the options keep it.
+  int32_t nAddRowWithValues(const RowValues& values, uint32_t options) noexcept;
+  int32_t nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t options) noexcept;
+  void FocusRowAdded(int32_t row, uint32_t options) noexcept;
   // Inserts before a row (negative counts as 0; at its sorted place while
   // the table keeps its rows sorted).
   int32_t nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept;
@@ -1195,6 +1197,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // from the file (a row not written yet has none); false with the error
   // pending when the record cannot be reached or deleted.
   bool bDeleteRecordOfRow(int32_t row) noexcept;
+  bool bDeleteBrowsedRow(int32_t row) noexcept;
   // The same for a caller that takes no error object.
   bool bDeleteRowNoError(int32_t row, uint32_t option) noexcept;
 

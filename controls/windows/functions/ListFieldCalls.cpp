@@ -7,8 +7,11 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/ElementNames.h"
+#include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 
@@ -40,17 +43,29 @@ CComboRowKeeper::~CComboRowKeeper() {
   if (combo_ && combo_->nSelectedRow >= 0) combo_->nSelectedRow = list_.nCaretRow();
 }
 
+bool bIsListBoxKind(uint32_t kind) noexcept {
+  return kind == CListBox::kControlType || kind == control_types::kImageList;
+}
+
 bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }
+
+CField* pFieldOrColumnCell(const char16_t* name) noexcept {
+  if (CField* field = pFindFieldInCurrentWindow(name)) return field;
+  CTableColumn* column = pColumnOfCurrentWindow(name);
+  return column ? column->pCell() : nullptr;
+}
 
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);
-  return pListBaseOf(call, pFindFieldInCurrentWindow(name), name);
+  return pListBaseOf(call, pFieldOrColumnCell(name), name);
 }
 
 CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);
-  auto* combo = dynamic_cast<CComboBox*>(pFindFieldInCurrentWindow(name));
-  CListBox* list = combo ? combo->pListPart() : nullptr;
+  CField* field = pFieldOrColumnCell(name);
+  auto* combo = dynamic_cast<CComboBox*>(field);
+  auto* list = combo ? combo->pListPart() : dynamic_cast<CListBox*>(field);
+  if (!combo && list && list->nGetControlType() != control_types::kImageList) list = nullptr;
   if (!list) RaiseControlsError(call.pError(), kErrNotAValueList, name);
   return list;
 }

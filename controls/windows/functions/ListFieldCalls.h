@@ -12,6 +12,9 @@ class CFunctionCall;
 class CListBox;
 class CTable;
 
+// A field of the current window, or the field a table column of that name
+// holds (a combo column's combo); null for neither.
+CField* pFieldOrColumnCell(const char16_t* name) noexcept;
 // The rows of a list-type field: the list or table itself, a combo's list
 // part; null for any other field.
 CListBox* pListContentOf(CField* field) noexcept;
@@ -36,14 +39,18 @@ class CComboRowKeeper {
   CListBox& list_;
   CComboBox* combo_;
 };
+// Whether the kind is a list box's: the plain one or the image list.
+bool bIsListBoxKind(uint32_t kind) noexcept;
 // Whether the list browses a data file (fill mode 1).
 bool bIsBrowsingList(CListBox& list) noexcept;
 // The list of the call's argument `index` that keeps a value beside each
-// row (a combo's list part); 10126 with the name when it is none.
+// row (a combo's list part, an image list); 10126 with the name when it
+// is none.
 CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 
-// The list or table field named by argument `index`: 10005 with the name
-// when it is none.
+// The list or table field named by argument `index` (a table column's
+// name stands for the field the column holds): 10005 with the name when
+// it is none.
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 // The table field named by argument `index`: 10010 with the name when none.
 CTable* pResolveTableField(const CFunctionCall& call, uint32_t index = 0) noexcept;

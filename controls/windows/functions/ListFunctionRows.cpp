@@ -26,6 +26,14 @@ bool bListAppendRow(CListBox& list, const std::u16string& text) noexcept {
   return list.nAddRowText(text) >= 0;
 }
 
+// A row inserted from its text: a plain table's through its own insertion
+// (its cells, its sorted place).
+bool bListInsertText(CListBox& list, const std::u16string& text, int32_t index) noexcept {
+  auto* table = dynamic_cast<CTable*>(&list);
+  if (table && table->nGetControlType() == CTable::kControlType) return table->nInsertRowFromText(text, index, 0) >= 0;
+  return list.nInsertRowText(text, index) >= 0;
+}
+
 // A text of several lines adds a row per line (CR LF taken as LF).
 bool bListAddLines(CListBox& list, std::u16string text) noexcept {
   for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at)) text.erase(at, 1);
@@ -60,7 +68,8 @@ void bListInsertRow(void* record, CComponentBase* library, void** arguments) {
   const std::u16string text = call.pszText(1);
   if (call.nCount() < 3 && list->nGetCurrentRow() < 0) return call.ReturnBoolean(bListAppendRow(*list, text));
   const int32_t index = call.nCount() < 3 ? list->nGetCurrentRow() : std::max(call.nInteger(2) - 1, 0);
-  call.ReturnBoolean(list->nInsertRowText(text, index) >= 0);
+  const bool inserted = bListInsertText(*list, text, index);
+  call.ReturnBoolean(!bTakePendingErrorInto(call.pError()) && inserted);
 }
 
 }  // namespace
@@ -98,7 +107,8 @@ void ListSelectAll(void* record, CComponentBase* library, void** arguments) {
 namespace {
 
 // Row -1 deletes the selected rows of a list box, and of a table when
-// several are selected.
+// several are selected. A row that cannot be deleted (its record kept by
+// the file) leaves its error to the program.
 void bListDeleteRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -109,7 +119,7 @@ void bListDeleteRow(void* record, CComponentBase* library, void** arguments) {
   if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->DeleteRow(index);
   const bool table = dynamic_cast<CTable*>(list) != nullptr;
   if (row == -1 && (!table || list->SelectedRows().size() > 1)) return list->DeleteSelectedRows();
-  list->bDeleteRow(index);
+  if (!list->bDeleteRow(index)) bTakePendingErrorInto(call.pError());
 }
 
 void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
@@ -118,8 +128,9 @@ void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
   CListBox* list = pResolveListField(call);
   int32_t index = -1;
   if (!list || !bResolveRowIndex(call, *list, call.nInteger(2, -1), &index)) return;
+  // A table combo's rows are a table's, changed through the combo.
+  if (CComboBox* combo = pComboOf(*list)) return combo->ModifyRow(index, call.pszText(1));
   if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrTableRowText, list->pszGetName());
-  if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->ModifyRow(index, call.pszText(1));
   list->ModifyRowText(index, call.pszText(1));
 }
 
@@ -134,6 +145,18 @@ bool bKeptValueRowText(const CFunctionCall& call, uint32_t index, std::u16string
   } catch (...) {
     return false;
   }
+}
+
+// A row that keeps the value given, appended.
+void bListAddValueRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveValueListField(call);
+  std::u16string text;
+  if (!list || bRefuseBrowsingList(call, *list) || !bKeptValueRowText(call, 2, &text)) return call.ReturnBoolean(false);
+  CComboBox* combo = pComboOf(*list);
+  const int32_t row = combo ? combo->nAddRow(text, 0) : list->nAddRowText(text);
+  call.ReturnBoolean(row >= 0 && !bTakePendingErrorInto(call.pError()));
 }
 
 // Row -1 (or none given) inserts before the current row; the text keeps
@@ -161,7 +184,8 @@ void ListModifyValueRow(void* record, CComponentBase* library, void** arguments)
   std::u16string text;
   if (!list || !bResolveRowIndex(call, *list, call.nInteger(3, -1), &index) || !bKeptValueRowText(call, 2, &text))
     return;
-  pComboOf(*list)->ModifyRow(index, text);
+  if (CComboBox* combo = pComboOf(*list)) return combo->ModifyRow(index, text);
+  list->ModifyRowText(index, text);
 }
 
 void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
@@ -174,15 +198,20 @@ void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
 }
 
 // Search modes: bit 0 the whole text, bit 1 blanks ignored, bit 2 (the
-// list's search option off) passed on as it stands. Tables give -1.
+// list's search option off) passed on as it stands. A combo searches its
+// own way (a table combo its displayed column); tables give -1.
 void nListSearch(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
-  if (!list || dynamic_cast<CTable*>(list)) return call.ReturnInteger(-1);
+  CComboBox* combo = list ? pComboOf(*list) : nullptr;
+  if (!list || (!combo && dynamic_cast<CTable*>(list))) return call.ReturnInteger(-1);
   const bool exact = call.nCount() < 3 || call.bBoolean(2);
   const uint32_t mode = (list->searchOption ? 2u : 6u) | (exact ? 1u : 0u);
-  const int32_t row = list->nFindText(call.pszText(1), mode, std::max(call.nInteger(3, 1) - 1, 0));
+  const int32_t start = std::max(call.nInteger(3, 1) - 1, 0);
+  CTypedValue value;
+  value.SetString(call.pszText(1));
+  const int32_t row = combo ? combo->nFindRow(value, mode, start) : list->nFindText(call.pszText(1), mode, start);
   call.ReturnInteger(row < 0 ? -1 : row + 1);
 }
 
@@ -233,7 +262,8 @@ constexpr auto kSelect = [] {
   return rows;
 }();
 
-constexpr ControlsSyntaxRow kAdd[] = {{bListAddRow, kAddField}, {bListAddRow, kAddText}};
+constexpr uint32_t kAddValue[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, 0};
+constexpr ControlsSyntaxRow kAdd[] = {{bListAddRow, kAddField}, {bListAddRow, kAddText}, {bListAddValueRow, kAddValue}};
 constexpr ControlsSyntaxRow kInsert[] = {{bListInsertRow, kAddText}, {bListInsertRow, kInsertRow},
                                          {bListInsertValueRow, kInsertValue}, {bListInsertValueRow, kInsertValueAt}};
 constexpr ControlsSyntaxRow kSelectedRow[] = {{nListSelectedRow, kSelected}, {nListSelectedRow, kSelectedRank}};

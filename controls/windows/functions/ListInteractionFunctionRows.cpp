@@ -24,7 +24,7 @@ constexpr uint32_t kScreenPoint = 0x10000, kRowUnderPoint = 1;
 
 // Mode 1: the 1-based row under the point (-1 when none), the point in
 // the list's client area or, with bit 0x10000, on the screen. Only list
-// boxes answer (10153); another mode raises 10042 and gives "".
+// boxes and image lists answer (10153); another mode raises 10042 and gives "".
 void vListRowAtPoint(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -32,7 +32,7 @@ void vListRowAtPoint(void* record, CComponentBase* library, void** arguments) {
   CTypedValue result;
   result.SetInt32(0);
   auto* list = dynamic_cast<CListBox*>(field);
-  if (!list || list->nGetControlType() != CListBox::kControlType) {
+  if (!list || !bIsListBoxKind(list->nGetControlType())) {
     if (field) RaiseControlsError(call.pError(), kErrNotAListBox, field->pszGetName(), KindTextOf(*field).c_str());
     else RaiseControlsError(call.pError(), kErrNotAListBox, call.pszText(0), u"?");
     return call.ReturnValue(result);
@@ -53,27 +53,28 @@ void vListRowAtPoint(void* record, CComponentBase* library, void** arguments) {
   call.ReturnValue(result);
 }
 
-// The combo takes the focus, then its drop-down opens; 10008 for a field
-// that is not a combo.
+// The combo takes the focus (a combo column's cell of the current row),
+// then its drop-down opens; 10008 for a field that is not a combo.
 void ListOpenDropDown(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
-  auto* combo = dynamic_cast<CComboBox*>(pFindFieldInCurrentWindow(name));
+  auto* combo = dynamic_cast<CComboBox*>(pFieldOrColumnCell(name));
   if (!combo) return RaiseControlsError(call.pError(), kErrNotACombo, name);
   constexpr int32_t kFocusForDropDown = 4;
   GiveFocusByRequest(*combo, kFocusForDropDown);
   combo->bOpenDropDown(CComboBox::kOpenByProgram);
 }
 
-// The new value (true when none is given) of a list box, a table or a
-// combo; the result is the previous one (false for other lists).
+// The new value (true when none is given) of a list box, an image list, a
+// table or a combo; the result is the previous one (false for other lists).
 void bListSetSearchOption(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
   const uint32_t kind = list ? nListFieldKind(*list) : 0;
-  if (kind != CListBox::kControlType && kind != CTable::kControlType && kind != control_types::kCombo)
+  if (!bIsListBoxKind(kind) && kind != CTable::kControlType && kind != control_types::kCombo &&
+      kind != control_types::kTableCombo)
     return call.ReturnBoolean(false);
   const bool previous = list->searchOption != 0;
   list->searchOption = call.nCount() < 2 || call.bBoolean(1) ? 1 : 0;

@@ -14,7 +14,7 @@
 namespace {
 
 
-// A list box's or a combo's rows, ascending unless told otherwise, by
+// A list box's (an image list's too) or a combo's rows, ascending unless told otherwise, by
 // their whole texts (a column given changes nothing); tables keep their
 // own sorts.
 void ListSort(void* record, CComponentBase* library, void** arguments) {
@@ -23,7 +23,7 @@ void ListSort(void* record, CComponentBase* library, void** arguments) {
   CListBox* list = pResolveListField(call);
   if (!list || bRefuseBrowsingList(call, *list)) return;
   const uint32_t kind = nListFieldKind(*list);
-  if (kind != CListBox::kControlType && kind != control_types::kCombo) return;
+  if (!bIsListBoxKind(kind) && kind != control_types::kCombo) return;
   const bool ascending = call.nCount() < 2 || call.bBoolean(1);
   const CComboRowKeeper keeper(*list);
   list->Sort(CListBox::kSortRepaint | (ascending ? CListBox::kSortAscending : 0), -1);

@@ -12,8 +12,8 @@
 namespace {
 
 bool bMovableKind(uint32_t kind) noexcept {
-  return kind == CListBox::kControlType || kind == CTable::kControlType || kind == control_types::kCombo ||
-         kind == control_types::kRepeater;
+  return bIsListBoxKind(kind) || kind == CTable::kControlType || kind == control_types::kCombo ||
+         kind == control_types::kTableCombo || kind == control_types::kRepeater;
 }
 
 }  // namespace

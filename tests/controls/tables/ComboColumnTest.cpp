@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/tables/table/Table.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -18,6 +19,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
@@ -152,6 +154,52 @@ TEST_F(ComboColumn, CellsShowTheComboRowsAndTheCurrentRowItsButton) {
   const std::shared_ptr<platform::gdi::Surface> browsing = Picture(table, "browsing");
   combo->pListPart()->fillMode = CListBox::kFillByProgram;
   EXPECT_GT(InkIn(*browsing, text(2)), 0);
+}
+
+// The list functions given a combo column's name work on the combo the
+// column holds: its rows are added, searched and deleted.
+TEST_F(ComboColumn, TheListFunctionsReachTheComboAColumnHolds) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  CListBox* rows = combo->pListPart();
+  functioncalls::Caller caller;
+  const auto call = [&caller](uint32_t element, uint32_t syntax, const std::vector<functioncalls::Argument>& arguments) {
+    caller.Call(functioncalls::RowOf(ListFieldFunctionRows(), element), syntax, arguments);
+  };
+  call(8, 1, {u"VILLE", u"Brest"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  ASSERT_EQ(rows->nGetRowCount(), 4);
+  EXPECT_EQ(*rows->pszGetRowText(3), u"Brest");
+  call(93, 0, {u"VILLE", u"Lyon"});
+  EXPECT_EQ(caller.Result().integer, 2);
+  call(10, 1, {u"VILLE", 1});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(rows->nGetRowCount(), 3);
+  EXPECT_EQ(*rows->pszGetRowText(0), u"Lyon");
+  EXPECT_EQ(table->nGetRowCount(), 2) << "the table's own rows stay";
+}
+
+// The program opens a combo column's drop-down by the column's name: the
+// column's cell of the current row takes the edit and its list opens.
+TEST_F(ComboColumn, TheProgramOpensTheDropDownOfAComboColumn) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  table->SetCurrentAndSelect(1);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(ListInteractionFunctionRows(), 39), 0, {u"VILLE"});
+  ui::RunUntilIdle();
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->nCaretRow(), 1);
+  EXPECT_EQ(table->editColumn, 1);
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  combo->bCloseDropDown(0);
 }
 
 TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {

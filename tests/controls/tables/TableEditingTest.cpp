@@ -618,6 +618,19 @@ TEST_F(TableEditing, InModeFiveATapEntersTheTappedCellAtOnce) {
   EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Paris");
 }
 
+// A row deleted above the row in edit of a table always in input moves
+// the editors up with their row.
+TEST_F(TableEditing, InModeFiveDeletingARowAboveTheEditedRowMovesTheEditorsWithIt) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 2, 1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 1, u"Nantes");
+  ASSERT_TRUE(table->bDeleteRow(0));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Nantes");
+}
+
 TEST_F(TableEditing, ATapPuttingThePartlyShownLastRowInEditScrollsItInWhole) {
   std::vector<std::u16string> rows;
   for (int i = 0; i < 12; ++i) rows.push_back(u"Row" + std::u16string(1, char16_t(u'a' + i)) + u"\tTown");

@@ -10,12 +10,14 @@
 
 #include "controls/lists/combo/table/ComboLanguageObject.h"
 #include "controls/lists/combo/table/TableCombo.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "platform/ui/Menu.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
@@ -156,6 +158,47 @@ TEST_F(TableCombo, TheSelectedRowFollowsATableRowMovedPastIt) {
   std::u16string text;
   combo->GetRowText(combo->nSelectedRow, &text);
   EXPECT_EQ(text, u"Marseille") << "the same row stays selected";
+}
+
+// The language's search, search option, row moves and row changes take
+// the table combo as a combo: its displayed column is searched, the
+// option is its table's, the rows its table's rows.
+TEST_F(TableCombo, TheListFunctionsSearchItSwitchItsSearchOptionAndMoveAndChangeItsRows) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  functioncalls::Caller caller;
+  const auto call = [&caller](auto rows, uint32_t element, uint32_t syntax,
+                              const std::vector<functioncalls::Argument>& arguments) {
+    for (const ControlsFunctionRow& row : rows)
+      if (row.element == element) return caller.Call(row, syntax, arguments);
+    ADD_FAILURE() << "no row for element " << element;
+  };
+  const struct {
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t syntax;
+    int32_t row;
+  } searches[] = {
+      {{u"CMB70", u"Lyon"}, 0, 2},
+      {{u"CMB70", u"Bru", false}, 1, 3},
+      {{u"CMB70", u"Bru", true}, 1, -1},
+      {{u"CMB70", u"France"}, 0, -1},  // not the displayed column
+  };
+  for (const auto& search : searches) {
+    call(ListFieldFunctionRows(), 93, search.syntax, search.arguments);
+    EXPECT_EQ(caller.Result().integer, search.row) << search.syntax;
+  }
+  call(ListInteractionFunctionRows(), 131, 1, {u"CMB70", false});
+  EXPECT_EQ(caller.Result().integer, 1) << "the option was on";
+  EXPECT_EQ(combo->pTable()->searchOption, 0);
+  call(ListOrderFunctionRows(), 357, 0, {u"CMB70", 1, 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 3);
+  EXPECT_EQ(combo->pTable()->CellText(1, 2), u"Paris");
+  EXPECT_EQ(combo->pTable()->CellText(1, 0), u"Lyon");
+  call(ListFieldFunctionRows(), 14, 1, {u"CMB70", u"13\tMarseille\tFrance", 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(combo->pTable()->CellText(1, 2), u"Marseille");
 }
 
 TEST_F(TableCombo, ItsDropDownOpensWithTheTableAndARowChosenByKeysShowsItsColumn) {

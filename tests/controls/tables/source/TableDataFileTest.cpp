@@ -586,6 +586,45 @@ TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
   EXPECT_EQ(TextOf(table, 2), Row(5));
 }
 
+// The list deletion of a row whose record cannot be deleted reports the
+// failure to the program's call and keeps the row.
+TEST_P(TableDataFile, TheListDeletionOfARowWhoseRecordIsGoneReportsItToTheCall) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  caller_.Call(functioncalls::RowOf(ListFieldFunctionRows(), 10), 1, {u"TABLE1", 4});
+  EXPECT_EQ(caller_.nErrorCode(), 10068u) << "the row has no record";
+  EXPECT_EQ(table->nGetRowCount(), kRecords) << "the row is kept";
+  CXError* pending = pTakePendingError();
+  EXPECT_EQ(pending, nullptr) << "nothing is left for a later call";
+  if (pending) pending->Release();
+}
+
+// A browsed row whose record is gone cannot be deleted: the program is
+// told the row has no record, and the other rows stay.
+TEST_P(TableDataFile, DeletingABrowsedRowWhoseRecordIsGoneReportsIt) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 2, 0), 1u);
+  caller_.Call(functioncalls::RowOf(TableFieldFunctionRows(), 7), 1, {u"TABLE1", 2});
+  EXPECT_EQ(caller_.nErrorCode(), 10068u) << "the row has no record";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1)) << "no other record is deleted";
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  CXError* pending = pTakePendingError();
+  EXPECT_EQ(pending, nullptr);
+  if (pending) pending->Release();
+}
+
+// A row the program adds to a table holding its file in memory becomes
+// the current, selected row, ready for its record to be typed.
+TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryTakesTheFocus) {
+  CTable* table = OpenInMemoryWithAddedRow();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nCaretRow(), kRecords);
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords});
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written yet";
+}
+
 // A table showing its file is modified on a row that has no record yet,
 // whatever the field's mark says.
 TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -29,6 +32,7 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
+constexpr uint32_t kNotAValueList = 10126;
 constexpr uint32_t kNotAList = 10005, kNotATable = 10010, kNoSuchRow = 10015, kTableRowText = 10018,
                    kNoDataSource = 10039, kBrowsing = 10043, kEmptyList = 10060,
                    kNotServed = 10016, kBadOption = 10049, kNotLinked = 10050, kBadMode = 10042,
@@ -45,6 +49,19 @@ Bytes KindRecord(uint32_t kind, const std::u16string& name, Bytes kindPart) {
   spec.base.width = 100, spec.base.height = 60;
   spec.kindPart = std::move(kindPart);
   return fixture::FieldRecord(spec);
+}
+
+// A list of kind 27: the list box's part, then its own part (no grid).
+Bytes ImageListRecord(const std::u16string& name) {
+  Bytes part = fixture::ListBoxPart({});
+  IFieldWindowPart* made = nullptr;
+  nCreateObjectOfType(CImageListBox27::kControlType, &made);
+  auto* images = static_cast<CImageListBox27*>(pFieldOfInterface(made));
+  CBinaryStream own;
+  images->bWriteImagePart(own);
+  images->nReleaseReference();
+  part.insert(part.end(), own.pData(), own.pData() + own.nSize());
+  return KindRecord(CImageListBox27::kControlType, name, part);
 }
 
 class ListFunctions : public WindowOpening {
@@ -68,7 +85,8 @@ class ListFunctions : public WindowOpening {
     spec.fieldList = ListOf({FieldEntry(testkinds::kPlainKind, u"EDT_Name"),
                              KindRecord(CListBox::kControlType, u"LSB_Names", fixture::ListBoxPart({})),
                              KindRecord(CListBox::kControlType, u"LSB_Many", fixture::ListBoxPart(multiple)),
-                             KindRecord(CTable::kControlType, u"TABLE_Items", tablePart)});
+                             KindRecord(CTable::kControlType, u"TABLE_Items", tablePart),
+                             ImageListRecord(u"ILB_Images")});
     window = Loaded(spec);
     ASSERT_TRUE(Open(window, false));
     pTheApplication()->SetCurrentWindow(window);
@@ -266,6 +284,22 @@ TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   Call(24, 1, {u"LSB_Names", 1});
   EXPECT_EQ(caller.nErrorCode(), kNotATable);
   EXPECT_EQ(Integer(), 0);
+}
+
+// A row inserted into a table by the list function is the table's own
+// insertion: its text is cut into the table's cells, and a table kept
+// sorted puts it in its sorted place.
+TEST_F(ListFunctions, ARowInsertedIntoATableTakesItsCellsAndItsSortedPlace) {
+  Call(20, 1, {u"TABLE_Items", u"c\t3"});
+  Call(20, 1, {u"TABLE_Items", u"a\t1"});
+  Call(132, 1, {u"TABLE_Items", u"x\ty\tz", 1});
+  EXPECT_EQ(Integer(), 1);
+  EXPECT_EQ(Rows(table), (Texts{u"x\ty", u"c\t3", u"a\t1"})) << "two columns, two cells";
+  table->SortRows({{0, true}}, CTable::kSortSaves);
+  Call(132, 1, {u"TABLE_Items", u"b\t2", 1});
+  EXPECT_EQ(Rows(table), (Texts{u"a\t1", u"b\t2", u"c\t3", u"x\ty"}));
+  Call(132, 1, {u"LSB_Names", u"a\tb", 1});
+  EXPECT_EQ(Rows(list), (Texts{u"a\tb"})) << "a list box keeps the text as it is";
 }
 
 // The index asked for the focused field is the focused table's selected
@@ -486,6 +520,65 @@ TEST_F(ListFunctions, TheRowUnderAPointIsAskedOfAListBoxOnly) {
   EXPECT_EQ(caller.Result().value.nLowType(), kTypeString);
   Call(236, 0, {u"TABLE_Items", 1, 5, 1});
   EXPECT_EQ(caller.nErrorCode(), kNotAListBox);
+}
+
+// A list of kind 27 is a list box to the functions that sort its rows,
+// find the row under a point, switch its search option and move a row.
+TEST_F(ListFunctions, AnImageListIsSortedAskedForTheRowAtAPointAndMovesItsRows) {
+  auto* images = dynamic_cast<CListBox*>(window->pFindField(u"ILB_Images"));
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->nGetControlType(), CImageListBox27::kControlType);
+  Call(8, 1, {u"ILB_Images", u"b\nc\na"});
+  Call(329, 0, {u"ILB_Images"});
+  EXPECT_EQ(Rows(images), (Texts{u"a", u"b", u"c"}));
+  Call(236, 0, {u"ILB_Images", 1, 5, 1});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().value.nLowType(), kTypeInt32);
+  EXPECT_EQ(Integer(), 1) << "the first row lies under the point";
+  Call(131, 1, {u"ILB_Images", false});
+  EXPECT_EQ(Integer(), 1) << "the option was on";
+  EXPECT_EQ(images->searchOption, 0);
+  Call(357, 0, {u"ILB_Images", 1, 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Integer(), 3);
+  EXPECT_EQ(Rows(images), (Texts{u"b", u"c", u"a"}));
+}
+
+// An image list keeps a value beside each row the program gives one: it
+// is added, inserted and changed with its value; a plain list box keeps
+// none (10126).
+TEST_F(ListFunctions, AnImageListRowIsAddedInsertedAndChangedWithTheValueItKeeps) {
+  auto* images = dynamic_cast<CListBox*>(window->pFindField(u"ILB_Images"));
+  ASSERT_NE(images, nullptr);
+  CTypedValue kept;
+  kept.SetString(u"7");
+  Call(8, 2, {u"ILB_Images", u"Pears", &kept});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Integer(), 1);
+  kept.SetString(u"12");
+  Call(132, 3, {u"ILB_Images", u"Apples", &kept, 1});
+  kept.SetString(u"140");
+  Call(14, 3, {u"ILB_Images", u"Plums", &kept, 2});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  const struct {
+    const char16_t *shown, *value;
+  } rows[] = {{u"Apples", u"12"}, {u"Plums", u"140"}};
+  ASSERT_EQ(images->nGetRowCount(), 2);
+  for (int32_t row = 0; row < 2; ++row) {
+    std::u16string shown;
+    images->GetRowDisplayText(row, shown);
+    EXPECT_EQ(shown, rows[row].shown);
+    CTypedValue value;
+    images->GetRowValue(row, &value, false, 0);
+    EXPECT_EQ(CTableColumn::TextOf(value), rows[row].value) << row;
+  }
+  Call(8, 2, {u"LSB_Names", u"x", &kept});
+  EXPECT_EQ(caller.nErrorCode(), kNotAValueList);
+  EXPECT_EQ(list->nGetRowCount(), 0);
+  images->fillMode = CListBox::kFillBrowse;
+  Call(8, 2, {u"ILB_Images", u"x", &kept});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  images->fillMode = CListBox::kFillByProgram;
 }
 
 TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
