@@ -104,7 +104,9 @@ void CTable::PlaceEditors(bool withValues) noexcept {
   const int32_t row = nCaretRow();
   if (!editing) return HideEditors();
   if (row < 0) return;
-  if (row < nFirstVisibleRow() || row > nGetLastVisibleRow()) return HideEditors();
+  // The add-row placeholder follows the list's last row on the page.
+  const bool placeholderShown = bIsAddRowPlaceholder(row) && row < nFirstVisibleRow() + nPageRows();
+  if (row < nFirstVisibleRow() || (row > nGetLastVisibleRow() && !placeholderShown)) return HideEditors();
   withValues = withValues || bAllEditorsParked();
   ui::DeferredPositions batch = ui::BeginDeferredPositions(2 * nColumnCount());
   for (int32_t c = 0; c < nColumnCount(); ++c) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -982,7 +983,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void AddToMultiSort(int32_t column) noexcept;
   void OnHeaderSortClick(int32_t column) noexcept;
   // Runs a column's event through its field; false when it refused.
-  bool bRunColumnEvent(CField* cell, uint32_t event) noexcept;
+  bool bRunColumnEvent(CField* cell, uint32_t event, std::span<const CTypedValue> arguments = {}) noexcept;
   int32_t sortDirection = 1;
   std::vector<SSortKey> multiSort;
   // The saved sort: while present, the table keeps its rows sorted on its
