@@ -176,7 +176,18 @@ void CTable::OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t, in
   *handled = 0;
 }
 
+bool CTable::bEnterTicksCheckBoxes() noexcept {
+  return !bAllColumnsReadOnly(false, kByKey) && bAllColumnsReadOnly(true, kByKey);
+}
+
+void CTable::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                          int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN && wParam == ui::VK_RETURN && bEnterTicksCheckBoxes()) wParam = ui::VK_SPACE;
+  CListBox::PreTranslate(message, wParam, lParam, result, handled);
+}
+
 void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
+  if (key == ui::VK_RETURN && bEnterTicksCheckBoxes()) key = ui::VK_SPACE;
   if (key == ui::VK_SPACE && bToggleCheckBoxByKey()) return;
   if (key == ui::VK_ESCAPE && bCancelRowHeightDrag()) return;
   if (key == kF2) {

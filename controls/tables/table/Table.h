@@ -849,6 +849,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Keys of the cell area that no editor has: the list base's.
   void OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept;
   virtual void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  // Where only check boxes take input, Enter is read as Space, by the
+  // window's key handling before the table's too.
+  bool bEnterTicksCheckBoxes() noexcept;
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
   bool bNextCell(bool byArrow) noexcept;
   bool bPreviousCell() noexcept;
   void RowUpInEdit() noexcept;
