@@ -119,15 +119,21 @@ TEST_F(TypeAhead, TheBoxsKeysMoveItOrCloseIt) {
     std::vector<uint32_t> keys;
     bool shown;
     int32_t sortColumn;
+    bool townShownFirst = false;
   } cases[] = {
       {"Enter closes it", {ui::VK_RETURN}, false, 0},
       {"Esc closes it", {ui::VK_ESCAPE}, false, 0},
       {"Tab moves it to the next column, sorting by it", {ui::VK_TAB}, true, 1},
       {"Tab on the last searchable column does nothing", {ui::VK_TAB, ui::VK_TAB}, true, 1},
+      {"Tab takes the columns in their own order, not as shown", {ui::VK_TAB}, true, 1, true},
   };
   for (const Case& c : cases) {
     CTable* table = OpenPeople();
     ASSERT_NE(table, nullptr);
+    if (c.townShownFirst) {
+      table->MoveColumnInOrder(0, 1);
+      table->SortRows({{0, true}}, CTable::kSortSaves);
+    }
     Type(u"d");
     for (const uint32_t key : c.keys) ui::Key(key);
     ui::RunUntilIdle();
