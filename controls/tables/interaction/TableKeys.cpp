@@ -200,8 +200,8 @@ void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
 void CTable::OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept { OnKeyDown(key, keyData); }
 
 // The following cell: the next editable column of the row, else the first
-// one of the next row; after the last row comes the add-row placeholder,
-// and on the last cell Tab leaves the table.
+// one of the next row; after the last row comes the add-row placeholder
+// when the page shows it, and on the last cell Tab leaves the table.
 bool CTable::bNextCell(bool byArrow) noexcept {
   const int32_t row = nCaretRow();
   int32_t next = nNextEditableColumn(editColumn, kByKey);
@@ -209,7 +209,7 @@ bool CTable::bNextCell(bool byArrow) noexcept {
     if (!bLeaveCellForMove(row, editColumn, row, next, true)) return false;
   } else {
     next = nNextEditableColumn(-1, kByKey);
-    const bool toPlaceholder = bIsAddRowPlaceholder(row + 1);
+    const bool toPlaceholder = bPlaceholderOnPage(row + 1);
     if ((row >= nLastRow() && !toPlaceholder) || next < 0) {
       if (!byArrow) nLeaveToField(true);
       return false;

@@ -825,6 +825,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The table scrolled across to the editor's column when it lies outside.
   void EnsureEditorVisible(CField* editor) noexcept;
   virtual void PlaceEditors(bool withValues) noexcept;
+  // The row is the add-row placeholder and the page shows it.
+  bool bPlaceholderOnPage(int32_t row) noexcept;
   void HideEditors() noexcept;
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
   // The editor takes the cell's colours.

@@ -465,6 +465,23 @@ TEST_F(TableEditing, TypingOnThePlaceholderReachedByTabAddsARowAndTabGoesOnToThe
   ExpectEditing(table, 4, 0, u"");
 }
 
+// Rows that fill the page leave no room for the placeholder: Tab on the
+// last row leaves the table, as no editor can be shown over it.
+TEST_F(TableEditing, TabOnTheLastRowOfAFullPageLeavesTheTable) {
+  std::vector<std::u16string> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back(u"Row" + std::u16string(1, char16_t(u'a' + i)) + u"\tTown");
+  CTable* table = OpenWith(STableOptions{.selectionMode = 4}, rows);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(11);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_GE(12, table->nFirstVisibleRow() + table->nPageRows()) << "the page ends with the last row";
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), Button()->hWnd());
+}
+
 TEST_F(TableEditing, ShiftTabOnTheFirstCellLeavesTheTableBackwards) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
