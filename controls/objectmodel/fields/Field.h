@@ -7,6 +7,7 @@
 // its value, binding and name, its overlap lists, its description texts.
 // Each kind derives from it, made by the control factory from its kind code.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -567,9 +568,9 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bRunEvent(uint32_t event) noexcept;
   // Runs the field's event code through its holding window with the
   // field's code context, when that window has its system window and
-  // accepts the event for the field; the value the code returns goes to
-  // `result` (may be null).
-  void RunEvent(uint32_t event, CTypedValue* result = nullptr) noexcept;
+  // accepts the event for the field; the code takes the arguments as its
+  // parameters and the value it returns goes to `result` (may be null).
+  void RunEvent(uint32_t event, CTypedValue* result = nullptr, std::span<const CTypedValue> arguments = {}) noexcept;
   // The window that runs the field's events: its owning window, the
   // window itself for a window; null for a field in no window.
   CField* pEventWindow() noexcept;

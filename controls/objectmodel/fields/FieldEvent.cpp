@@ -14,7 +14,7 @@ CField* CField::pEventWindow() noexcept {
   return pWindow ? pWindow : (nGetControlType() == control_types::kWindow ? this : nullptr);
 }
 
-void CField::RunEvent(uint32_t event, CTypedValue* result) noexcept {
+void CField::RunEvent(uint32_t event, CTypedValue* result, std::span<const CTypedValue> arguments) noexcept {
   CField* window = pEventWindow();
   if (!window || !window->hWnd() || !ui::IsWindow(window->hWnd()) || !window->bAcceptsEventFor(this, event)) return;
   window->nAddReference();
@@ -26,7 +26,7 @@ void CField::RunEvent(uint32_t event, CTypedValue* result) noexcept {
     exec_context::AddRef(context);
     exec_context::SetResultReceiver(context, result);
   }
-  RunEventCode(event, this, context, 0, nullptr);
+  RunEventCodeWith(event, this, context, arguments, nullptr);
   if (receives) {
     exec_context::SetResultReceiver(context, nullptr);
     exec_context::Release(context);

@@ -104,7 +104,7 @@ void CTable::PlaceEditors(bool withValues) noexcept {
   const int32_t row = nCaretRow();
   if (!editing) return HideEditors();
   if (row < 0) return;
-  if (row < nFirstVisibleRow() || row > nGetLastVisibleRow()) return HideEditors();
+  if (row < nFirstVisibleRow() || (row > nGetLastVisibleRow() && !bPlaceholderOnPage(row))) return HideEditors();
   withValues = withValues || bAllEditorsParked();
   ui::DeferredPositions batch = ui::BeginDeferredPositions(2 * nColumnCount());
   for (int32_t c = 0; c < nColumnCount(); ++c) {
@@ -124,6 +124,12 @@ void CTable::PlaceEditors(bool withValues) noexcept {
     ApplyCellLook(c, row);
   }
   ui::EndDeferredPositions(batch);
+}
+
+// The add-row placeholder follows the list's rows; it is on the page when
+// the page has room for it after them.
+bool CTable::bPlaceholderOnPage(int32_t row) noexcept {
+  return bIsAddRowPlaceholder(row) && row >= nFirstVisibleRow() && row < nFirstVisibleRow() + nPageRows();
 }
 
 // The editor shows the cell's colours. Its state stays as designed: the

@@ -3,6 +3,9 @@
 // row moves made while a row is in edit, and the language events that
 // guard each of these moves. Any event may close the window: after an
 // event whose window is gone nothing of the table is touched.
+#include <span>
+
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -17,28 +20,38 @@ namespace {
 
 constexpr int32_t kStateNormal = 0, kStateReadOnly = 1;
 // kRefused: the code asked for the focus elsewhere; kAnsweredFalse: it
-// returned False, which only the entry events heed.
+// returned False or a 4-byte integer 0, which only the entry events heed.
 enum EventOutcome : int32_t { kWindowGone = -1, kRefused = 0, kAccepted = 1, kAnsweredFalse = 2 };
 
-// Runs an event of the table or of a column's field. The pending focus
-// request is kept aside and put back; a new request refuses (and stays),
-// and so does a window that the event closed. The entry points hold the
-// table, so it outlives the window.
-EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
+bool bAnswersNo(const CTypedValue& answer) noexcept {
+  const uint32_t type = answer.nLowType();
+  int32_t number = 1;
+  return (type == kTypeBoolean || type == kTypeUInt32 || type == kTypeInt32) && answer.nGetInt32(&number) == 0 &&
+         number == 0;
+}
+
+// Runs an event of the table or of a column's field, the arguments given
+// to its code. The pending focus request is kept aside and put back; a
+// new request refuses (and stays), and so does a window that the event
+// closed. The entry points hold the table, so it outlives the window.
+EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event, std::span<const CTypedValue> arguments = {}) {
   FocusRequest taken;
   TakePendingFocusRequest(&taken);
-  const bool accepted = runner->bRunEvent(event);
+  CTypedValue answer;
+  runner->RunEvent(event, &answer, arguments);
   if (!table->bHasLiveWindow()) return kWindowGone;
   if (bHasPendingFocusRequest()) return kRefused;
   PutPendingFocusRequest(taken);
-  return accepted ? kAccepted : kAnsweredFalse;
+  return bAnswersNo(answer) ? kAnsweredFalse : kAccepted;
 }
 
 }  // namespace
 
 bool CTable::bRunTableEvent(uint32_t event) noexcept { return RunGuarded(this, this, event) == kAccepted; }
 
-bool CTable::bRunColumnEvent(CField* cell, uint32_t event) noexcept { return RunGuarded(this, cell, event) == kAccepted; }
+bool CTable::bRunColumnEvent(CField* cell, uint32_t event, std::span<const CTypedValue> arguments) noexcept {
+  return RunGuarded(this, cell, event, arguments) == kAccepted;
+}
 
 int32_t CTable::nSelectionMode() noexcept {
   if (nState == kStateNoSelection) return 0;

@@ -176,7 +176,18 @@ void CTable::OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t, in
   *handled = 0;
 }
 
+bool CTable::bEnterTicksCheckBoxes() noexcept {
+  return !bAllColumnsReadOnly(false, kByKey) && bAllColumnsReadOnly(true, kByKey);
+}
+
+void CTable::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                          int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN && wParam == ui::VK_RETURN && bEnterTicksCheckBoxes()) wParam = ui::VK_SPACE;
+  CListBox::PreTranslate(message, wParam, lParam, result, handled);
+}
+
 void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
+  if (key == ui::VK_RETURN && bEnterTicksCheckBoxes()) key = ui::VK_SPACE;
   if (key == ui::VK_SPACE && bToggleCheckBoxByKey()) return;
   if (key == ui::VK_ESCAPE && bCancelRowHeightDrag()) return;
   if (key == kF2) {
@@ -189,7 +200,8 @@ void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
 void CTable::OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept { OnKeyDown(key, keyData); }
 
 // The following cell: the next editable column of the row, else the first
-// one of the next row; on the last cell Tab leaves the table.
+// one of the next row; after the last row comes the add-row placeholder
+// when the page shows it, and on the last cell Tab leaves the table.
 bool CTable::bNextCell(bool byArrow) noexcept {
   const int32_t row = nCaretRow();
   int32_t next = nNextEditableColumn(editColumn, kByKey);
@@ -197,13 +209,16 @@ bool CTable::bNextCell(bool byArrow) noexcept {
     if (!bLeaveCellForMove(row, editColumn, row, next, true)) return false;
   } else {
     next = nNextEditableColumn(-1, kByKey);
-    if (row >= nLastRow() || next < 0) {
+    const bool toPlaceholder = bPlaceholderOnPage(row + 1);
+    if ((row >= nLastRow() && !toPlaceholder) || next < 0) {
       if (!byArrow) nLeaveToField(true);
       return false;
     }
-    if (!bLeaveCurrentCell(nNextRow(row), next, true)) return false;
+    if (!bLeaveCurrentCell(toPlaceholder ? row + 1 : nNextRow(row), next, true)) return false;
     editColumn = next;
-    if (!bMoveRowInEdit(kNextRow, 1, kMoveKeepCell | kMoveNoReentry)) return false;
+    constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry;
+    if (!(toPlaceholder ? bMoveRowInEdit(kMakeCurrent, row + 1, kFlags) : bMoveRowInEdit(kNextRow, 1, kFlags)))
+      return false;
   }
   if (!bEnterCell(nCaretRow(), next, kByKey)) return false;
   if (editing) ActivateEditor(next, false);

@@ -88,12 +88,15 @@ bool CTable::bRunSearchEvent(int32_t column) noexcept {
 
 // The sort is refused too when the event sorted the table, changed its
 // sort column or scrolled it.
-bool CTable::bRunSortRequestEvent(int32_t column, bool) noexcept {
+bool CTable::bRunSortRequestEvent(int32_t column, bool ascending) noexcept {
   const CTableColumn* own = pGetColumn(column);
   CField* cell = own ? own->pCell() : nullptr;
   if (!cell) return true;
   const int32_t firstRow = nFirstVisibleRow(), sortedOn = sortColumn, direction = sortDirection;
-  const bool accepted = bRunColumnEvent(cell, kEventSortRequest);
+  // The code is told the direction asked for.
+  CTypedValue requested;
+  requested.SetBoolean(ascending ? 1 : 0);
+  const bool accepted = bRunColumnEvent(cell, kEventSortRequest, {&requested, 1});
   if (!bHasLiveWindow()) return false;
   return accepted && sortColumn == sortedOn && sortDirection == direction && nFirstVisibleRow() == firstRow;
 }

@@ -169,11 +169,9 @@ void CTable::PlaceSearchBox() noexcept {
 
 void CTable::OnSearchBoxKey(uint32_t key) noexcept {
   if (key != ui::VK_TAB) return CloseSearchBox();
-  const bool back = ui::KeyState(ui::VK_SHIFT) < 0;
-  const int32_t from = nFindInColumnOrder(sortColumn);
-  const int32_t count = int32_t(displayOrder.size());
-  for (int32_t position = from + (back ? -1 : 1); position >= 0 && position < count; position += back ? -1 : 1) {
-    const int32_t column = displayOrder[size_t(position)];
+  // The columns are taken in their own order, not as they are shown.
+  const int32_t step = ui::KeyState(ui::VK_SHIFT) < 0 ? -1 : 1;
+  for (int32_t column = sortColumn + step; column >= 0 && column < nColumnCount(); column += step) {
     if (!pGetColumn(column)->visible || !bIsColumnSearchable(column)) continue;
     searchBoxShown = 0;
     // A box that could not move is closed.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -824,6 +825,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The table scrolled across to the editor's column when it lies outside.
   void EnsureEditorVisible(CField* editor) noexcept;
   virtual void PlaceEditors(bool withValues) noexcept;
+  // The row is the add-row placeholder and the page shows it.
+  bool bPlaceholderOnPage(int32_t row) noexcept;
   void HideEditors() noexcept;
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
   // The editor takes the cell's colours.
@@ -848,6 +851,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Keys of the cell area that no editor has: the list base's.
   void OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept;
   virtual void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  // Where only check boxes take input, Enter is read as Space, by the
+  // window's key handling before the table's too.
+  bool bEnterTicksCheckBoxes() noexcept;
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
   bool bNextCell(bool byArrow) noexcept;
   bool bPreviousCell() noexcept;
   void RowUpInEdit() noexcept;
@@ -982,7 +990,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void AddToMultiSort(int32_t column) noexcept;
   void OnHeaderSortClick(int32_t column) noexcept;
   // Runs a column's event through its field; false when it refused.
-  bool bRunColumnEvent(CField* cell, uint32_t event) noexcept;
+  bool bRunColumnEvent(CField* cell, uint32_t event, std::span<const CTypedValue> arguments = {}) noexcept;
   int32_t sortDirection = 1;
   std::vector<SSortKey> multiSort;
   // The saved sort: while present, the table keeps its rows sorted on its

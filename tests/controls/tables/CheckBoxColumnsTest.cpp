@@ -136,7 +136,8 @@ TEST_F(CheckBoxColumns, AThreeStateBoxPassesThroughTheIndeterminateState) {
 }
 
 // Space on the table, no row in edit, toggles the first editable check box
-// of the selected row, even when the text columns take no input.
+// of the selected row, even when the text columns take no input; so does
+// Enter when only check boxes take input.
 TEST_F(CheckBoxColumns, SpaceOnTheTableTogglesTheSelectedRowsBox) {
   constexpr int32_t kReadOnly = 1;
   struct Case {
@@ -149,6 +150,8 @@ TEST_F(CheckBoxColumns, SpaceOnTheTableTogglesTheSelectedRowsBox) {
       {"Space toggles", 4, false, ui::VK_SPACE, u"1"},
       {"Space with only the check boxes editable toggles", 4, true, ui::VK_SPACE, u"1"},
       {"a table that takes no input does not", 1, false, ui::VK_SPACE, u"0"},
+      {"Enter with only the check boxes editable toggles like Space", 4, true, ui::VK_RETURN, u"1"},
+      {"Enter with the text columns editable does not", 4, false, ui::VK_RETURN, u"0"},
   };
   for (const Case& c : cases) {
     CTable* table = Open(c.mode);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/display/Backend.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace {
 
@@ -378,6 +380,49 @@ TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
     EXPECT_EQ(table->lastSortColumn, step.column) << step.what;
   }
   EXPECT_EQ(*table->pszGetRowText(table->nCaretRow()), u"Dupont\tParis") << "the current row follows its row";
+}
+
+// The column's sort-request code is told the direction asked for and
+// refuses the sort by returning False or 0.
+TEST_F(HeaderMouse, SortRequestCodeIsToldTheDirectionAndMayRefuseTheSort) {
+  CTable* table = OpenWith(STableOptions{}, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"});
+  ASSERT_NE(table, nullptr);
+  static CTypedValue answer;
+  FakeContext context{kTable.entries};
+  context.code = [](FakeContext* run, uint32_t event) {
+    if (event == CTable::kEventSortRequest && run->receiver) *run->receiver = answer;
+  };
+  windows.back()->pCodeContext = &context;
+  exec_context::AddRef(&context);
+  CTypedValue no, zero, none;
+  no.SetBoolean(0);
+  zero.SetInt32(0);
+  struct Step {
+    const char* what;
+    const CTypedValue* answer;
+    bool ascendingAsked;
+    std::vector<std::u16string> rows;
+  } steps[] = {
+      {"False refuses", &no, true, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}},
+      {"nothing returned sorts, the title's direction inverted", &none, false,
+       {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}},
+      {"0 refuses", &zero, true, {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    answer = *step.answer;
+    context.pushed.clear();
+    context.events.clear();
+    ui::Tap(Title(table, 0));
+    ui::RunUntilIdle();
+    EXPECT_EQ(Rows(table), step.rows);
+    ASSERT_EQ(context.pushed.size(), 1u);
+    EXPECT_EQ(context.pushed[0].nLowType(), kTypeBoolean);
+    int32_t ascending = -1;
+    EXPECT_EQ(context.pushed[0].nGetInt32(&ascending), 0);
+    EXPECT_EQ(ascending, step.ascendingAsked ? 1 : 0);
+  }
+  windows.back()->pCodeContext = nullptr;
 }
 
 TEST_F(HeaderMouse, ATitleClickKeepsItsSortForTheRowsAddedAfter) {

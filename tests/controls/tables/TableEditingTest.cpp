@@ -12,6 +12,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/MachineValues.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace {
 
@@ -99,6 +101,37 @@ TEST_F(TableEditing, TabPassesOverAnImageColumnToTheNextRow) {
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
   ExpectEditing(table, 1, 0, u"Martin");
+}
+
+// A press on an image cell runs its column's click code first; code
+// returning False takes the press, which then selects no row.
+TEST_F(TableEditing, ImageClickCodeReturningFalseTakesThePress) {
+  static bool refuse;
+  for (bool refusing : {true, false}) {
+    SCOPED_TRACE(refusing);
+    refuse = refusing;
+    CTable* table = OpenWith(STableOptions{.imageColumn = true}, {u"Dupont\tParis\t", u"Martin\tLyon\t"});
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    ui::SetFocus(table->hWnd());
+    ui::RunUntilIdle();
+    FakeContext context{kTable.entries};
+    context.code = [](FakeContext* run, uint32_t event) {
+      if (event == kEventClick && refuse && run->receiver) run->receiver->SetBoolean(0);
+    };
+    windows.back()->pCodeContext = &context;
+    exec_context::AddRef(&context);
+    const ui::Point point = CellCentre(table, 1, 2);
+    // The press is held; held in the cells it would open the context menu.
+    table->pszBaseText9 = kNoContextMenu;
+    ui::InjectPointer(ui::PointerAction::kDown, point);
+    ui::RunUntilIdle();
+    EXPECT_NE(std::find(context.events.begin(), context.events.end(), kEventClick), context.events.end());
+    EXPECT_EQ(table->nCaretRow(), refusing ? 0 : 1);
+    ui::InjectPointer(ui::PointerAction::kUp, point);
+    ui::RunUntilIdle();
+    windows.back()->pCodeContext = nullptr;
+  }
 }
 
 // A cell editor that auto-advances moves the edit on to the next cell once
@@ -391,6 +424,14 @@ TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
   ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
   ui::RunUntilIdle();
   ExpectEditing(table, 2, 1, u"Nantes");
+  // After the last row comes the add-row placeholder, the table's last row.
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(3));
+  ExpectEditing(table, 3, 0, u"");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 3, 1, u"");
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
   EXPECT_EQ(table->editing, 0);
@@ -400,6 +441,45 @@ TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
     EXPECT_EQ(table->EditorPosition(column).x, CTable::kOffScreen) << column;
     EXPECT_FALSE(ui::IsWindowVisible(Editor(table, column))) << column;
   }
+}
+
+TEST_F(TableEditing, TypingOnThePlaceholderReachedByTabAddsARowAndTabGoesOnToTheNewPlaceholder) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(2);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 3, 0, u"");
+  ui::TypeText(u"Roux");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ui::TypeText(u"Brest");
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nGetRowCount(), 4);
+  EXPECT_EQ(*table->pszGetRowText(3), u"Roux\tBrest");
+  EXPECT_TRUE(table->bIsAddRowPlaceholder(4));
+  ExpectEditing(table, 4, 0, u"");
+}
+
+// Rows that fill the page leave no room for the placeholder: Tab on the
+// last row leaves the table, as no editor can be shown over it.
+TEST_F(TableEditing, TabOnTheLastRowOfAFullPageLeavesTheTable) {
+  std::vector<std::u16string> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back(u"Row" + std::u16string(1, char16_t(u'a' + i)) + u"\tTown");
+  CTable* table = OpenWith(STableOptions{.selectionMode = 4}, rows);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(11);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_GE(12, table->nFirstVisibleRow() + table->nPageRows()) << "the page ends with the last row";
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), Button()->hWnd());
 }
 
 TEST_F(TableEditing, ShiftTabOnTheFirstCellLeavesTheTableBackwards) {

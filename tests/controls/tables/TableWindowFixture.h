@@ -60,22 +60,22 @@ inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t 
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
-// A column of gauge cells, its cell's record as the library's gauge
-// writes it.
-inline fixture::TableColumnEntry GaugeColumn(const std::u16string& name, int32_t width) {
+// A column of cells of a kind that only shows them (a gauge, an image),
+// its cell's record as the library's field of that kind writes it.
+inline fixture::TableColumnEntry ShownColumn(const std::u16string& name, int32_t width, uint32_t kind) {
   IFieldWindowPart* made = nullptr;
-  EXPECT_EQ(nCreateObjectOfType(CTableColumn::kGaugeCell, &made), 0);
-  CField* gauge = pFieldOfInterface(made);
+  EXPECT_EQ(nCreateObjectOfType(kind, &made), 0);
+  CField* shown = pFieldOfInterface(made);
   CBinaryStream out;
-  EXPECT_TRUE(gauge->bWriteDescription(out));
-  gauge->nReleaseReference();
+  EXPECT_TRUE(shown->bWriteDescription(out));
+  shown->nReleaseReference();
   fixture::TableColumnSpec column;
   column.name = name;
   column.title = name;
   column.width = width;
-  column.cellKind = CTableColumn::kGaugeCell;
+  column.cellKind = kind;
   column.cellRecord.assign(out.pData(), out.pData() + out.nSize());
-  return {CTableColumn::kGaugeCell, name, fixture::TableColumnRecord(column)};
+  return {int32_t(kind), name, fixture::TableColumnRecord(column)};
 }
 
 struct STableOptions {
@@ -91,6 +91,8 @@ struct STableOptions {
   int32_t fillColumn = -1;
   // A last column of gauges, "AVANCEMENT".
   bool gaugeColumn = false;
+  // A last column of images, "PHOTO".
+  bool imageColumn = false;
   // The user may drag a row's lower border.
   int32_t rowResize = 0;
 };
@@ -106,7 +108,8 @@ inline Bytes TableRecord(const STableOptions& options) {
                   EditColumn(u"VILLE", 80, CEdit::kText)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
   if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
-  if (options.gaugeColumn) part.columns.push_back(GaugeColumn(u"AVANCEMENT", 30));
+  if (options.gaugeColumn) part.columns.push_back(ShownColumn(u"AVANCEMENT", 30, CTableColumn::kGaugeCell));
+  if (options.imageColumn) part.columns.push_back(ShownColumn(u"PHOTO", 30, CTableColumn::kImageCell));
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
   record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);

@@ -22,6 +22,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace {
 
@@ -118,15 +119,21 @@ TEST_F(TypeAhead, TheBoxsKeysMoveItOrCloseIt) {
     std::vector<uint32_t> keys;
     bool shown;
     int32_t sortColumn;
+    bool townShownFirst = false;
   } cases[] = {
       {"Enter closes it", {ui::VK_RETURN}, false, 0},
       {"Esc closes it", {ui::VK_ESCAPE}, false, 0},
       {"Tab moves it to the next column, sorting by it", {ui::VK_TAB}, true, 1},
       {"Tab on the last searchable column does nothing", {ui::VK_TAB, ui::VK_TAB}, true, 1},
+      {"Tab takes the columns in their own order, not as shown", {ui::VK_TAB}, true, 1, true},
   };
   for (const Case& c : cases) {
     CTable* table = OpenPeople();
     ASSERT_NE(table, nullptr);
+    if (c.townShownFirst) {
+      table->MoveColumnInOrder(0, 1);
+      table->SortRows({{0, true}}, CTable::kSortSaves);
+    }
     Type(u"d");
     for (const uint32_t key : c.keys) ui::Key(key);
     ui::RunUntilIdle();
@@ -222,6 +229,35 @@ TEST_F(TypeAhead, ARefusedSortStillOpensTheBoxOnTheColumn) {
   EXPECT_EQ(table->sortColumn, 0);
   EXPECT_EQ(table->CellText(0, 0), u"Dupont") << "not sorted";
   EXPECT_EQ(table->CellText(0, table->nCaretRow()), u"Bernard");
+}
+
+// The box's opening asks the sort ascending; search code returning False
+// finds no row.
+TEST_F(TypeAhead, SearchCodeReturningFalseFindsNoRow) {
+  static bool refuse;
+  for (bool refusing : {true, false}) {
+    SCOPED_TRACE(refusing);
+    refuse = refusing;
+    CTable* table = OpenPeople();
+    ASSERT_NE(table, nullptr);
+    FakeContext context{kTable.entries};
+    context.code = [](FakeContext* run, uint32_t event) {
+      if (event == CTable::kEventSearch && refuse && run->receiver) run->receiver->SetBoolean(0);
+    };
+    windows.back()->pCodeContext = &context;
+    exec_context::AddRef(&context);
+    Type(u"mo");
+    EXPECT_EQ(table->CellText(0, 0), u"Bernard") << "sorted";
+    EXPECT_EQ(table->CellText(0, table->nCaretRow()), refusing ? u"Dupont" : u"Morel");
+    EXPECT_EQ(BoxText(table), u"mo");
+    ASSERT_EQ(context.pushed.size(), 1u) << "the sort request's direction";
+    int32_t ascending = -1;
+    EXPECT_EQ(context.pushed[0].nGetInt32(&ascending), 0);
+    EXPECT_EQ(ascending, 1);
+    ui::DestroyWindow(ui::ParentOf(table->hWnd()));
+    ui::RunUntilIdle();
+    windows.back()->pCodeContext = nullptr;
+  }
 }
 
 TEST_F(TypeAhead, TheSearchEventRunsOnEachChangeAndTypingIsOffWhileItRuns) {
