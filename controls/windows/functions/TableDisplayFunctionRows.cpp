@@ -1,6 +1,7 @@
 // The language functions that make a table show its data again, place a
 // row at its top, read its current row again from its data file, and
-// place the selection of a browsing table.
+// fill a browsing table again with all its records or place its
+// selection.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -54,11 +55,41 @@ bool bSameWord(const std::u16string& a, std::u16string_view b) noexcept {
          std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
+// The browsing table filled again from the start, its edit ended and its
+// selection and current row cleared first when asked.
+void Refill(CTable& table, bool fromNoRow) noexcept {
+  if (fromNoRow) {
+    table.EndEdit();
+    table.ClearSelectionMarks();
+    table.SetCurrentRow(-1);
+  }
+  table.nBoundOperation(1, nullptr, nullptr);
+}
+
+// The load keywords fill the table again: "Tout" and "Auto" with every
+// record read (answering the row count), "Fixe" as its view needs them
+// (answering 1). "NbEnreg" is refused: the table keeps no record limit.
+bool bRunLoadKeyword(const CFunctionCall& call, CTable& table, const std::u16string& keyword) noexcept {
+  const bool all = bSameWord(keyword, u"Tout"), automatic = bSameWord(keyword, u"Auto");
+  if (all || automatic) {
+    Refill(table, automatic);
+    table.LoadRowsUpTo(0);
+    call.ReturnInteger(table.nGetRowCount());
+    return true;
+  }
+  if (bSameWord(keyword, u"Fixe")) {
+    Refill(table, true);
+    call.ReturnInteger(1);
+    return true;
+  }
+  if (!bSameWord(keyword, u"NbEnreg")) return false;
+  RaiseControlsError(call.pError(), kErrOperationNotSupported, table.pszGetName());
+  return true;
+}
+
 // "Position" with -1 answers the first selected row's index (-1 for none);
 // with a row number it selects that row alone when it exists and answers
-// the number (0 when it does not). The keywords of the browsing table's
-// load settings ("NbEnreg", "Auto", "Tout", "Fixe") are not served: the
-// rows read as their view needs them.
+// the number (0 when it does not).
 void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -79,9 +110,7 @@ void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
     table->SetCurrentAndSelect(value - 1);
     return call.ReturnInteger(value);
   }
-  for (std::u16string_view load : {u"NbEnreg", u"Auto", u"Tout", u"Fixe"})
-    if (bSameWord(keyword, load)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, table->pszGetName());
-  RaiseControlsError(call.pError(), kErrUnknownKeyword, keyword.c_str());
+  if (!bRunLoadKeyword(call, *table, keyword)) RaiseControlsError(call.pError(), kErrUnknownKeyword, keyword.c_str());
 }
 
 constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};
