@@ -10,6 +10,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListDisplay.h"
@@ -23,7 +24,7 @@ constexpr char16_t kDisplayElement[] = u"TableAffiche";
 void TableDisplay(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return;
   std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
   if (option == u"T" || option == u"t") option = u"*";
@@ -36,12 +37,15 @@ void TableShowRowAtTop(void* record, CComponentBase* library, void** arguments) 
   if (CTable* table = pResolveTableField(call)) ShowRowAtTop(call, *table, call.nInteger(1));
 }
 
-// 10037 for a table the program fills; nothing without a current row.
+// Tables, repeaters and hierarchical tables only (10010); 10037 for one
+// the program fills; nothing without a current row.
 void TableRereadCurrentRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return;
+  if (table->nGetControlType() == control_types::kTreeView)
+    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
   if (table->fillMode == CListBox::kFillByProgram)
     return RaiseControlsError(call.pError(), kErrNotLinkedToFile, table->pszGetName());
   if (table->nGetCurrentRow() < 0) return;
@@ -94,8 +98,10 @@ void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   call.ReturnInteger(0);
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return;
+  if (table->nGetControlType() != CTable::kControlType)
+    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
   if (table->fillMode != CListBox::kFillBrowse)
     return RaiseControlsError(call.pError(), kErrNotLinkedToFile, table->pszGetName());
   const std::u16string keyword = call.pszText(1);
