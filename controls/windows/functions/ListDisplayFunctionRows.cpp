@@ -103,20 +103,22 @@ void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
 }
 
 // A list box the program fills takes one row per record of the data file
-// or query named; a linked list is refused with 10043, a table with 10016
-// (its columns are not made from a source's items), another field with
-// 10010.
+// or query named; a table the program fills (a table combo's drop-down
+// too) makes its columns from the source's items and browses it. A linked
+// list is refused with 10043, another field with 10010.
 void bListFillFromSource(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
-  auto* list = dynamic_cast<CListBox*>(pFindFieldInCurrentWindow(name));
-  if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, name);
-  if (!list || list->nGetControlType() != CListBox::kControlType || list->owningCombo)
+  CListBox* list = pListContentOf(pFindFieldInCurrentWindow(name));
+  auto* table = dynamic_cast<CTable*>(list);
+  const uint32_t type = table ? CTable::kControlType : CListBox::kControlType;
+  if (!list || list->nGetControlType() != type || (list->owningCombo && !table))
     return RaiseControlsError(call.pError(), kErrNotATable, list ? list->pszGetName() : name);
   if (list->fillMode != CListBox::kFillByProgram)
     return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), KindTextOf(*list).c_str());
-  if (!list->FillFromSource(call.pszText(1), 0, 0, nullptr)) bTakePendingErrorInto(call.pError());
+  const bool filled = table ? table->bBindToDataSource(call.pszText(1), 0) : list->FillFromSource(call.pszText(1), 0, 0, nullptr);
+  if (!filled) bTakePendingErrorInto(call.pError());
 }
 
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
