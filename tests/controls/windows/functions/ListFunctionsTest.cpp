@@ -496,7 +496,7 @@ TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
   } cases[] = {
       {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillByProgram, kNoDataSource},
       {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillMemory, kBrowsing},
-      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNotServed},
+      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNoDataSource},  // the table binds itself
       {{u"EDT_Name", u"CUSTOMER"}, CListBox::kFillByProgram, kNotATable},
   };
   for (const auto& c : cases) {
