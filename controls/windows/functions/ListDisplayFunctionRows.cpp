@@ -32,21 +32,31 @@ bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
          });
 }
 
+// The rows read again from the list's place, its first shown row and
+// selection kept; a list that had no row and now has some selects its
+// first row and makes it current.
+void ListRedisplayFromPosition(CListBox& list) noexcept {
+  const bool hadRows = list.nGetRowCount() > 0;
+  list.RedisplayRows();
+  if (!hadRows && list.nGetRowCount() > 0) list.SetCurrentAndSelect(0);
+}
+
 // A list the program fills is drawn again, each row's display to run
-// again. "I" fills a linked list from the start, "psztaCourantEnreg"
-// selects the row of the file's current record (the list runs its
-// selection event), "*" reads the shown rows again (for the
+// again. "I" fills a linked list from the start, "P" from its place,
+// "psztaCourantEnreg" selects the row of the file's current record (the
+// list runs its selection event), "*" reads the shown rows again (for the
 // kinds that do); the other options of the language are not served here.
 void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
   if (list.fillMode == CListBox::kFillByProgram) {
     list.RefreshAllOwnRows();
   } else if (bSameText(option, u"I")) {
     list.nBoundOperation(1, nullptr, nullptr);
+  } else if (bSameText(option, u"P")) {
+    ListRedisplayFromPosition(list);
   } else if (bSameText(option, u"psztaCourantEnreg")) {
     list.SelectCurrentRecordRow();
   } else if (bSameText(option, u"*") && list.bRereadShownRows()) {
-  } else if (bSameText(option, u"P") || bSameText(option, u"*") || bSameText(option, u"Reset") ||
-             bSameText(option, u"Reexecute")) {
+  } else if (bSameText(option, u"*") || bSameText(option, u"Reset") || bSameText(option, u"Reexecute")) {
     RaiseControlsError(call.pError(), kErrOperationNotSupported, list.pszGetName());
   } else {
     RaiseControlsError(call.pError(), kErrBadDisplayOption, option.c_str());

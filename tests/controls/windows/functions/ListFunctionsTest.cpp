@@ -335,7 +335,7 @@ TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
   } options[] = {
       {{u"LSB_Names", u"Unknown"}, kBadOption},
       {{u"LSB_Names", u"SansMajCbUnknown"}, kBadOption},
-      {{u"LSB_Names", u"p"}, kNotServed},
+      {{u"LSB_Names", u"reexecute"}, kNotServed},
       {{u"EDT_Name", u"I"}, kNotAList},
   };
   for (const auto& option : options) {
