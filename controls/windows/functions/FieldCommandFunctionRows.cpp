@@ -1,8 +1,9 @@
 // The language functions that act on a field or a window as a whole: a
-// predefined action run by the field that serves it, a menu command sent
-// to a field's window, the drop-down calendar of a date field, the field's
-// visibility and state, and the window's automatic button (pressed when
-// its delay runs out, the seconds left on its caption).
+// predefined action run by the field that serves it (a table's column by
+// its control), a menu command sent to a field's window, the drop-down
+// calendar of a date field, the field's visibility and state, and the
+// window's automatic button (pressed when its delay runs out, the seconds
+// left on its caption).
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/TableFieldCalls.h"
@@ -76,12 +78,24 @@ bool bActionTarget(CField& field, uint32_t action, CField** target) noexcept {
   return true;
 }
 
+// The field named by the call's first argument, a table's column standing
+// for its control; 10063 with the name and "?" for neither.
+CField* pActionField(const CFunctionCall& call) noexcept {
+  const char16_t* name = call.pszText(0);
+  if (CField* field = pFindFieldInCurrentWindow(name)) return field;
+  int32_t column = -1;
+  CTable* table = name ? pFindTableOfColumn(name, &column) : nullptr;
+  if (CField* control = table ? table->pGetColumn(column)->pCell() : nullptr) return control;
+  RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  return nullptr;
+}
+
 // The field runs the action when it serves it; an action that no field
 // serves raises 10042.
 void RunPredefinedAction(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CField* field = pCallField(call, 0);
+  CField* field = pActionField(call);
   if (!field) return;
   const uint32_t action = uint32_t(call.nInteger(1));
   CField* target = nullptr;

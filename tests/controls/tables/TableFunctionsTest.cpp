@@ -11,6 +11,8 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -429,6 +431,21 @@ TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
 TEST_F(TableFunctions, OnlyATableLinkedToAFileMakesASelectedRowCurrent) {
   Call(257, 0, {u"TABLE1", 1});
   EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+}
+
+// A predefined action given to a column is run by the column's control:
+// an edit column's editor switches its kept input history.
+TEST_F(TableFunctions, APredefinedActionOnAColumnIsRunByItsControl) {
+  auto* editor = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(editor, nullptr);
+  const uint32_t kept = editor->bRememberHistory;
+  for (const ControlsFunctionRow& row : FieldCommandFunctionRows())
+    if (row.element == 259) caller.Call(row, 0, {u"NOM", 31939});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_NE(editor->bRememberHistory, kept) << "the editor took the action";
+  for (const ControlsFunctionRow& row : FieldCommandFunctionRows())
+    if (row.element == 259) caller.Call(row, 0, {u"NOWHERE", 31939});
+  EXPECT_EQ(caller.nErrorCode(), 10063u);
 }
 
 }  // namespace
