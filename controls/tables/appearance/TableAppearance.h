@@ -64,6 +64,9 @@ class CTableAppearance final : public IFieldAppearance {
   // row image frame with the selection frame's settings.
   std::u16string rowImageName;
   CTableFrame rowImageFrame{1};
+  // The number and the text the program gives the rows' appearance.
+  int32_t rowsNumber = 0;
+  std::u16string rowsText;
   CStyleDesc* pDescription = nullptr;  // owned
   // Records written before the kind kept its description have none: the
   // language part's version stands where it would start.

@@ -656,6 +656,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* GetProperty38(CTypedValue* out) noexcept override;
   std::u16string ReadAssociatedObjectName() noexcept;
   std::u16string associatedObjectName;
+  // The rows' appearance number (149, never negative) and text (171) kept
+  // by the appearance record; setting either repaints.
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty149(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty171(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty171(CTypedValue* out) noexcept override;
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
   virtual void SwitchOrientation(bool vertical) noexcept;

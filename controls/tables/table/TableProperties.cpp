@@ -2,7 +2,8 @@
 // shows or hides the header's menu button (6), its column counts (17,
 // 104), its state (22), whether its current row is modified (24), its columns' bindings (50), its orientation (60), the text lines
 // of a row (111), the character set its editors share (121), multiple
-// selection (156) and the fixed header height (261); the list box's properties 40, 46, 66 and 68 have no meaning for
+// selection (156), the rows' appearance number and text (149, 171) and the
+// fixed header height (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
 #include <algorithm>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "controls/lists/content/ListSource.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/window/Window.h"
 
@@ -231,4 +233,26 @@ std::u16string CTable::ReadAssociatedObjectName() noexcept {
   if (associatedObjectName.empty() || bWindowBeingBuilt()) return associatedObjectName;
   auto* window = dynamic_cast<CWindow*>(pWindow);
   return window->pFindField(associatedObjectName.c_str()) ? associatedObjectName : std::u16string();
+}
+
+ILanguageObject* CTable::SetProperty149(CTypedValue* value) noexcept {
+  Appearance().rowsNumber = std::max(IntOf(value), 0);
+  if (bHasLiveWindow()) Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty149(CTypedValue* out) noexcept {
+  out->SetInt32(Appearance().rowsNumber);
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty171(CTypedValue* value) noexcept {
+  Appearance().rowsText = TextOf(value);
+  if (bHasLiveWindow()) Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty171(CTypedValue* out) noexcept {
+  out->SetString(Appearance().rowsText.c_str());
+  return this;
 }

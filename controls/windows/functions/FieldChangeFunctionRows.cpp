@@ -5,11 +5,13 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/shape/ShapeField.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/windows/functions/ActionSettings.h"
 #include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FieldClones.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ShapeHandles.h"
+#include "controls/windows/functions/TableFieldCalls.h"
 
 namespace {
 
@@ -46,10 +48,17 @@ void ExchangeActionSetting(void* record, CComponentBase* library, void** argumen
 }
 
 // (source, new name, [x, [y]]): the new field's name as the language gives
-// it; empty when none was made.
+// it; empty when none was made. A table's column as the source makes a
+// column of the table, whose name is the result.
 void CloneField(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
+  const char16_t* newName = call.pszText(1);
+  int32_t column = -1;
+  if (CTable* table = newName && *newName ? pFindTableOfColumn(call.pszText(0), &column) : nullptr) {
+    CTableColumn* clone = pCloneColumn(*table, column, newName, call.pError());
+    return call.ReturnText(clone ? clone->Name() : std::u16string());
+  }
   ReturnFieldReference(call, pCloneField(call.pszText(0), call.pszText(1), call.nInteger(2, kSourcePlace),
                                          call.nInteger(3, kSourcePlace), call.pError()));
 }

@@ -6,6 +6,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
@@ -78,6 +80,36 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
     else clone->MoveTo(source->nX, source->nY);
     clone->ResizeTo(source->nWidth, source->nHeight);
     bTakePendingErrorInto(error);
+    return clone;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+CTableColumn* pCloneColumn(CTable& table, int32_t number, const std::u16string& newName, CXError* error) noexcept {
+  CTableColumn* source = table.pGetColumn(number);
+  if (!source) return nullptr;
+  try {
+    const size_t point = newName.find(u'.');
+    if (point != std::u16string::npos) {
+      RaiseControlsError(error, kErrCloneBadWindow, newName.substr(0, point).c_str(), source->Name().c_str());
+      return nullptr;
+    }
+    if (table.nFindColumnIndex(newName) >= 0) {
+      RaiseControlsError(error, kErrCloneNameUsed, newName.c_str());
+      return nullptr;
+    }
+    CBinaryStream description;
+    if (!source->bWriteDescription(description) || !description.bSetPosition(0)) return nullptr;
+    CTableColumn* clone = table.pCreateColumn(newName, source->nStoredType());
+    if (!clone) return nullptr;
+    table.AppendColumn(clone);
+    clone->nReleaseReference();
+    // The description carries the source's name.
+    clone->ReadDescription(description);
+    clone->SetName(newName.c_str());
+    bTakePendingErrorInto(error);
+    table.RelayoutIfShown();
     return clone;
   } catch (...) {
     return nullptr;

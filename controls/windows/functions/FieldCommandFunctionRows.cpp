@@ -1,8 +1,9 @@
 // The language functions that act on a field or a window as a whole: a
-// predefined action run by the field that serves it, a menu command sent
-// to a field's window, the drop-down calendar of a date field, the field's
-// visibility and state, and the window's automatic button (pressed when
-// its delay runs out, the seconds left on its caption).
+// predefined action run by the field that serves it (a table's column by
+// its control), a menu command sent to a field's window, the drop-down
+// calendar of a date field or of a table's date column in edit, the
+// field's visibility and state, and the window's automatic button (pressed
+// when its delay runs out, the seconds left on its caption).
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/TableFieldCalls.h"
@@ -76,12 +78,24 @@ bool bActionTarget(CField& field, uint32_t action, CField** target) noexcept {
   return true;
 }
 
+// The field named by the call's first argument, a table's column standing
+// for its control; 10063 with the name and "?" for neither.
+CField* pActionField(const CFunctionCall& call) noexcept {
+  const char16_t* name = call.pszText(0);
+  if (CField* field = pFindFieldInCurrentWindow(name)) return field;
+  int32_t column = -1;
+  CTable* table = name ? pFindTableOfColumn(name, &column) : nullptr;
+  if (CField* control = table ? table->pGetColumn(column)->pCell() : nullptr) return control;
+  RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  return nullptr;
+}
+
 // The field runs the action when it serves it; an action that no field
 // serves raises 10042.
 void RunPredefinedAction(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CField* field = pCallField(call, 0);
+  CField* field = pActionField(call);
   if (!field) return;
   const uint32_t action = uint32_t(call.nInteger(1));
   CField* target = nullptr;
@@ -106,14 +120,31 @@ void SendFieldCommand(void* record, CComponentBase* library, void** arguments) {
   ui::SendMessage(window, ui::WM_COMMAND, command, 0);
 }
 
-// A date edit field takes the focus and opens its drop-down calendar, run
-// modally; any other field raises 10414 with its name.
+// The date edit of a column of a table in edit, its cell entered again;
+// null when the table is not in edit or the cell cannot be entered, and
+// in *noCalendar when the column's control is no date edit.
+CEdit* pDateEditOfColumn(CTable& table, int32_t column, bool* noCalendar) noexcept {
+  auto* edit = dynamic_cast<CEdit*>(table.pGetColumn(column)->pCell());
+  *noCalendar = !edit || edit->nInputKind != CEdit::kDate;
+  if (*noCalendar || !table.editing) return nullptr;
+  return table.bStartEditAt(column, CTable::kByReentry) ? edit : nullptr;
+}
+
+// A date edit field, or the date column of a table in edit, takes the
+// focus and opens its drop-down calendar, run modally; any other field or
+// column raises 10414 with its name.
 void OpenDateCalendar(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
-  auto* edit = dynamic_cast<CEdit*>(pFindFieldInCurrentWindow(name));
-  if (!edit || edit->nInputKind != CEdit::kDate) return RaiseControlsError(call.pError(), kErrNoDateCalendar, name);
+  CField* field = pFindFieldInCurrentWindow(name);
+  auto* edit = dynamic_cast<CEdit*>(field);
+  bool noCalendar = !edit || edit->nInputKind != CEdit::kDate;
+  int32_t column = -1;
+  CTable* table = !field && name ? pFindTableOfColumn(name, &column) : nullptr;
+  if (table) edit = pDateEditOfColumn(*table, column, &noCalendar);
+  if (noCalendar) return RaiseControlsError(call.pError(), kErrNoDateCalendar, name);
+  if (!edit) return;
   edit->nAddReference();
   edit->bTakeFocus(CField::kReasonWindow, nullptr);
   edit->DropDownCalendar();

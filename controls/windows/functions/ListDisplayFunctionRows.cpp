@@ -32,21 +32,31 @@ bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
          });
 }
 
+// The rows read again from the list's place, its first shown row and
+// selection kept; a list that had no row and now has some selects its
+// first row and makes it current.
+void ListRedisplayFromPosition(CListBox& list) noexcept {
+  const bool hadRows = list.nGetRowCount() > 0;
+  list.RedisplayRows();
+  if (!hadRows && list.nGetRowCount() > 0) list.SetCurrentAndSelect(0);
+}
+
 // A list the program fills is drawn again, each row's display to run
-// again. "I" fills a linked list from the start, "psztaCourantEnreg"
-// selects the row of the file's current record (the list runs its
-// selection event), "*" reads the shown rows again (for the
+// again. "I" fills a linked list from the start, "P" from its place,
+// "psztaCourantEnreg" selects the row of the file's current record (the
+// list runs its selection event), "*" reads the shown rows again (for the
 // kinds that do); the other options of the language are not served here.
 void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
   if (list.fillMode == CListBox::kFillByProgram) {
     list.RefreshAllOwnRows();
   } else if (bSameText(option, u"I")) {
     list.nBoundOperation(1, nullptr, nullptr);
+  } else if (bSameText(option, u"P")) {
+    ListRedisplayFromPosition(list);
   } else if (bSameText(option, u"psztaCourantEnreg")) {
     list.SelectCurrentRecordRow();
   } else if (bSameText(option, u"*") && list.bRereadShownRows()) {
-  } else if (bSameText(option, u"P") || bSameText(option, u"*") || bSameText(option, u"Reset") ||
-             bSameText(option, u"Reexecute")) {
+  } else if (bSameText(option, u"*") || bSameText(option, u"Reset") || bSameText(option, u"Reexecute")) {
     RaiseControlsError(call.pError(), kErrOperationNotSupported, list.pszGetName());
   } else {
     RaiseControlsError(call.pError(), kErrBadDisplayOption, option.c_str());
@@ -103,20 +113,22 @@ void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
 }
 
 // A list box the program fills takes one row per record of the data file
-// or query named; a linked list is refused with 10043, a table with 10016
-// (its columns are not made from a source's items), another field with
-// 10010.
+// or query named; a table the program fills (a table combo's drop-down
+// too) makes its columns from the source's items and browses it. A linked
+// list is refused with 10043, another field with 10010.
 void bListFillFromSource(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
-  auto* list = dynamic_cast<CListBox*>(pFindFieldInCurrentWindow(name));
-  if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, name);
-  if (!list || list->nGetControlType() != CListBox::kControlType || list->owningCombo)
+  CListBox* list = pListContentOf(pFindFieldInCurrentWindow(name));
+  auto* table = dynamic_cast<CTable*>(list);
+  const uint32_t type = table ? CTable::kControlType : CListBox::kControlType;
+  if (!list || list->nGetControlType() != type || (list->owningCombo && !table))
     return RaiseControlsError(call.pError(), kErrNotATable, list ? list->pszGetName() : name);
   if (list->fillMode != CListBox::kFillByProgram)
     return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), KindTextOf(*list).c_str());
-  if (!list->FillFromSource(call.pszText(1), 0, 0, nullptr)) bTakePendingErrorInto(call.pError());
+  const bool filled = table ? table->bBindToDataSource(call.pszText(1), 0) : list->FillFromSource(call.pszText(1), 0, 0, nullptr);
+  if (!filled) bTakePendingErrorInto(call.pError());
 }
 
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};

@@ -4,6 +4,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/combo/table/TableCombo.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -70,11 +71,23 @@ CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index) noex
   return list;
 }
 
-CTable* pResolveTableField(const CFunctionCall& call, uint32_t index) noexcept {
+namespace {
+
+CTable* pTableNamed(const CFunctionCall& call, uint32_t index, bool comboTable) noexcept {
   const char16_t* name = call.pszText(index);
-  auto* table = dynamic_cast<CTable*>(pFindFieldInCurrentWindow(name));
+  CField* field = pFindFieldInCurrentWindow(name);
+  auto* combo = comboTable ? dynamic_cast<CComboVariant70*>(field) : nullptr;
+  CTable* table = combo ? combo->pTable() : dynamic_cast<CTable*>(field);
   if (!table) RaiseControlsError(call.pError(), kErrNotATable, name);
   return table;
+}
+
+}  // namespace
+
+CTable* pResolveTableField(const CFunctionCall& call, uint32_t index) noexcept { return pTableNamed(call, index, true); }
+
+CTable* pResolveOwnTableField(const CFunctionCall& call, uint32_t index) noexcept {
+  return pTableNamed(call, index, false);
 }
 
 bool bRefuseBrowsingList(const CFunctionCall& call, CListBox& list) noexcept {

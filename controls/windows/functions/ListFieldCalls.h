@@ -52,8 +52,11 @@ CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index = 0) 
 // name stands for the field the column holds): 10005 with the name when
 // it is none.
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
-// The table field named by argument `index`: 10010 with the name when none.
+// The table field named by argument `index`, a table combo standing for
+// its drop-down table: 10010 with the name when none. The own form takes
+// no combo's table.
 CTable* pResolveTableField(const CFunctionCall& call, uint32_t index = 0) noexcept;
+CTable* pResolveOwnTableField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 // True (and 10043 with the field's name and kind) for a browsing list.
 bool bRefuseBrowsingList(const CFunctionCall& call, CListBox& list) noexcept;
 // The row index of a language row number: -1 takes the current row and

@@ -122,7 +122,7 @@ void RunForRepeater(uint32_t element, void* record, CComponentBase* library, voi
   const auto* forward = std::find_if(std::begin(kForwards), std::end(kForwards),
                                      [element](const SRepeaterForward& f) { return f.element == element; });
   if (!call.bUsable() || forward == std::end(kForwards)) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return ReturnWrong(call, forward->wrong);
   if (table->nGetControlType() != CRepeater::kControlType) {
     RaiseFieldError(call, *table, kErrNotARepeater);
@@ -159,7 +159,7 @@ CRepeater* pRepeaterOfField(const CFunctionCall& call, const char16_t* name, int
 
 // The repeater the call's first argument names; 10145 for another table.
 CRepeater* pResolveRepeater(const CFunctionCall& call, uint32_t error) noexcept {
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return nullptr;
   if (table->nGetControlType() == CRepeater::kControlType) return static_cast<CRepeater*>(table);
   if (error == kErrNotARepeater) RaiseFieldError(call, *table, error);

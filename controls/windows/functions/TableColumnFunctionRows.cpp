@@ -140,12 +140,23 @@ void nTableSearchColumn(void* record, CComponentBase* library, void** arguments)
   call.ReturnInteger(row < 0 ? -1 : row + 1);
 }
 
+// A table or a hierarchical table (a table combo's drop-down too); 10010
+// for another kind.
+CTable* pOwnKindTable(const CFunctionCall& call) noexcept {
+  CTable* table = pResolveTableField(call);
+  if (!table || table->nGetControlType() == CTable::kControlType ||
+      table->nGetControlType() == control_types::kHierarchicalTable)
+    return table;
+  RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
+  return nullptr;
+}
+
 // Mode 1 the 1-based row under the point, 2 its column, 3 the column's
 // name; bit 0x10000 for a point on the screen.
 void vTableHitTest(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pOwnKindTable(call);
   CTypedValue result;
   if (!table) {
     result.SetInt32(0);
@@ -204,7 +215,7 @@ void TableEditCell(void* record, CComponentBase* library, void** arguments) {
 void TableRestoreState(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pOwnKindTable(call);
   if (!table) return;
   if (call.nCount() > 1) {
     table->bApplyPositionText(call.pszText(1), call.pError());
@@ -276,10 +287,8 @@ std::vector<std::u16string> Pieces(const std::u16string& text, std::u16string_vi
 void TableSetColumnsFromText(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pOwnKindTable(call);
   if (!table) return;
-  if (table->nGetControlType() != CTable::kControlType && table->nGetControlType() != control_types::kHierarchicalTable)
-    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
   const int64_t unit = table->nTextWidth(u"E");
   const std::vector<std::u16string> lines = Pieces(call.pszText(1), u"\r\n");
   for (int32_t c = 0; c < table->nColumnCount(); ++c) {

@@ -1,6 +1,7 @@
 // The language functions that make a table show its data again, place a
 // row at its top, read its current row again from its data file, and
-// place the selection of a browsing table.
+// fill a browsing table again with all its records or place its
+// selection.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListDisplay.h"
@@ -22,7 +24,7 @@ constexpr char16_t kDisplayElement[] = u"TableAffiche";
 void TableDisplay(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return;
   std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
   if (option == u"T" || option == u"t") option = u"*";
@@ -35,12 +37,15 @@ void TableShowRowAtTop(void* record, CComponentBase* library, void** arguments) 
   if (CTable* table = pResolveTableField(call)) ShowRowAtTop(call, *table, call.nInteger(1));
 }
 
-// 10037 for a table the program fills; nothing without a current row.
+// Tables, repeaters and hierarchical tables only (10010); 10037 for one
+// the program fills; nothing without a current row.
 void TableRereadCurrentRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return;
+  if (table->nGetControlType() == control_types::kTreeView)
+    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
   if (table->fillMode == CListBox::kFillByProgram)
     return RaiseControlsError(call.pError(), kErrNotLinkedToFile, table->pszGetName());
   if (table->nGetCurrentRow() < 0) return;
@@ -54,17 +59,49 @@ bool bSameWord(const std::u16string& a, std::u16string_view b) noexcept {
          std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
+// The browsing table filled again from the start, its edit ended and its
+// selection and current row cleared first when asked.
+void Refill(CTable& table, bool fromNoRow) noexcept {
+  if (fromNoRow) {
+    table.EndEdit();
+    table.ClearSelectionMarks();
+    table.SetCurrentRow(-1);
+  }
+  table.nBoundOperation(1, nullptr, nullptr);
+}
+
+// The load keywords fill the table again: "Tout" and "Auto" with every
+// record read (answering the row count), "Fixe" as its view needs them
+// (answering 1). "NbEnreg" is refused: the table keeps no record limit.
+bool bRunLoadKeyword(const CFunctionCall& call, CTable& table, const std::u16string& keyword) noexcept {
+  const bool all = bSameWord(keyword, u"Tout"), automatic = bSameWord(keyword, u"Auto");
+  if (all || automatic) {
+    Refill(table, automatic);
+    table.LoadRowsUpTo(0);
+    call.ReturnInteger(table.nGetRowCount());
+    return true;
+  }
+  if (bSameWord(keyword, u"Fixe")) {
+    Refill(table, true);
+    call.ReturnInteger(1);
+    return true;
+  }
+  if (!bSameWord(keyword, u"NbEnreg")) return false;
+  RaiseControlsError(call.pError(), kErrOperationNotSupported, table.pszGetName());
+  return true;
+}
+
 // "Position" with -1 answers the first selected row's index (-1 for none);
 // with a row number it selects that row alone when it exists and answers
-// the number (0 when it does not). The keywords of the browsing table's
-// load settings ("NbEnreg", "Auto", "Tout", "Fixe") are not served: the
-// rows read as their view needs them.
+// the number (0 when it does not).
 void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   call.ReturnInteger(0);
-  CTable* table = pResolveTableField(call);
+  CTable* table = pResolveOwnTableField(call);
   if (!table) return;
+  if (table->nGetControlType() != CTable::kControlType)
+    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
   if (table->fillMode != CListBox::kFillBrowse)
     return RaiseControlsError(call.pError(), kErrNotLinkedToFile, table->pszGetName());
   const std::u16string keyword = call.pszText(1);
@@ -79,9 +116,7 @@ void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
     table->SetCurrentAndSelect(value - 1);
     return call.ReturnInteger(value);
   }
-  for (std::u16string_view load : {u"NbEnreg", u"Auto", u"Tout", u"Fixe"})
-    if (bSameWord(keyword, load)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, table->pszGetName());
-  RaiseControlsError(call.pError(), kErrUnknownKeyword, keyword.c_str());
+  if (!bRunLoadKeyword(call, *table, keyword)) RaiseControlsError(call.pError(), kErrUnknownKeyword, keyword.c_str());
 }
 
 constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};

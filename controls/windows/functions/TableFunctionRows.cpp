@@ -9,6 +9,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
@@ -78,12 +79,17 @@ void nTableCount(void* record, CComponentBase* library, void** arguments) {
 }
 
 // The 1-based row of the n-th selected row of a table; 0 for a field that
-// is not one.
+// is not one. A third argument is refused with 10042 and -1.
 void nTableSelectedRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
-  call.ReturnInteger(table ? nSelectedRowNumber(*table, call.nInteger(1, 1)) : 0);
+  if (!table) return call.ReturnInteger(0);
+  if (call.nCount() > 2) {
+    RaiseControlsError(call.pError(), kErrBadWaitPolicy, call.nInteger(2));
+    return call.ReturnInteger(-1);
+  }
+  call.ReturnInteger(nSelectedRowNumber(*table, call.nInteger(1, 1)));
 }
 
 void TableSelectRow(void* record, CComponentBase* library, void** arguments) {
@@ -111,7 +117,9 @@ constexpr ControlsSyntaxRow kAdd[] = {{bTableAddLine, kAddEmpty}, {bTableAddLine
 constexpr ControlsSyntaxRow kInsert[] = {{bTableInsertLine, kAddEmpty}, {bTableInsertLine, kAddText},
                                          {bTableInsertLine, kInsertAt}};
 constexpr ControlsSyntaxRow kCounts[] = {{ListCount, kCount}, {nTableCount, kCountKind}};
-constexpr ControlsSyntaxRow kSelected[] = {{nListSelectedRow, kCountKind}, {nTableSelectedRow, kCountKind}};
+constexpr uint32_t kRankExtra[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, 0};
+constexpr ControlsSyntaxRow kSelected[] = {
+    {nListSelectedRow, kCountKind}, {nTableSelectedRow, kCountKind}, {nTableSelectedRow, kRankExtra}};
 // The row and the further rows (none up to the most).
 namespace vs = value_signatures;
 constexpr auto kRowCounts = std::make_index_sequence<vs::kMostValues + 1>{};

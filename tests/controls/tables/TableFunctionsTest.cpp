@@ -11,7 +11,13 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 
@@ -429,6 +435,64 @@ TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
 TEST_F(TableFunctions, OnlyATableLinkedToAFileMakesASelectedRowCurrent) {
   Call(257, 0, {u"TABLE1", 1});
   EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+}
+
+// A predefined action given to a column is run by the column's control:
+// an edit column's editor switches its kept input history.
+TEST_F(TableFunctions, APredefinedActionOnAColumnIsRunByItsControl) {
+  auto* editor = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(editor, nullptr);
+  const uint32_t kept = editor->bRememberHistory;
+  for (const ControlsFunctionRow& row : FieldCommandFunctionRows())
+    if (row.element == 259) caller.Call(row, 0, {u"NOM", 31939});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_NE(editor->bRememberHistory, kept) << "the editor took the action";
+  for (const ControlsFunctionRow& row : FieldCommandFunctionRows())
+    if (row.element == 259) caller.Call(row, 0, {u"NOWHERE", 31939});
+  EXPECT_EQ(caller.nErrorCode(), 10063u);
+}
+
+// The keys the drop-down calendar gets once its modal run has started.
+std::vector<uint32_t> gCalendarKeys;
+
+void PressCalendarKeys(ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
+  ui::KillTimer(0, id);
+  const ui::Hwnd popup = ui::FindTopLevelWindow(u"KelvaraCalendarPopup", u"");
+  const ui::Hwnd shown = popup ? ui::RelatedWindow(popup, ui::GW_CHILD) : 0;
+  for (uint32_t key : gCalendarKeys)
+    if (shown) ui::SendMessage(shown, ui::WM_KEYDOWN, key, 0);
+}
+
+// A date column's calendar opens over the cell of the row in edit; a
+// table not in edit opens none; a column of texts has none (10414).
+TEST_F(TableFunctions, ADateColumnsCalendarOpensOnTheRowInEdit) {
+  STableOptions options;
+  options.firstInputKind = CEdit::kDate;
+  table = OpenWith(options, {u"20081215\tParis"});
+  ASSERT_NE(table, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  const auto open = [this](const char16_t* column) {
+    gCalendarKeys = {ui::VK_RIGHT, ui::VK_RETURN};
+    ui::SetTimer(0, 0, 10, PressCalendarKeys);
+    for (const ControlsFunctionRow& row : FieldCommandFunctionRows())
+      if (row.element == 368) caller.Call(row, 0, {column});
+    ui::RunUntilIdle();
+  };
+  auto* editor = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(editor, nullptr);
+  open(u"NOM");
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->editing, 0) << "no edit started";
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  open(u"NOM");
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  CTypedValue value;
+  editor->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"20081216") << "the calendar gave its date to the cell's editor";
+  open(u"VILLE");
+  EXPECT_EQ(caller.nErrorCode(), 10414u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // language reads and writes them.
 #include <gtest/gtest.h>
 
+#include "common/errors/CXError.h"
 #include "controls/objectmodel/language/NotAvailable.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/tables/table/Table.h"
 #include "platform/display/DeviceProfile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -140,6 +142,33 @@ TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {
     ClearNotAvailable();
     (table->*operation)(&value);
     EXPECT_TRUE(bNotAvailable());
+  }
+  ClearNotAvailable();
+}
+
+// The rows' appearance number and text are written and read by id as the
+// language does; a negative number is kept as 0.
+TEST_F(TableProperties, TheRowsAppearanceNumberAndTextAreKept) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  CXError error;
+  for (const auto [given, kept] : {std::pair{7, 7}, std::pair{-3, 0}}) {
+    CTypedValue value, out;
+    value.SetInt32(given);
+    EXPECT_TRUE(bSetProperty(table, 149, &value, &error)) << given;
+    EXPECT_TRUE(bGetProperty(table, 149, &out, &error)) << given;
+    int32_t number = -99;
+    out.nGetInt32(&number);
+    EXPECT_EQ(number, kept);
+  }
+  for (const char16_t* given : {u"Rayures", u""}) {
+    CTypedValue value, out;
+    value.SetString(given);
+    EXPECT_TRUE(bSetProperty(table, 171, &value, &error)) << "171";
+    EXPECT_TRUE(bGetProperty(table, 171, &out, &error)) << "171";
+    const char16_t* text = nullptr;
+    out.nGetTextW(&text);
+    EXPECT_EQ(std::u16string(text ? text : u"?"), given);
   }
   ClearNotAvailable();
 }

@@ -16,6 +16,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "platform/ui/Menu.h"
 #include "controls/tables/appearance/TableAppearance.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
@@ -448,4 +450,30 @@ TEST_F(TableCombo, TheWindowFindsItsColumnsByName) {
   for (uint32_t kind : {0u, 4u})
     EXPECT_EQ(window->pFindByName(u"PAYS", kind), combo->pTable()->pGetColumn(2)) << kind;
   EXPECT_EQ(window->pFindByName(u"NOWHERE", 0), nullptr);
+}
+
+// The table functions take a table combo for its drop-down table; the
+// display of a table does not.
+TEST_F(TableCombo, TheTableFunctionsWorkOnItsDropDownTable) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  const auto call = [](functioncalls::Caller& caller, std::span<const ControlsFunctionRow> rows, uint32_t element,
+                       uint32_t syntax, const std::vector<functioncalls::Argument>& arguments) {
+    for (const ControlsFunctionRow& row : rows)
+      if (row.element == element) return caller.Call(row, syntax, arguments);
+    ADD_FAILURE() << element;
+  };
+  functioncalls::Caller added, count, display;
+  CTypedValue code, city;
+  code.SetString(u"13");
+  city.SetString(u"Marseille");
+  call(added, TableRowFunctionRows(), 38, 2, {u"CMB70", &code, &city});
+  EXPECT_EQ(added.nErrorCode(), 0u);
+  EXPECT_EQ(added.Result().integer, 4) << "added as the table's fourth row";
+  EXPECT_EQ(*combo->pTable()->pszGetRowText(3), u"13\tMarseille\t");
+  call(count, TableFieldFunctionRows(), 23, 1, {u"CMB70", 1});
+  EXPECT_EQ(count.Result().integer, 4);
+  call(display, TableDisplayFunctionRows(), 27, 1, {u"CMB70"});
+  EXPECT_EQ(display.nErrorCode(), 10010u);
 }

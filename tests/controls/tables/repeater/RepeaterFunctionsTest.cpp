@@ -210,4 +210,19 @@ TEST_F(RepeaterFunctions, EveryFunctionRefusesATable) {
   }
 }
 
+// The table's hit test and restored position take tables and
+// hierarchical tables only: the repeater has its own hit test.
+TEST_F(RepeaterFunctions, TheTablesHitTestAndRestoredPositionRefuseARepeater) {
+  repeater->nAddRowText(u"a\tb\tA1");
+  const struct {
+    uint32_t element, syntax;
+    std::vector<Argument> arguments;
+  } cases[] = {{95, 0, {u"REP1", 1, 50, 35}}, {391, 0, {u"REP1"}}};
+  for (const auto& c : cases) {
+    for (const ControlsFunctionRow& row : TableColumnFunctionRows())
+      if (row.element == c.element) caller.Call(row, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), 10010u) << c.element;
+  }
+}
+
 }  // namespace

@@ -1051,7 +1051,7 @@ TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
       {"the last row", 1, {u"TABLE1", u"Position", kRecords}, 0, kRecords, kRecords - 1},
       {"one past the last", 1, {u"TABLE1", u"Position", kRecords + 1}, 0, 0, kRecords - 1},
       {"row 0", 1, {u"TABLE1", u"Position", 0}, 0, 0, kRecords - 1},
-      {"a load setting", 0, {u"TABLE1", u"Tout"}, 10016, 0, kRecords - 1},
+      {"the record limit, which the table keeps none of", 0, {u"TABLE1", u"NbEnreg"}, 10016, 0, kRecords - 1},
       {"an unknown keyword", 0, {u"TABLE1", u"Partout"}, 10070, 0, kRecords - 1},
       {"a table the program fills", 0, {u"TABLE2", u"Position"}, 10037, 0, kRecords - 1},
       {"no table", 0, {u"BTN_OK", u"Position"}, 10010, 0, kRecords - 1},
@@ -1063,6 +1063,8 @@ TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
   }
   EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords - 1}) << "one row selected";
   EXPECT_EQ(file_.CurrentRecord(), kRecords) << "the selected row's record is current";
+  EXPECT_EQ(call(0, {u"TABLE1", u"Tout"}), 0u);
+  EXPECT_EQ(caller.Result().integer, kRecords) << "every record read";
 }
 
 // Sorted by its key column through a tap on that column's title, a

@@ -369,7 +369,7 @@ TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
   } options[] = {
       {{u"LSB_Names", u"Unknown"}, kBadOption},
       {{u"LSB_Names", u"SansMajCbUnknown"}, kBadOption},
-      {{u"LSB_Names", u"p"}, kNotServed},
+      {{u"LSB_Names", u"reexecute"}, kNotServed},
       {{u"EDT_Name", u"I"}, kNotAList},
   };
   for (const auto& option : options) {
@@ -589,7 +589,7 @@ TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
   } cases[] = {
       {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillByProgram, kNoDataSource},
       {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillMemory, kBrowsing},
-      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNotServed},
+      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNoDataSource},  // the table binds itself
       {{u"EDT_Name", u"CUSTOMER"}, CListBox::kFillByProgram, kNotATable},
   };
   for (const auto& c : cases) {
