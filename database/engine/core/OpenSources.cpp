@@ -71,6 +71,7 @@ void CEngineCore::RegisterOpenDataSource(CDataSource* source) {
 }
 
 void CEngineCore::SetCurrentDataSource(CDataSource* source) noexcept {
+  CLocked locked(*this);
   if (m_owner.noErrorChecks()) return;
   const CFileDescription* description = source ? source->pGetDescription() : nullptr;
   if (description && (description->nOptions() & kOptionNeverCurrent)) return;

@@ -4,6 +4,9 @@
 // describes or that may not be opened.
 #include "tests/database/engine/EngineCoreFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "database/component/DatabaseModule.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
@@ -91,6 +94,21 @@ TEST_F(SourceRules, TheSourceWhoseTriggersRunAndTheCurrentSourceComeFirst) {
   EXPECT_EQ(core.pGetCurrentDataSource(), nullptr) << "closing the current source clears it";
   EXPECT_EQ(Raised([&] { context->pGetOperationSource(u"", kNeedRead, false, u""); }).nCode,
             int32_t(kErrNoCurrentSource));
+}
+
+// Another thread of the core waits for the core lock before it changes
+// the current data source.
+TEST_F(SourceRules, TheCurrentSourceChangesUnderTheCoreLock) {
+  CDatabaseContext* context = pContextWith(Shop());
+  CEngineCore& core = context->Core();
+  CDataSource* customer = core.pGetOrOpenDataSource(u"Customer", true, u"", true, 0);
+  core.Lock();
+  std::thread other([&] { core.SetCurrentDataSource(customer); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(core.pGetCurrentDataSource(), nullptr) << "changed while another thread held the lock";
+  core.Unlock();
+  other.join();
+  EXPECT_EQ(core.pGetCurrentDataSource(), customer);
 }
 
 TEST_F(SourceRules, NamesThatCannotBeOpenedOrGiven) {
