@@ -157,6 +157,7 @@ CDataSource* CEngineCore::pOpenFromDescription(CFileDescription* description, co
 
 void CEngineCore::CheckNameFree(const std::u16string& name) {
   if (name.empty()) RaiseCoreError(kErrEmptyLogicalName, 8);
+  CLocked locked(*this);
   if (bAnalysisKnowsName(name)) RaiseCoreError(kErrAnalysisHasName, 9, name.c_str());
   if (nKnownNameKind(name) == kKnownDeclared) RaiseCoreError(kErrDeclaredNameTaken, 10, name.c_str());
   CDataSource* open = pFindOpenDataSource(name);

@@ -4,7 +4,9 @@
 // describes or that may not be opened.
 #include "tests/database/engine/EngineCoreFixture.h"
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "database/component/DatabaseModule.h"
@@ -96,19 +98,30 @@ TEST_F(SourceRules, TheSourceWhoseTriggersRunAndTheCurrentSourceComeFirst) {
             int32_t(kErrNoCurrentSource));
 }
 
-// Another thread of the core waits for the core lock before it changes
-// the current data source.
-TEST_F(SourceRules, TheCurrentSourceChangesUnderTheCoreLock) {
+// Another thread of the core waits for the core lock before it makes a
+// source current or checks a name.
+TEST_F(SourceRules, CurrentSourceAndNameChecksWaitForTheCoreLock) {
   CDatabaseContext* context = pContextWith(Shop());
   CEngineCore& core = context->Core();
   CDataSource* customer = core.pGetOrOpenDataSource(u"Customer", true, u"", true, 0);
-  core.Lock();
-  std::thread other([&] { core.SetCurrentDataSource(customer); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(core.pGetCurrentDataSource(), nullptr) << "changed while another thread held the lock";
-  core.Unlock();
-  other.join();
+  const auto finishedUnderLock = [&](const std::function<void()>& operation) {
+    std::atomic<bool> done{false};
+    core.Lock();
+    std::thread other([&] {
+      operation();
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool early = done;
+    core.Unlock();
+    other.join();
+    return early;
+  };
+  EXPECT_FALSE(finishedUnderLock([&] { core.SetCurrentDataSource(customer); }));
   EXPECT_EQ(core.pGetCurrentDataSource(), customer);
+  int32_t refused = 0;
+  EXPECT_FALSE(finishedUnderLock([&] { refused = Raised([&] { core.CheckNameFree(u"Customer"); }).nCode; }));
+  EXPECT_EQ(refused, int32_t(kErrAnalysisHasName));
 }
 
 TEST_F(SourceRules, NamesThatCannotBeOpenedOrGiven) {
