@@ -99,6 +99,9 @@ enum ContextPosition : uint32_t {
   // read or written, 0, 0, error object); 1 when done.
   kOpSetNameProperty = 291,
   kOpGetNameProperty = 292,
+  // (error number) the program's error handling took an engine error:
+  // the error counts as tested.
+  kOpMarkErrorsTested = 294,
   kOpSetVMLink = 296,
   kOpSearchFirstDefault = 308,
   kOpReadSearchFirstDefault = 309,

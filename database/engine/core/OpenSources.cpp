@@ -71,6 +71,7 @@ void CEngineCore::RegisterOpenDataSource(CDataSource* source) {
 }
 
 void CEngineCore::SetCurrentDataSource(CDataSource* source) noexcept {
+  CLocked locked(*this);
   if (m_owner.noErrorChecks()) return;
   const CFileDescription* description = source ? source->pGetDescription() : nullptr;
   if (description && (description->nOptions() & kOptionNeverCurrent)) return;
@@ -156,6 +157,7 @@ CDataSource* CEngineCore::pOpenFromDescription(CFileDescription* description, co
 
 void CEngineCore::CheckNameFree(const std::u16string& name) {
   if (name.empty()) RaiseCoreError(kErrEmptyLogicalName, 8);
+  CLocked locked(*this);
   if (bAnalysisKnowsName(name)) RaiseCoreError(kErrAnalysisHasName, 9, name.c_str());
   if (nKnownNameKind(name) == kKnownDeclared) RaiseCoreError(kErrDeclaredNameTaken, 10, name.c_str());
   CDataSource* open = pFindOpenDataSource(name);

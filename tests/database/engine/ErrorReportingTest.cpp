@@ -56,6 +56,28 @@ TEST(ErrorReporting, RaisedErrorsCarryWhereTheyWereRaised) {
   EXPECT_EQ(SetInternalError(nullptr, 32, 5, 72117u), 0);
 }
 
+// Duplicates, integrity and password refusals, the Escape key and most
+// provider failures are failures a program tests and goes on after (level
+// 2); the others stop it (level 3).
+TEST(ErrorReporting, RaisedErrorsTakeTheLevelOfTheirIdentifier) {
+  const struct {
+    uint32_t identifier;
+    int32_t level;
+  } cases[] = {
+      {70907, 2}, {70901, 2}, {70910, 2}, {70407, 2}, {72323, 2}, {72606, 2}, {74308, 2}, {72802, 2},
+      {72807, 2}, {72815, 2}, {72808, 3}, {72816, 3}, {72801, 3}, {72307, 3}, {72326, 3}, {71917, 3},
+  };
+  for (const auto& c : cases) {
+    CXError caught;
+    try {
+      ThrowInternalError(32, 1, c.identifier, u"x", u"y", u"z", u"w", u"v", u"u");
+    } catch (_CXErrorModule7& error) {
+      caught.CopyFrom(error.Error());
+    }
+    EXPECT_EQ(caught.nLevel, c.level) << c.identifier;
+  }
+}
+
 TEST(ErrorReporting, LockErrorIdentifiers) {
   for (uint32_t identifier : {70909u, 71301u, 71307u, 71313u, 72802u, 72803u}) EXPECT_TRUE(bIsLockErrorIdentifier(identifier));
   for (uint32_t identifier : {70100u, 72126u, 71300u, 71314u}) EXPECT_FALSE(bIsLockErrorIdentifier(identifier));

@@ -4,6 +4,11 @@
 // describes or that may not be opened.
 #include "tests/database/engine/EngineCoreFixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "database/component/DatabaseModule.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
@@ -104,6 +109,32 @@ TEST_F(SourceRules, TheSourceWhoseTriggersRunAndTheCurrentSourceComeFirst) {
   EXPECT_EQ(core.pGetCurrentDataSource(), nullptr) << "closing the current source clears it";
   EXPECT_EQ(Raised([&] { context->pGetOperationSource(u"", kNeedRead, false, u""); }).nCode,
             int32_t(kErrNoCurrentSource));
+}
+
+// Another thread of the core waits for the core lock before it makes a
+// source current or checks a name.
+TEST_F(SourceRules, CurrentSourceAndNameChecksWaitForTheCoreLock) {
+  CDatabaseContext* context = pContextWith(Shop());
+  CEngineCore& core = context->Core();
+  CDataSource* customer = core.pGetOrOpenDataSource(u"Customer", true, u"", true, 0);
+  const auto finishedUnderLock = [&](const std::function<void()>& operation) {
+    std::atomic<bool> done{false};
+    core.Lock();
+    std::thread other([&] {
+      operation();
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool early = done;
+    core.Unlock();
+    other.join();
+    return early;
+  };
+  EXPECT_FALSE(finishedUnderLock([&] { core.SetCurrentDataSource(customer); }));
+  EXPECT_EQ(core.pGetCurrentDataSource(), customer);
+  int32_t refused = 0;
+  EXPECT_FALSE(finishedUnderLock([&] { refused = Raised([&] { core.CheckNameFree(u"Customer"); }).nCode; }));
+  EXPECT_EQ(refused, int32_t(kErrAnalysisHasName));
 }
 
 TEST_F(SourceRules, NamesThatCannotBeOpenedOrGiven) {

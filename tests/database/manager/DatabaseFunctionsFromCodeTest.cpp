@@ -279,8 +279,9 @@ TEST_F(DatabaseFunctionsFromCode, AFailedOperationStopsTheRunWithTheEnginesNumbe
 
 namespace {
 
-// Two members with the same code (both empty): the second add fails with a
-// duplicate; a program that does not test it has its next call fail once.
+// Two members with the same code (both empty): the second add answers false
+// (a duplicate is a failure the program tests and goes on after); a
+// program that does not test it has its next call fail once.
 TEST_F(DatabaseFunctionsFromCode, AnUntestedDuplicateFailsTheNextCallOnce) {
   ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
   ASSERT_EQ(nAnswer(kCreate, Text(u"Member"), 1), 1) << gRaised.nCode;
@@ -288,14 +289,14 @@ TEST_F(DatabaseFunctionsFromCode, AnUntestedDuplicateFailsTheNextCallOnce) {
   struct SStep {
     const char* what;
     SFunction function;
-    int32_t answer;  // -1: the run stopped with the error
+    int32_t answer;  // -1: the run stopped with the error; -2: the call ran
     int32_t raised;
   };
   const SStep steps[] = {
-      {"the same code again", kAdd, -1, 70010},
+      {"the same code again", kAdd, 0, 0},
       {"the next call, the duplicate untested", kCount, -1, 70802},
       {"the call after it", kCount, -2, 0},
-      {"a duplicate again", kAdd, -1, 70010},
+      {"a duplicate again", kAdd, 0, 0},
       {"tested this time", kDuplicateError, 1, 0},
       {"so the next call runs", kCount, -2, 0},
   };

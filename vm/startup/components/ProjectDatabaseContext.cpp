@@ -96,6 +96,9 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   }
 
   IDatabaseContextFace* pEngineContext() noexcept override { return pFace(nullptr); }
+  void DatabaseErrorTaken(int32_t nCode) noexcept override {
+    if (IDatabaseContextFace* face = pKnownFace()) nCallContext(face, kOpMarkErrorsTested, uintptr_t(nCode));
+  }
 
   // The number of a file is its place in the list of the names the loops
   // asked for; the engine tells whether it knows the name.
