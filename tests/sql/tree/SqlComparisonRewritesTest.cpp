@@ -9,6 +9,7 @@
 #include "common/datetime/DateTime.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/functions/SqlFunctionNode.h"
+#include "sql/tree/names/SqlDescNameResolver.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
@@ -201,6 +202,42 @@ TEST_F(SqlComparisonRewrites, PrefixComparisonLeftAloneWithoutTheCreationFlag) {
   command.SetWhere(optimized);
   optimized->Release();
   EXPECT_EQ(RewrittenShape(command.pWhere()), "(9 (42 x 4) '2015')");
+}
+
+// One table W: a date column D and a text column S.
+class DatedTable : public sql::ISqlTableDescriptions {
+ public:
+  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
+    return sql::bSameSqlName(name, m_table.Name) ? &m_table : nullptr;
+  }
+
+ private:
+  sql::SqlTableDescription m_table{u"W", {{u"D", {34, 8, 0, 0, 0, 1}}, {u"S", {2, 20, 0, 0, 0, 1}}}};
+};
+
+// The WHERE condition of a checked SELECT on W, once optimized.
+std::string OptimizedWhere(const char16_t* text) {
+  sql::SqlStatementOptions options;
+  options.bRewritePredicates = true;
+  sql::CSqlStatus status;
+  DatedTable tables;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(text, false, &status, options);
+  EXPECT_EQ(statement.nRunChecked(resolver), 1) << sqltest::Narrow(text);
+  auto* command = dynamic_cast<sql::CSqlFilteredCommand*>(statement.pCommand());
+  if (!command || !command->pWhere()) return "";
+  CSqlQueryNode* where = command->pWhere();
+  where->AddRef();
+  CSqlQueryNode* optimized = where->Optimize(0, 0);
+  command->SetWhere(optimized);
+  optimized->Release();
+  return sqltest::Shape(command->pWhere());
+}
+
+TEST_F(SqlComparisonRewrites, PrefixOfACheckedColumnBecomesARange) {
+  EXPECT_EQ(OptimizedWhere(u"SELECT * FROM W WHERE LEFT(D, 6) = '201512'"), "(24 (14 W.D type26) (11 W.D type26))");
+  EXPECT_EQ(OptimizedWhere(u"SELECT * FROM W WHERE LEFT(S, 2) = 'ab'"), "(24 (14 W.S 'ab') (11 W.S 'ab'))");
+  EXPECT_EQ(OptimizedWhere(u"SELECT * FROM W WHERE LEFT(S, 4) = 'ab'"), "(9 W.S 'ab')");
 }
 
 }  // namespace
