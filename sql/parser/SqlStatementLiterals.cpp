@@ -1,13 +1,14 @@
 // The builders of the small pieces the grammar's actions ask for: literal
 // values, names, parameters and the lists that collect them.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/datetime/DateText.h"
 #include "common/datetime/DateTime.h"
 #include "common/values/NumericLink.h"
 #include "common/values/TypeCodes.h"
+#include "sql/library/SqlDateRecord.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/parser/SqlStatement.h"
@@ -106,33 +107,17 @@ SDateTime OdbcFields(const std::u16string& text, bool bDate, bool bTime) {
   if (!bTime) return value;
   if (bReadDigits(text, at, 2, n) && n <= 23) bSetTimeHour(&value, n);
   ++at;
-  if (bReadDigits(text, at, 2, n) && n < 60) bSetTimeMinute(&value, n);
+  if (bReadDigits(text, at, 2, n)) sql::bSetMinutes(&value, n);
   ++at;
-  if (bReadDigits(text, at, 2, n) && n < 60) bSetTimeSecond(&value, n);
+  if (bReadDigits(text, at, 2, n)) sql::bSetSeconds(&value, n);
   if (at < text.size() && text[at] == u'.') {
     ++at;
     int32_t digits = 0;
     n = 0;
     while (digits < 3 && at < text.size() && text[at] >= u'0' && text[at] <= u'9') n = n * 10 + (text[at++] - u'0'), ++digits;
-    if (digits > 0 && n < 1000) bSetTimeMillisecond(&value, n);
+    if (digits > 0) sql::bSetMilliseconds(&value, n);
   }
   return value;
-}
-
-// "YYYYMMDD" of a packed date.
-std::string DateDigits(const SPackedDate& date) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04u%02u%02u", unsigned{date.nYear} % 10000, unsigned{date.nMonth} % 100,
-                unsigned{date.nDay} % 100);
-  return digits;
-}
-
-// "HHMMSSmmm" of a time of day in milliseconds.
-std::string TimeDigits(uint32_t ms) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%02u%02u%02u%03u", ms / 3600000 % 100, ms / 60000 % 60, ms / 1000 % 60,
-                ms % 1000);
-  return digits;
 }
 
 }  // namespace
@@ -208,7 +193,9 @@ CSqlLiteralValue* CSqlStatement::pNewOdbcDate(const char16_t* text) {
   const SDateTime fields = OdbcFields(text ? text : u"", true, false);
   auto literal = std::make_unique<CSqlLiteralValue>();
   literal->Value.SetType(kTypeAnsiDateText);
-  literal->Value.nSetRaw(DateDigits(fields.date).c_str());
+  char digits[9];
+  FormatDateTextA(digits, fields.date);
+  literal->Value.nSetRaw(digits);
   literal->Value.ClearMarkerBits();
   return Link(std::move(literal));
 }
@@ -217,7 +204,9 @@ CSqlLiteralValue* CSqlStatement::pNewOdbcTime(const char16_t* text) {
   const SDateTime fields = OdbcFields(text ? text : u"", false, true);
   auto literal = std::make_unique<CSqlLiteralValue>();
   literal->Value.SetType(kTypeAnsiTimeText);
-  literal->Value.nSetRaw(TimeDigits(fields.nTimeMs).c_str());
+  char digits[10];
+  FormatTimeOfDay(digits, fields.nTimeMs);
+  literal->Value.nSetRaw(digits);
   literal->Value.ClearMarkerBits();
   return Link(std::move(literal));
 }

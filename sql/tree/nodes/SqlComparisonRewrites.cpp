@@ -1,12 +1,18 @@
 // The rewrites of comparisons that a query made with its creation flag
 // asks for: a comparison with a literal is solved for the other side, a
-// boolean compared with 0 or 1 becomes itself or its negation, and "<>"
-// becomes a comparison that an index can serve.
+// boolean compared with 0 or 1 becomes itself or its negation, a prefix
+// compared with LEFT becomes a range, and "<>" becomes a comparison that an
+// index can serve.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/component/ValueOperationBinding.h"
+#include "sql/library/SqlDateRecord.h"
+#include "sql/library/SqlTextHelpers.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/functions/SqlFunctionNode.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -30,6 +36,14 @@ bool bIsTextItemType(int32_t type) noexcept {
   return type == 2 || type == 15 || type == 16 || type == 29 || type == 39 || type == 40;
 }
 
+constexpr int32_t kDateItemType = 34;
+
+// The item types whose values compare as characters.
+bool bIsCharacterItemType(int32_t type) noexcept {
+  return type == 2 || type == 11 || (type >= 14 && type <= 16) || type == 29 || type == kDateItemType || type == 39 ||
+         type == 40;
+}
+
 // A boolean-valued expression that is not a column.
 bool bIsBooleanExpression(CSqlQueryNode& node) {
   return !bIs(&node, kOpColumn) && node.GetItemType() == kBooleanItemType;
@@ -45,13 +59,21 @@ bool bRealOf(const CSqlQueryNode& literal, double& real) noexcept {
   return true;
 }
 
-bool bIsEmptyText(const CSqlQueryNode& literal) {
+// The literal's value as wide text: false when it has none.
+bool bTextOf(const CSqlQueryNode& literal, std::u16string& text) {
   const CTypedValue* value = literal.GetValue();
   if (!value || value->bIsNull()) return false;
   CTypedValue copy(*value);
-  const char16_t* text = nullptr;
+  const char16_t* chars = nullptr;
   if (copy.nLowType() != kTypeString && copy.nConvert(kTypeString, 0, nullptr) >= kResultFirstFailure) return false;
-  return copy.nGetTextW(&text) == 0 && (!text || !*text);
+  if (copy.nGetTextW(&chars) != 0) return false;
+  text = chars ? chars : u"";
+  return true;
+}
+
+bool bIsEmptyText(const CSqlQueryNode& literal) {
+  std::u16string text;
+  return bTextOf(literal, text) && text.empty();
 }
 
 // The operator that holds with the operands exchanged.
@@ -70,6 +92,56 @@ CSqlQueryNode* pTypedLiteral(const CTypedValue& value) {
   auto* literal = new CSqlLiteralNode(value);
   literal->GetItemType();
   return literal;
+}
+
+// A date-time literal (value type 26) of a date record.
+CSqlQueryNode* pDateLiteral(const CSqlDateRecord& record) {
+  SDateTime when{};
+  record.StoreTo(&when);
+  CTypedValue value;
+  value.SetType(kTypeDateTime);
+  value.nSetRaw(&when);
+  value.ClearMarkerBits();
+  return pTypedLiteral(value);
+}
+
+// x >= low AND x < high.
+CSqlQueryNode* pRange(CSqlQueryNode* x, CSqlQueryNode* low, CSqlQueryNode* high) {
+  return new CSqlQueryNode(kOpAnd, new CSqlQueryNode(kOpGreaterOrEqual, x, low), new CSqlQueryNode(kOpLess, x, high));
+}
+
+// The dates that start with the digits: from the first to the first after
+// them; null unless the text is digits only and not all zeros.
+CSqlQueryNode* pDatePrefixRange(CSqlQueryNode* x, const std::u16string& digits) {
+  auto bDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  if (!std::all_of(digits.begin(), digits.end(), bDigit) || digits.find_first_not_of(u'0') == std::u16string::npos)
+    return nullptr;
+  CSqlDateRecord first, after;
+  if (!first.bParse(digits.c_str()) || !after.bParseNextPrefix(digits.c_str())) return nullptr;
+  return pRange(x, pDateLiteral(first), pDateLiteral(after));
+}
+
+// LEFT(x, n) = bound for a column x compared as characters: x = bound when
+// the bound is shorter than n, the range of the values starting with it when
+// its length is n; null otherwise.
+CSqlQueryNode* pPrefixComparison(CSqlQueryNode& c, CSqlQueryNode& bound) {
+  const auto* left = dynamic_cast<const CSqlFunctionNode*>(&c);
+  if (!left || left->Arguments().size() != 2) return nullptr;
+  CSqlQueryNode* x = left->Arguments()[0];
+  CSqlQueryNode* length = left->Arguments()[1];
+  double n = 0;
+  std::u16string text;
+  if (!bIs(x, kOpColumn) || !bIsCharacterItemType(x->GetItemType()) || !bIs(length, kOpLiteral) ||
+      !bRealOf(*length, n) || n != std::floor(n) || !bTextOf(bound, text))
+    return nullptr;
+  const int32_t type = c.GetItemType();
+  const double k = type == 39 || type == 40 ? text.size() : NarrowTo1252(text).size();
+  if (k < n) return new CSqlQueryNode(kOpEqual, x->Clone(0, 0), bound.Clone(0, 0));
+  if (k != n || n <= 0) return nullptr;
+  if (x->GetItemType() == kDateItemType) return pDatePrefixRange(x, text);
+  auto* highest = new CSqlLiteralNode(*bound.GetValue(), true);
+  highest->GetItemType();
+  return pRange(x, &bound, highest);
 }
 
 // A negated clone of node.
@@ -168,6 +240,8 @@ CSqlQueryNode* CSqlQueryNode::SolveComparison() {
   if (bIsBooleanExpression(*c) && bIsIntegerItemType(bound->GetItemType())) {
     double value = 0;
     solved = bRealOf(*bound, value) ? pBooleanComparison(*c, op, value) : nullptr;
+  } else if (op == kOpEqual && bIs(c, kOpLeft)) {
+    solved = pPrefixComparison(*c, *bound);
   } else if (bIs(c, kOpUnaryMinus) && c->pLeft() && !c->pRight()) {
     CTypedValue negated;
     if (bound->GetValue() && nSqlNegateValue(*bound->GetValue(), negated) == 0)

@@ -35,6 +35,7 @@ enum SqlOperator : int32_t {
   kOpCount = 31,
   kOpLike = 32,
   kOpIsNull = 33,
+  kOpLeft = 42,  // LEFT(text, length)
   kOpColumn = 47,
   kOpLiteral = 48,
   kOpParameter = 49,

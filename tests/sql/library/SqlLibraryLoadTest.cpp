@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
@@ -19,6 +20,7 @@ namespace {
 using CompatibleFn = bool (*)(uint32_t, uint32_t, uint32_t*) noexcept;
 using ExecutionEntry = uintptr_t (*)(uint32_t, uintptr_t, uintptr_t) noexcept;
 using QueryEntry = void* (*)(uint32_t) noexcept;
+using DeclareEntry = void (*)(const ProvidedProxy**, uint16_t*, const RequiredProxy**, uint16_t*) noexcept;
 
 constexpr uint32_t kSqlComponentNumber = 28;
 
@@ -60,6 +62,20 @@ TEST_F(SqlLibraryThroughTheManager, ExportsOnlyTheLibraryEntryPoints) {
     EXPECT_NE(platform::GetModuleExport(m_module, name), nullptr) << name;
   for (const char* name : {"InfoComposante", "pQueryProxyEx"})
     EXPECT_EQ(platform::GetModuleExport(m_module, name), nullptr) << name << ": no language elements";
+}
+
+TEST_F(SqlLibraryThroughTheManager, DeclaresNoInterfaces) {
+  auto declare = Export<DeclareEntry>("DeclareProxy");
+  ASSERT_NE(declare, nullptr);
+  int marker = 0;
+  const auto* provided = reinterpret_cast<const ProvidedProxy*>(&marker);
+  const auto* required = reinterpret_cast<const RequiredProxy*>(&marker);
+  uint16_t providedCount = 9, requiredCount = 9;
+  declare(&provided, &providedCount, &required, &requiredCount);
+  EXPECT_EQ(provided, nullptr);
+  EXPECT_EQ(providedCount, 0);
+  EXPECT_EQ(required, nullptr);
+  EXPECT_EQ(requiredCount, 0);
 }
 
 TEST_F(SqlLibraryThroughTheManager, AnswersTheVersionHandshake) {
