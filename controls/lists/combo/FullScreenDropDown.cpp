@@ -4,10 +4,10 @@
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/windows/editor/ScreenWindow.h"
 #include "controls/windows/editor/SoftKeyMenu.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Metrics.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -32,14 +32,7 @@ CFullScreenDropDown::~CFullScreenDropDown() {
 bool CFullScreenDropDown::bCreate() noexcept {
   CListBox* list = combo_.pListPart();
   if (!list) return false;
-  nDescX = nDescY = 0;
-  nOpenPosition = kAtStoredPosition;
-  nDescWord = 0;       // made hidden: Show shows it
-  bNotRegistered = 1;  // not one of the application's windows: it keeps no loop waiting
-  pParentWindow = dynamic_cast<CWindow*>(combo_.pWindow);
-  if (!hWnd() && !CreateSystemWindow(false)) return false;
-  ui::SetWindowPosition(hWnd(), 0, 0, 0, ui::SystemMetric(ui::SM_CXSCREEN), ui::SystemMetric(ui::SM_CYSCREEN),
-                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (!bMakeScreenWindow(*this, combo_)) return false;
   if (!list_) {
     list_ = list;
     list_->nAddReference();

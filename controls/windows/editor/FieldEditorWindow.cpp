@@ -9,10 +9,10 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/windows/editor/ScreenWindow.h"
 #include "controls/windows/editor/SoftKeyMenu.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Metrics.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -72,14 +72,7 @@ CEdit* CFieldEditorWindow::pMakeCopy() noexcept {
 
 bool CFieldEditorWindow::bPrepare() noexcept {
   savedText_.clear();
-  nDescX = nDescY = 0;
-  nOpenPosition = kAtStoredPosition;
-  nDescWord = 0;       // made hidden: Show shows it
-  bNotRegistered = 1;  // not one of the application's windows: it keeps no loop waiting
-  pParentWindow = dynamic_cast<CWindow*>(edited_.pWindow);
-  if (!hWnd() && !CreateSystemWindow(false)) return false;
-  ui::SetWindowPosition(hWnd(), 0, 0, 0, ui::SystemMetric(ui::SM_CXSCREEN), ui::SystemMetric(ui::SM_CYSCREEN),
-                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (!bMakeScreenWindow(*this, edited_)) return false;
   if (!content_) {
     content_ = pMakeCopy();
     if (!content_) return false;
