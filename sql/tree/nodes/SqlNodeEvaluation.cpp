@@ -226,17 +226,24 @@ void CSqlQueryNode::PrepareComparisonOperand(CSqlQueryNode& operand, bool bLeft,
   ConvertForComparison(out, m_compareValueType);
 }
 
+void CSqlQueryNode::EvaluateTruthOperand(CSqlQueryNode& operand, CTypedValue& out, int32_t mode) {
+  operand.Evaluate(out, mode);
+  if (operand.nOperator() != kOpMatch || out.bIsNull() || out.nLowType() == kTypeBoolean) return;
+  CTypedValue truth(out);  // a relevance holds when it is not 0
+  if (truth.nConvert(kTypeBoolean, 0, nullptr) < kResultFirstFailure) out = truth;
+}
+
 void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {
   if (!m_left || !m_right) return;
   const bool bAnd = m_op == kOpAnd;
   int32_t a = 0, b = 0;
-  m_left->Evaluate(m_scratchA, mode);
+  EvaluateTruthOperand(*m_left, m_scratchA, mode);
   const bool bKnownA = bReadTruth(m_scratchA, &a);
   if (bKnownA && (bAnd ? a == 0 : a != 0)) {
     out.SetBoolean(!bAnd ? 1 : 0);
     return;  // decided without the right operand
   }
-  m_right->Evaluate(m_scratchB, mode);
+  EvaluateTruthOperand(*m_right, m_scratchB, mode);
   const bool bKnownB = bReadTruth(m_scratchB, &b);
   if (bKnownB && (bAnd ? b == 0 : b != 0)) {
     SwapOperands();  // the deciding operand goes first next time
@@ -250,8 +257,8 @@ void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {
 
 void CSqlQueryNode::EvaluateXor(CTypedValue& out, int32_t mode) {
   if (!m_left || !m_right) return;
-  m_left->Evaluate(m_scratchA, mode);
-  m_right->Evaluate(m_scratchB, mode);
+  EvaluateTruthOperand(*m_left, m_scratchA, mode);
+  EvaluateTruthOperand(*m_right, m_scratchB, mode);
   int32_t a = 0, b = 0;
   if (!bReadTruth(m_scratchA, &a) || !bReadTruth(m_scratchB, &b))
     SetNullBoolean(out);

@@ -102,6 +102,37 @@ TEST_F(SqlNodeEvaluation, AndOrShortCircuitAndSwap) {
   EXPECT_EQ(Evaluated(*realOr), 0);
 }
 
+// A full-text match whose relevance for the row is given.
+class Relevance : public CSqlQueryNode {
+ public:
+  explicit Relevance(double relevance) : CSqlQueryNode(sql::kOpMatch, nullptr, nullptr), m_relevance(relevance) {}
+  bool IsConstant() override { return false; }
+  void Evaluate(CTypedValue& out, int32_t) override {
+    out.SetType(kTypeReal64);
+    out.nSetRaw(&m_relevance);
+  }
+
+ private:
+  double m_relevance;
+};
+
+TEST_F(SqlNodeEvaluation, MatchRelevanceIsReadAsATruthValue) {
+  struct Case {
+    int32_t op;
+    double relevance;
+    int other, expected;
+  } cases[] = {
+      {sql::kOpAnd, 2.5, 1, 1}, {sql::kOpAnd, 0.0, 1, 0}, {sql::kOpOr, 2.5, 0, 1},
+      {sql::kOpOr, 0.0, 0, 0},  {sql::kOpXor, 2.5, 1, 0}, {sql::kOpXor, 2.5, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Held first(new CSqlQueryNode(c.op, new Relevance(c.relevance), Truth(c.other)));
+    EXPECT_EQ(Evaluated(*first), c.expected) << c.op << ": " << c.relevance << ", " << c.other;
+    Held second(new CSqlQueryNode(c.op, Truth(c.other), new Relevance(c.relevance)));
+    EXPECT_EQ(Evaluated(*second), c.expected) << c.op << ": " << c.other << ", " << c.relevance;
+  }
+}
+
 TEST_F(SqlNodeEvaluation, ComparisonsThroughTheMachine) {
   struct Case {
     int32_t op;
