@@ -153,9 +153,12 @@ void CSqlQueryNode::EvaluateArithmetic(CTypedValue& out, int32_t mode) {
   PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
   const int32_t code = nSqlArithmeticValue(ArithmeticEntry(m_op), m_scratchA, m_scratchB, out);
   if (m_op == kOpDivide && code != 0) {
+    // A failed division, by zero among others, gives 0, and a null operand
+    // (whose data may well be 0) still a null result.
     const double zero = 0.0;
     out.SetType(kTypeReal64);
-    out.nSetRaw(&zero);  // a failed division, by zero among others, gives 0
+    out.nSetRaw(&zero);
+    if (m_scratchA.bIsNull() || m_scratchB.bIsNull()) out.SetMarkerBits(kTypeNullBit);
   }
 }
 

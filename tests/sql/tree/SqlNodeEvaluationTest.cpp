@@ -4,8 +4,11 @@
 
 #include <cstring>
 
-#include "tests/sql/tree/SqlNodeTesting.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/predicates/SqlIsNullNode.h"
+#include "tests/sql/tree/SqlCheckedStatements.h"
+#include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
 
@@ -188,6 +191,15 @@ TEST_F(SqlNodeEvaluation, ArithmeticAndNvl) {
   std::memcpy(&real, out.pData(), sizeof real);
   EXPECT_EQ(real, 0.0);
   EXPECT_FALSE(byZero->FoldConstant(0, 0)) << "a failed division folds to nothing";
+  // A null operand gives a null quotient, even when its data would divide by zero.
+  CTypedValue nullZero = sqltest::IntValue(0);
+  nullZero.SetMarkerBits(kTypeNullBit);
+  Held byNull(new CSqlQueryNode(sql::kOpDivide, Int(5), new sql::CSqlLiteralNode(nullZero)));
+  byNull->Evaluate(out, 0);
+  EXPECT_TRUE(out.bIsNull()) << "5 / NULL";
+  Held nullByZero(new CSqlQueryNode(sql::kOpDivide, new sql::CSqlLiteralNode(nullInt), Int(0)));
+  nullByZero->Evaluate(out, 0);
+  EXPECT_TRUE(out.bIsNull()) << "NULL / 0";
 
   Held minus(new CSqlQueryNode(sql::kOpUnaryMinus, Int(7), nullptr));
   minus->Evaluate(out, 0);
@@ -204,6 +216,22 @@ TEST_F(SqlNodeEvaluation, ArithmeticAndNvl) {
   unknown->Evaluate(out, 0);
   EXPECT_EQ(intOf(out), 5);
   EXPECT_EQ(unknown->GetValue(0, 0), nullptr);
+}
+
+TEST_F(SqlNodeEvaluation, QuotientOfANullFoldsToNull) {
+  const char16_t* texts[] = {u"SELECT A FROM T WHERE A = 5 / NULL", u"SELECT A FROM T WHERE A = NULL / 0"};
+  for (const char16_t* text : texts) {
+    sqltest::CheckedStatement statement(text);
+    ASSERT_TRUE(statement.bChecked);
+    CSqlQueryNode* where = statement.pCommand<sql::CSqlFilteredCommand>()->pWhere();
+    ASSERT_NE(where, nullptr);
+    where->AddRef();
+    Held optimized(where->Optimize(0, 0));
+    optimized->Release();  // Held took a second reference
+    std::u16string written;
+    optimized->WriteSql(written, 0);
+    EXPECT_EQ(written, u"( A =  NULL ) ") << (text == texts[0] ? "5 / NULL" : "NULL / 0");
+  }
 }
 
 }  // namespace
