@@ -102,7 +102,7 @@ void CSqlQueryNode::Evaluate(CTypedValue& out, int32_t mode) {
     case kOpUnaryMinus:
       if (!m_left) break;
       m_left->Evaluate(m_scratchA, mode);
-      nSqlNegateValue(m_scratchA, out);
+      if (nSqlNegateValue(m_scratchA, out) >= kResultFirstFailure && m_scratchA.bIsNull()) out = m_scratchA;
       break;
     case kOpNvl:
     case kOpIsNullFunction:
@@ -159,6 +159,13 @@ void CSqlQueryNode::EvaluateArithmetic(CTypedValue& out, int32_t mode) {
     out.SetType(kTypeReal64);
     out.nSetRaw(&zero);
     if (m_scratchA.bIsNull() || m_scratchB.bIsNull()) out.SetMarkerBits(kTypeNullBit);
+  } else if (code >= kResultFirstFailure) {
+    // The machine computes on a null's data, which may have no type it can
+    // compute with: the result is then that null.
+    if (m_scratchA.bIsNull())
+      out = m_scratchA;
+    else if (m_scratchB.bIsNull())
+      out = m_scratchB;
   }
 }
 

@@ -218,10 +218,10 @@ TEST_F(SqlNodeEvaluation, ArithmeticAndNvl) {
   EXPECT_EQ(unknown->GetValue(0, 0), nullptr);
 }
 
-TEST_F(SqlNodeEvaluation, QuotientOfANullFoldsToNull) {
-  const char16_t* texts[] = {u"SELECT A FROM T WHERE A = 5 / NULL", u"SELECT A FROM T WHERE A = NULL / 0"};
-  for (const char16_t* text : texts) {
-    sqltest::CheckedStatement statement(text);
+TEST_F(SqlNodeEvaluation, ArithmeticOnNullFoldsToNull) {
+  const char16_t* expressions[] = {u"5 / NULL", u"NULL / 0", u"5 * NULL", u"5 + NULL", u"NULL - 1", u"-NULL"};
+  for (const char16_t* expression : expressions) {
+    sqltest::CheckedStatement statement((u"SELECT A FROM T WHERE A = " + std::u16string(expression)).c_str());
     ASSERT_TRUE(statement.bChecked);
     CSqlQueryNode* where = statement.pCommand<sql::CSqlFilteredCommand>()->pWhere();
     ASSERT_NE(where, nullptr);
@@ -230,7 +230,7 @@ TEST_F(SqlNodeEvaluation, QuotientOfANullFoldsToNull) {
     optimized->Release();  // Held took a second reference
     std::u16string written;
     optimized->WriteSql(written, 0);
-    EXPECT_EQ(written, u"( A =  NULL ) ") << (text == texts[0] ? "5 / NULL" : "NULL / 0");
+    EXPECT_EQ(written, u"( A =  NULL ) ") << std::string(expression, expression + std::char_traits<char16_t>::length(expression));
   }
 }
 
