@@ -102,7 +102,7 @@ void CSqlQueryNode::Evaluate(CTypedValue& out, int32_t mode) {
     case kOpUnaryMinus:
       if (!m_left) break;
       m_left->Evaluate(m_scratchA, mode);
-      nSqlNegateValue(m_scratchA, out);
+      if (nSqlNegateValue(m_scratchA, out) >= kResultFirstFailure && m_scratchA.bIsNull()) out = m_scratchA;
       break;
     case kOpNvl:
     case kOpIsNullFunction:
@@ -153,9 +153,19 @@ void CSqlQueryNode::EvaluateArithmetic(CTypedValue& out, int32_t mode) {
   PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
   const int32_t code = nSqlArithmeticValue(ArithmeticEntry(m_op), m_scratchA, m_scratchB, out);
   if (m_op == kOpDivide && code != 0) {
+    // A failed division, by zero among others, gives 0, and a null operand
+    // (whose data may well be 0) still a null result.
     const double zero = 0.0;
     out.SetType(kTypeReal64);
-    out.nSetRaw(&zero);  // a failed division, by zero among others, gives 0
+    out.nSetRaw(&zero);
+    if (m_scratchA.bIsNull() || m_scratchB.bIsNull()) out.SetMarkerBits(kTypeNullBit);
+  } else if (code >= kResultFirstFailure) {
+    // The machine computes on a null's data, which may have no type it can
+    // compute with: the result is then that null.
+    if (m_scratchA.bIsNull())
+      out = m_scratchA;
+    else if (m_scratchB.bIsNull())
+      out = m_scratchB;
   }
 }
 
@@ -226,17 +236,24 @@ void CSqlQueryNode::PrepareComparisonOperand(CSqlQueryNode& operand, bool bLeft,
   ConvertForComparison(out, m_compareValueType);
 }
 
+void CSqlQueryNode::EvaluateTruthOperand(CSqlQueryNode& operand, CTypedValue& out, int32_t mode) {
+  operand.Evaluate(out, mode);
+  if (operand.nOperator() != kOpMatch || out.bIsNull() || out.nLowType() == kTypeBoolean) return;
+  CTypedValue truth(out);  // a relevance holds when it is not 0
+  if (truth.nConvert(kTypeBoolean, 0, nullptr) < kResultFirstFailure) out = truth;
+}
+
 void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {
   if (!m_left || !m_right) return;
   const bool bAnd = m_op == kOpAnd;
   int32_t a = 0, b = 0;
-  m_left->Evaluate(m_scratchA, mode);
+  EvaluateTruthOperand(*m_left, m_scratchA, mode);
   const bool bKnownA = bReadTruth(m_scratchA, &a);
   if (bKnownA && (bAnd ? a == 0 : a != 0)) {
     out.SetBoolean(!bAnd ? 1 : 0);
     return;  // decided without the right operand
   }
-  m_right->Evaluate(m_scratchB, mode);
+  EvaluateTruthOperand(*m_right, m_scratchB, mode);
   const bool bKnownB = bReadTruth(m_scratchB, &b);
   if (bKnownB && (bAnd ? b == 0 : b != 0)) {
     SwapOperands();  // the deciding operand goes first next time
@@ -250,8 +267,8 @@ void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {
 
 void CSqlQueryNode::EvaluateXor(CTypedValue& out, int32_t mode) {
   if (!m_left || !m_right) return;
-  m_left->Evaluate(m_scratchA, mode);
-  m_right->Evaluate(m_scratchB, mode);
+  EvaluateTruthOperand(*m_left, m_scratchA, mode);
+  EvaluateTruthOperand(*m_right, m_scratchB, mode);
   int32_t a = 0, b = 0;
   if (!bReadTruth(m_scratchA, &a) || !bReadTruth(m_scratchB, &b))
     SetNullBoolean(out);

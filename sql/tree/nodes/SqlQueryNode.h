@@ -250,6 +250,9 @@ class CSqlQueryNode {
   // whether they are compared unchanged.
   void PrepareComparisonTypes();
   void EvaluateAndOr(CTypedValue& out, int32_t mode);
+  // An operand of AND, OR or XOR evaluated into out; a full-text match's
+  // relevance is turned into a truth value first.
+  static void EvaluateTruthOperand(CSqlQueryNode& operand, CTypedValue& out, int32_t mode);
   // Whether the node's query asks for the comparison rewrites.
   bool bRewritesComparisons() const noexcept;
   // "<>" with a boolean and 0 or 1: the node that replaces it; otherwise

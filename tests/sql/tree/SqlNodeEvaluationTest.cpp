@@ -4,8 +4,11 @@
 
 #include <cstring>
 
-#include "tests/sql/tree/SqlNodeTesting.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/predicates/SqlIsNullNode.h"
+#include "tests/sql/tree/SqlCheckedStatements.h"
+#include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
 
@@ -102,6 +105,37 @@ TEST_F(SqlNodeEvaluation, AndOrShortCircuitAndSwap) {
   EXPECT_EQ(Evaluated(*realOr), 0);
 }
 
+// A full-text match whose relevance for the row is given.
+class Relevance : public CSqlQueryNode {
+ public:
+  explicit Relevance(double relevance) : CSqlQueryNode(sql::kOpMatch, nullptr, nullptr), m_relevance(relevance) {}
+  bool IsConstant() override { return false; }
+  void Evaluate(CTypedValue& out, int32_t) override {
+    out.SetType(kTypeReal64);
+    out.nSetRaw(&m_relevance);
+  }
+
+ private:
+  double m_relevance;
+};
+
+TEST_F(SqlNodeEvaluation, MatchRelevanceIsReadAsATruthValue) {
+  struct Case {
+    int32_t op;
+    double relevance;
+    int other, expected;
+  } cases[] = {
+      {sql::kOpAnd, 2.5, 1, 1}, {sql::kOpAnd, 0.0, 1, 0}, {sql::kOpOr, 2.5, 0, 1},
+      {sql::kOpOr, 0.0, 0, 0},  {sql::kOpXor, 2.5, 1, 0}, {sql::kOpXor, 2.5, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Held first(new CSqlQueryNode(c.op, new Relevance(c.relevance), Truth(c.other)));
+    EXPECT_EQ(Evaluated(*first), c.expected) << c.op << ": " << c.relevance << ", " << c.other;
+    Held second(new CSqlQueryNode(c.op, Truth(c.other), new Relevance(c.relevance)));
+    EXPECT_EQ(Evaluated(*second), c.expected) << c.op << ": " << c.other << ", " << c.relevance;
+  }
+}
+
 TEST_F(SqlNodeEvaluation, ComparisonsThroughTheMachine) {
   struct Case {
     int32_t op;
@@ -157,6 +191,15 @@ TEST_F(SqlNodeEvaluation, ArithmeticAndNvl) {
   std::memcpy(&real, out.pData(), sizeof real);
   EXPECT_EQ(real, 0.0);
   EXPECT_FALSE(byZero->FoldConstant(0, 0)) << "a failed division folds to nothing";
+  // A null operand gives a null quotient, even when its data would divide by zero.
+  CTypedValue nullZero = sqltest::IntValue(0);
+  nullZero.SetMarkerBits(kTypeNullBit);
+  Held byNull(new CSqlQueryNode(sql::kOpDivide, Int(5), new sql::CSqlLiteralNode(nullZero)));
+  byNull->Evaluate(out, 0);
+  EXPECT_TRUE(out.bIsNull()) << "5 / NULL";
+  Held nullByZero(new CSqlQueryNode(sql::kOpDivide, new sql::CSqlLiteralNode(nullInt), Int(0)));
+  nullByZero->Evaluate(out, 0);
+  EXPECT_TRUE(out.bIsNull()) << "NULL / 0";
 
   Held minus(new CSqlQueryNode(sql::kOpUnaryMinus, Int(7), nullptr));
   minus->Evaluate(out, 0);
@@ -173,6 +216,22 @@ TEST_F(SqlNodeEvaluation, ArithmeticAndNvl) {
   unknown->Evaluate(out, 0);
   EXPECT_EQ(intOf(out), 5);
   EXPECT_EQ(unknown->GetValue(0, 0), nullptr);
+}
+
+TEST_F(SqlNodeEvaluation, ArithmeticOnNullFoldsToNull) {
+  const char16_t* expressions[] = {u"5 / NULL", u"NULL / 0", u"5 * NULL", u"5 + NULL", u"NULL - 1", u"-NULL"};
+  for (const char16_t* expression : expressions) {
+    sqltest::CheckedStatement statement((u"SELECT A FROM T WHERE A = " + std::u16string(expression)).c_str());
+    ASSERT_TRUE(statement.bChecked);
+    CSqlQueryNode* where = statement.pCommand<sql::CSqlFilteredCommand>()->pWhere();
+    ASSERT_NE(where, nullptr);
+    where->AddRef();
+    Held optimized(where->Optimize(0, 0));
+    optimized->Release();  // Held took a second reference
+    std::u16string written;
+    optimized->WriteSql(written, 0);
+    EXPECT_EQ(written, u"( A =  NULL ) ") << std::string(expression, expression + std::char_traits<char16_t>::length(expression));
+  }
 }
 
 }  // namespace
