@@ -364,15 +364,16 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
   if (!pModule || !bKeptOrNewFlatPlan(*pModule)) return EFlatRun::kNotTaken;
   CCodeModule* const pEntryModule = pModule;
   const bool bParked = pParkedFor(c, pModule) != nullptr;
-  // A count the procedure declares is at most 255: the sum cannot wrap.
-  // The returns find the result slot from the count slot's low word: it
-  // must be the count the other roads read (none for a slot of another
-  // type).
-  const uint32_t nArguments = nCountOnTop(&c);
-  if (nArguments != pModule->nDeclared() || nArguments + 2 > c.nRunSlots() ||
-      uint32_t(c.m_pStackTop[-1].Get<int32_t>()) != nArguments || !bPlainCallContext(c))
-    return EFlatRun::kNotTaken;
+  // The count on top is a 32-bit integer, as the returns find the result
+  // slot from its low word (the other roads read a slot of another type as
+  // no count: such a call goes those roads). A count the procedure
+  // declares is at most 255: the sum cannot wrap.
   CStackEntry* pTop = c.m_pStackTop;
+  const uint32_t nRunSlots = c.nRunSlots();
+  if (nRunSlots < 2 || pTop[-1].nKind() != kTypeInt32) return EFlatRun::kNotTaken;
+  const uint32_t nArguments = uint32_t(pTop[-1].Get<int32_t>());
+  if (nArguments != pModule->nDeclared() || nArguments + 2 > nRunSlots || !bPlainCallContext(c))
+    return EFlatRun::kNotTaken;
   const size_t nEntryLocals = pModule->Locals().size();
   if ((pTop - (nArguments + 2))->m_nOwns || c.m_nCallDepth > CExecContext::kMaxCallDepth ||
       !bRoomFor(c, pTop, nEntryLocals) ||
