@@ -27,7 +27,7 @@ TEST(SqlParser, GrammarShape) {
   EXPECT_EQ(shape.tokens, 338) << "the end, error, undefined and 335 named tokens";
   EXPECT_EQ(shape.nonterminals, 198) << "the start symbol's own, then Point_Entree to ksfonction_keyword";
   EXPECT_EQ(shape.rules, 913) << "912 rules and the start rule";
-  EXPECT_EQ(shape.states, 1883) << "the accept state of the automaton is implicit here";
+  EXPECT_EQ(shape.states, 1883) << "the automaton, the state that accepts after the end of input included";
   EXPECT_EQ(shape.defaultOnlyStates, 789);
   EXPECT_STREQ(sql::GrammarSymbolName(shape.tokens + 1), "Point_Entree");
   struct Row {
@@ -143,6 +143,37 @@ TEST(SqlParser, CheckedParseAndItsMessages) {
   CSqlStatement statement(u"GRANT SELECT ON t TO u WITH GRANT OPTION", true, &status);
   EXPECT_EQ(statement.nRunLocked(), 0);
   EXPECT_EQ(status.First().number, 68);
+}
+
+// What a parse leaves: its result under the library's lock, the message
+// recorded, the command of the last statement, and a bare condition wrapped
+// in a command. A warning other than message 0 fails the text although the
+// parse completes; a strict block stops at the first warning.
+TEST(SqlParser, WhatAParseLeaves) {
+  struct Case {
+    const char16_t* text;
+    bool bStrict;
+    int run;      // nRunLocked
+    int message;  // recorded, -1 for none
+    bool bCommand, bFilter;
+  } cases[] = {
+      {u"", false, 1, -1, false, false},
+      {u"a = 1", false, 1, -1, false, true},
+      {u"SELECT a FROM t WHERE SUM(b) + 1 > 2", false, 0, 23, true, false},
+      {u"COMMIT WORK; SELECT a FROM t", false, 1, 0, true, false},
+      {u"COMMIT WORK; SELECT a FROM t", true, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    sql::CSqlStatus status(c.bStrict);
+    CSqlStatement statement(c.text, true, &status);
+    const std::string label(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(statement.nRunLocked(), c.run) << label;
+    EXPECT_EQ(status.bHasMessage() ? status.First().number : -1, c.message) << label;
+    EXPECT_EQ(statement.pCommand() != nullptr, c.bCommand) << label;
+    sql::CSqlCommand* filter = statement.pCommandFromExpression();
+    EXPECT_EQ(filter != nullptr, c.bFilter) << label;
+    if (filter) filter->Release();
+  }
 }
 
 TEST(SqlParser, StatementsBegunAndEnded) {
