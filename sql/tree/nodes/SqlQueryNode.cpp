@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 
 namespace sql {
@@ -166,10 +167,20 @@ bool CSqlQueryNode::IsConstant() {
   return true;
 }
 
+// The resolver's first result word tells the operand checked next the type
+// it is compared with: a comparison leaves its left operand's item type
+// there for the right one (an untyped parameter takes it), other codes
+// leave nothing.
 bool CSqlQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  const bool bComparison = m_op >= kOpEqualFirst && m_op <= kOpBetweenLast;
+  if (!bComparison) resolver.ClearResults();
   int32_t iterator = 0;
-  while (CSqlQueryNode* operand = NextChild(iterator))
+  while (CSqlQueryNode* operand = NextChild(iterator)) {
     if (!operand->Check(resolver, mode)) return false;
+    if (operand != m_left && operand != m_right) continue;
+    resolver.ClearResults();
+    if (operand == m_right || (bComparison && !operand->IsUntyped())) resolver.nResults[0] = operand->GetItemType();
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
 
@@ -23,6 +24,11 @@ CSqlParamNode::CSqlParamNode(int32_t position, std::u16string name, int32_t like
       m_name(std::move(name)),
       m_position(position),
       m_location(location) {}
+
+bool CSqlParamNode::Check(ISqlNameResolver& resolver, int32_t) {
+  if (resolver.nResults[0] != 0) m_itemType = resolver.nResults[0];
+  return true;
+}
 
 std::u16string CSqlParamNode::BareName() const {
   std::u16string bare = m_name;

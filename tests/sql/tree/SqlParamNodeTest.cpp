@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/names/SqlDescNameResolver.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -140,6 +143,47 @@ TEST_F(SqlParamNode, ConvertedToTheCheckedType) {
   Held twelve(Int(12));
   EXPECT_TRUE(holder->IsSame(*twelve));
   holder->Release();
+}
+
+// One table T: a 32-bit integer column N.
+class NumberTable : public sql::ISqlTableDescriptions {
+ public:
+  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
+    return sql::bSameSqlName(name, m_table.Name) ? &m_table : nullptr;
+  }
+
+ private:
+  sql::SqlTableDescription m_table{u"T", {{u"N", {5, 4, 0, 0, 0, 1}}}};
+};
+
+// The WHERE condition of a SELECT on T, checked, then bound with p as the text 12.
+std::string BoundWhere(const char16_t* text) {
+  sql::CSqlStatus status;
+  NumberTable tables;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(text, false, &status, sql::SqlStatementOptions{});
+  EXPECT_EQ(statement.nRunChecked(resolver), 1) << sqltest::Narrow(text);
+  auto* command = dynamic_cast<sql::CSqlFilteredCommand*>(statement.pCommand());
+  if (!command) return "";
+  sql::CSqlParameterSet parameters;
+  CTypedValue twelve;
+  twelve.SetString(u"12");
+  parameters.AddNamed(u"p", twelve);
+  EXPECT_TRUE(command->bBindParameters(parameters, &status));
+  return sqltest::Shape(command->pWhere());
+}
+
+TEST_F(SqlParamNode, TakesTheTypeOfTheColumnItIsComparedWith) {
+  struct Case {
+    const char16_t* text;
+    const char* shape;
+  } cases[] = {
+      {u"SELECT * FROM T WHERE N = {p}", "(9 T.N 12)"},
+      {u"SELECT * FROM T WHERE N IN ({p}, 3)", "(22 T.N 12 3)"},
+      {u"SELECT * FROM T WHERE N BETWEEN {p} AND 20", "(23 T.N 12 20)"},
+      {u"SELECT * FROM T WHERE N + {p} = 3", "(9 (0 T.N L'12') 3)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoundWhere(c.text), c.shape) << sqltest::Narrow(c.text);
 }
 
 }  // namespace
