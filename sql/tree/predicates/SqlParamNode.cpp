@@ -67,7 +67,12 @@ const CTypedValue* CSqlParamNode::pFindValue(const CSqlParameterSet& parameters)
 
 CSqlQueryNode* CSqlParamNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) {
   const CTypedValue* value = pFindValue(parameters);
-  if (value && !value->bIsEmpty() && !value->bIsNull()) return new CSqlLiteralNode(Converted(*value));
+  if (value && !value->bIsEmpty() && !value->bIsNull()) {
+    auto* literal = new CSqlLiteralNode(Converted(*value));
+    literal->SetLocation(Location());  // messages about the value point at the parameter
+    literal->SetEndLocation(EndLocation());
+    return literal;
+  }
   if (bRequired && status)
     status->nRecord(kMsgMissingParameter, m_location.first_column, m_location.first_line, m_location.last_column,
                     m_location.last_line, BareName());

@@ -157,7 +157,7 @@ class NumberTable : public sql::ISqlTableDescriptions {
 };
 
 // The WHERE condition of a SELECT on T, checked, then bound with p as the text 12.
-std::string BoundWhere(const char16_t* text) {
+std::string BoundWhere(const char16_t* text, SqlLocation* valueAt = nullptr) {
   sql::CSqlStatus status;
   NumberTable tables;
   sql::CSqlDescNameResolver resolver(&status, tables);
@@ -170,6 +170,8 @@ std::string BoundWhere(const char16_t* text) {
   twelve.SetString(u"12");
   parameters.AddNamed(u"p", twelve);
   EXPECT_TRUE(command->bBindParameters(parameters, &status));
+  if (valueAt && command->pWhere() && command->pWhere()->pRight())
+    *valueAt = command->pWhere()->pRight()->EndLocation();
   return sqltest::Shape(command->pWhere());
 }
 
@@ -184,6 +186,14 @@ TEST_F(SqlParamNode, TakesTheTypeOfTheColumnItIsComparedWith) {
       {u"SELECT * FROM T WHERE N + {p} = 3", "(9 (0 T.N L'12') 3)"},
   };
   for (const Case& c : cases) EXPECT_EQ(BoundWhere(c.text), c.shape) << sqltest::Narrow(c.text);
+}
+
+TEST_F(SqlParamNode, TheBoundValueKeepsTheParametersPlace) {
+  SqlLocation at{};
+  ASSERT_EQ(BoundWhere(u"SELECT * FROM T WHERE N = {p}", &at), "(9 T.N 12)");
+  EXPECT_EQ(at.first_line, 0);
+  EXPECT_EQ(at.first_column, 26) << "where {p} begins";
+  EXPECT_EQ(at.last_column, 28);
 }
 
 }  // namespace
