@@ -129,6 +129,10 @@ bool CSqlInListNode::FoldConstant(uintptr_t, uintptr_t) {
   return true;
 }
 
+bool CSqlInListNode::IsSame(CSqlQueryNode& other) {
+  return ((other.FlagsB() & kNodeNegated) != 0) == bIsNot() && CSqlQueryNode::IsSame(other);
+}
+
 CSqlQueryNode* CSqlInListNode::Clone(uintptr_t a, uintptr_t b) {
   auto* copy = new CSqlInListNode(m_left ? m_left->Clone(a, b) : nullptr, bIsNot());
   copy->SetFlagsB(kNodeSortedValues, (m_flagsB & kNodeSortedValues) != 0);
