@@ -170,12 +170,14 @@ bool CSqlQueryNode::IsConstant() {
 // The resolver's first result word tells the operand checked next the type
 // it is compared with: a comparison leaves its left operand's item type
 // there for the right one (an untyped parameter takes it), other codes
-// leave nothing.
+// leave nothing. A node without operands (a literal) leaves the word alone.
 bool CSqlQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  int32_t iterator = 0;
+  CSqlQueryNode* operand = NextChild(iterator);
+  if (!operand) return true;
   const bool bComparison = m_op >= kOpEqualFirst && m_op <= kOpBetweenLast;
   if (!bComparison) resolver.ClearResults();
-  int32_t iterator = 0;
-  while (CSqlQueryNode* operand = NextChild(iterator)) {
+  for (; operand; operand = NextChild(iterator)) {
     if (!operand->Check(resolver, mode)) return false;
     if (operand != m_left && operand != m_right) continue;
     resolver.ClearResults();

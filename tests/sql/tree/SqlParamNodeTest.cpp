@@ -182,6 +182,7 @@ TEST_F(SqlParamNode, TakesTheTypeOfTheColumnItIsComparedWith) {
   } cases[] = {
       {u"SELECT * FROM T WHERE N = {p}", "(9 T.N 12)"},
       {u"SELECT * FROM T WHERE N IN ({p}, 3)", "(22 T.N 12 3)"},
+      {u"SELECT * FROM T WHERE N IN (3, {p})", "(22 T.N 3 12)"},
       {u"SELECT * FROM T WHERE N BETWEEN {p} AND 20", "(23 T.N 12 20)"},
       {u"SELECT * FROM T WHERE N + {p} = 3", "(9 (0 T.N L'12') 3)"},
   };
