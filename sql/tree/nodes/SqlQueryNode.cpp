@@ -178,6 +178,7 @@ bool CSqlQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
   const bool bComparison = m_op >= kOpEqualFirst && m_op <= kOpBetweenLast;
   if (!bComparison) resolver.ClearResults();
   for (; operand; operand = NextChild(iterator)) {
+    operand->SetFlagsA(kNodeRoot, false);
     if (!operand->Check(resolver, mode)) return false;
     if (operand != m_left && operand != m_right) continue;
     resolver.ClearResults();

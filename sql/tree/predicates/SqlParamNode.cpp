@@ -25,8 +25,10 @@ CSqlParamNode::CSqlParamNode(int32_t position, std::u16string name, int32_t like
       m_position(position),
       m_location(location) {}
 
+// A parameter that is a whole expression (an assigned value, a select
+// item) is compared with nothing, whatever the word holds.
 bool CSqlParamNode::Check(ISqlNameResolver& resolver, int32_t) {
-  if (resolver.nResults[0] != 0) m_itemType = resolver.nResults[0];
+  if (!(FlagsA() & kNodeRoot) && resolver.nResults[0] != 0) m_itemType = resolver.nResults[0];
   return true;
 }
 

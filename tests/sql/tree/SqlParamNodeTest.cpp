@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/names/SqlDescNameResolver.h"
 #include "sql/tree/predicates/SqlParamNode.h"
@@ -145,7 +146,7 @@ TEST_F(SqlParamNode, ConvertedToTheCheckedType) {
   holder->Release();
 }
 
-// One table T: a 32-bit integer column N.
+// One table T: a 32-bit integer column N and a text column S.
 class NumberTable : public sql::ISqlTableDescriptions {
  public:
   const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
@@ -153,7 +154,7 @@ class NumberTable : public sql::ISqlTableDescriptions {
   }
 
  private:
-  sql::SqlTableDescription m_table{u"T", {{u"N", {5, 4, 0, 0, 0, 1}}}};
+  sql::SqlTableDescription m_table{u"T", {{u"N", {5, 4, 0, 0, 0, 1}}, {u"S", {2, 20, 0, 0, 0, 1}}}};
 };
 
 // The WHERE condition of a SELECT on T, checked, then bound with p as the text 12.
@@ -195,6 +196,25 @@ TEST_F(SqlParamNode, TheBoundValueKeepsTheParametersPlace) {
   EXPECT_EQ(at.first_line, 0);
   EXPECT_EQ(at.first_column, 26) << "where {p} begins";
   EXPECT_EQ(at.last_column, 28);
+}
+
+// A value assigned whole is compared with nothing: the column checked before
+// it does not lend it its type.
+TEST_F(SqlParamNode, AnAssignedParameterKeepsItsValuesType) {
+  sql::CSqlStatus status;
+  NumberTable tables;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(u"UPDATE T SET N = N, S = {p}", false, &status, sql::SqlStatementOptions{});
+  ASSERT_EQ(statement.nRunChecked(resolver), 1);
+  auto* update = dynamic_cast<sql::CSqlUpdateCommand*>(statement.pCommand());
+  ASSERT_NE(update, nullptr);
+  sql::CSqlParameterSet parameters;
+  CTypedValue text;
+  text.SetString(u"abc");
+  parameters.AddNamed(u"p", text);
+  ASSERT_TRUE(update->bBindParameters(parameters, &status));
+  ASSERT_EQ(update->Assignments.size(), 2u);
+  EXPECT_EQ(sqltest::Shape(update->Assignments[1].pValue), "L'abc'");
 }
 
 }  // namespace
