@@ -129,6 +129,12 @@ bool CSqlInListNode::FoldConstant(uintptr_t, uintptr_t) {
   return true;
 }
 
+bool CSqlInListNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  if (!CSqlQueryNode::Check(resolver, mode)) return false;
+  if (m_left) m_left->ComputePrecision();
+  return true;
+}
+
 bool CSqlInListNode::IsSame(CSqlQueryNode& other) {
   return ((other.FlagsB() & kNodeNegated) != 0) == bIsNot() && CSqlQueryNode::IsSame(other);
 }

@@ -5,10 +5,13 @@
 #include "common/component/CollationComparerFace.h"
 #include "sql/library/SqlInternalError.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlInListNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "sql/tree/views/SqlExprView.h"
+#include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -194,6 +197,18 @@ TEST_F(SqlInListNode, CollatedTextsMatchUnderTheColumnsCollation) {
 
   Held without(InList(new TypedRow(39, row), {WideText(u"abc")}));
   EXPECT_THROW(Evaluated(*without), sql::SqlInternalError) << "no comparer for a collated column";
+}
+
+TEST_F(SqlInListNode, TheCheckGivesTheTestedColumnItsPrecision) {
+  sqltest::CheckedStatement checked(u"SELECT * FROM T WHERE A IN (1, 2)");
+  auto* command = checked.pCommand<sql::CSqlFilteredCommand>();
+  ASSERT_TRUE(checked.bChecked && command && command->pWhere());
+  sql::ISqlExprView* in = command->pWhere()->CreateView();
+  sql::ISqlExprView* tested = in->pLeft();
+  EXPECT_EQ(tested->nGetPrecision(), 3) << "the precision of item type 4";
+  EXPECT_EQ(tested->nGetScale(), 0);
+  tested->Release();
+  in->Release();
 }
 
 }  // namespace
