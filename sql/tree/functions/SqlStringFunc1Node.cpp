@@ -1,5 +1,6 @@
 #include "sql/tree/functions/SqlStringFunc1Node.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -114,7 +115,8 @@ int32_t CSqlStringFunc1Node::GetDisplaySize(bool withSign) {
       pArgument()->Evaluate(Scratch, 0);
       int32_t count = 0;
       if (Scratch.bIsNull() || !bReadAs(Scratch, kTypeInt32Value, count) || count <= 0) return 2;
-      return withSign ? 2 * count + 2 : 2 * count;
+      const int64_t size = 2 * int64_t{count} + (withSign ? 2 : 0);
+      return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
     }
     default: return 8;
   }

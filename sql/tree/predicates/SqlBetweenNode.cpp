@@ -25,6 +25,10 @@ CSqlQueryNode** CSqlBetweenNode::NextChildSlot(int32_t& iterator) noexcept {
   return nullptr;
 }
 
+bool CSqlBetweenNode::IsSame(CSqlQueryNode& other) {
+  return ((other.FlagsB() & kNodeNegated) != 0) == bIsNot() && CSqlQueryNode::IsSame(other);
+}
+
 CSqlQueryNode* CSqlBetweenNode::Clone(uintptr_t a, uintptr_t b) {
   auto clone = [a, b](CSqlQueryNode* node) { return node ? node->Clone(a, b) : nullptr; };
   auto* copy = new CSqlBetweenNode(clone(m_left), clone(m_low), clone(m_high), bIsNot());

@@ -19,6 +19,8 @@ class CSqlBetweenNode : public CSqlQueryNode {
   // The tested expression, the low bound, the high bound.
   CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
   bool IsConstant() override { return false; }
+  // The same operands and the same NOT: x IN (...) is not x NOT IN (...).
+  bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;

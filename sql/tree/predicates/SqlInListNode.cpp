@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "sql/library/SqlInternalError.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
@@ -91,11 +92,22 @@ CSqlQueryNode** CSqlInListNode::NextChildSlot(int32_t& iterator) noexcept {
   return at == 0 ? &m_left : &m_values[static_cast<size_t>(at) - 1];
 }
 
+// The values are kept in the tested expression's value type, so that each
+// hashes as the tested value it equals; collated texts are compared under
+// the tested expression's collation.
 void CSqlInListNode::BuildValueSet(int32_t mode) {
-  m_valueSet = std::make_unique<CSqlValueSet>(m_values.size());
+  const int32_t itemType = m_left->GetItemType();
+  const bool bCollated = bIsCollatedItemType(itemType);
+  SetFlagsB(kNodeCollation, bCollated);
+  ICollationComparer* comparer = bCollated ? m_left->GetCollation() : nullptr;
+  if (bCollated && !comparer) throw SqlInternalError{7, kErrNoCollationComparer};
+  m_valueSet = std::make_unique<CSqlValueSet>(m_values.size(), comparer);
+  const bool bConvert = (m_left->FlagsA() & kNodeConvertedValue) == 0;
+  const int32_t valueType = bConvert ? nValueTypeOfItemType(itemType) : 0;
   CTypedValue value;
   for (CSqlQueryNode* node : m_values) {
     node->Evaluate(value, mode);
+    ConvertForComparison(value, valueType);
     m_valueSet->bInsert(value);  // a value already there, or null, is dropped
   }
 }
@@ -115,6 +127,16 @@ bool CSqlInListNode::FoldConstant(uintptr_t, uintptr_t) {
   if (!m_cached) m_cached = std::make_unique<CTypedValue>();
   Evaluate(*m_cached, 0);
   return true;
+}
+
+bool CSqlInListNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  if (!CSqlQueryNode::Check(resolver, mode)) return false;
+  if (m_left) m_left->ComputePrecision();
+  return true;
+}
+
+bool CSqlInListNode::IsSame(CSqlQueryNode& other) {
+  return ((other.FlagsB() & kNodeNegated) != 0) == bIsNot() && CSqlQueryNode::IsSame(other);
 }
 
 CSqlQueryNode* CSqlInListNode::Clone(uintptr_t a, uintptr_t b) {

@@ -31,6 +31,11 @@ class CSqlInListNode : public CSqlQueryNode {
   // Evaluated into the cached value at every call.
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
   bool IsConstant() override { return false; }
+  // The tested expression and every value pass their checks; the tested
+  // expression then computes its precision.
+  bool Check(ISqlNameResolver& resolver, int32_t mode) override;
+  // The same operands and the same NOT: x IN (...) is not x NOT IN (...).
+  bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;

@@ -6,6 +6,7 @@
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
 
@@ -23,6 +24,13 @@ CSqlParamNode::CSqlParamNode(int32_t position, std::u16string name, int32_t like
       m_name(std::move(name)),
       m_position(position),
       m_location(location) {}
+
+// A parameter that is a whole expression (an assigned value, a select
+// item) is compared with nothing, whatever the word holds.
+bool CSqlParamNode::Check(ISqlNameResolver& resolver, int32_t) {
+  if (!(FlagsA() & kNodeRoot) && resolver.nResults[0] != 0) m_itemType = resolver.nResults[0];
+  return true;
+}
 
 std::u16string CSqlParamNode::BareName() const {
   std::u16string bare = m_name;
@@ -61,7 +69,12 @@ const CTypedValue* CSqlParamNode::pFindValue(const CSqlParameterSet& parameters)
 
 CSqlQueryNode* CSqlParamNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) {
   const CTypedValue* value = pFindValue(parameters);
-  if (value && !value->bIsEmpty() && !value->bIsNull()) return new CSqlLiteralNode(Converted(*value));
+  if (value && !value->bIsEmpty() && !value->bIsNull()) {
+    auto* literal = new CSqlLiteralNode(Converted(*value));
+    literal->SetLocation(Location());  // messages about the value point at the parameter
+    literal->SetEndLocation(EndLocation());
+    return literal;
+  }
   if (bRequired && status)
     status->nRecord(kMsgMissingParameter, m_location.first_column, m_location.first_line, m_location.last_column,
                     m_location.last_line, BareName());

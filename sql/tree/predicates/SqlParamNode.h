@@ -39,6 +39,9 @@ class CSqlParamNode : public CSqlQueryNode {
   // The type the check gave, else an 8-bit text; untyped until checked.
   int32_t GetItemType() override { return m_itemType != 0 ? m_itemType : 2; }
   bool IsUntyped() override { return m_itemType == 0; }
+  // As an operand, takes the type the check expects of it (the resolver's
+  // first result word), when there is one.
+  bool Check(ISqlNameResolver& resolver, int32_t mode) override;
   // The parameter as written, with the "%" of its LIKE mode.
   bool WriteSql(std::u16string& out, int32_t mode) override;
   void WriteText(std::u16string& out) override { WriteSql(out, 0); }

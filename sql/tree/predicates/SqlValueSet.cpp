@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "sql/library/ValueOperations.h"
+#include "sql/tree/nodes/SqlCollationCompare.h"
 
 namespace sql {
 namespace {
@@ -33,7 +34,7 @@ uint32_t nHashOf(const CTypedValue& value) {
   return hash;
 }
 
-bool bEqual(const CTypedValue& a, const CTypedValue& b) {
+bool bSqlEqual(const CTypedValue& a, const CTypedValue& b) {
   CTypedValue answer;
   if (nSqlEqualValue(a, b, answer) >= kResultFirstFailure) return false;
   int32_t truth = 0;
@@ -43,7 +44,13 @@ bool bEqual(const CTypedValue& a, const CTypedValue& b) {
 
 }  // namespace
 
-CSqlValueSet::CSqlValueSet(size_t count) { Grow(count); }
+CSqlValueSet::CSqlValueSet(size_t count, ICollationComparer* comparer) : m_comparer(comparer) { Grow(count); }
+
+bool CSqlValueSet::bEqual(const CTypedValue& a, const CTypedValue& b) const {
+  if (!m_comparer) return bSqlEqual(a, b);
+  bool bSame = false;
+  return nComparerEqual(*m_comparer, a, b, &bSame) == 0 && bSame;
+}
 
 void CSqlValueSet::Grow(size_t count) {
   int32_t index = m_sizeIndex + 1;
@@ -63,7 +70,9 @@ void CSqlValueSet::Grow(size_t count) {
     if (m_entries[i].value) Link(static_cast<int32_t>(i + 1));
 }
 
-uint32_t CSqlValueSet::nBucketOf(const CTypedValue& value) const { return nHashOf(value) % nBucketCount(); }
+uint32_t CSqlValueSet::nBucketOf(const CTypedValue& value) const {
+  return m_comparer ? 0 : nHashOf(value) % nBucketCount();
+}
 
 void CSqlValueSet::Link(int32_t index) {
   Entry& entry = m_entries[static_cast<size_t>(index) - 1];

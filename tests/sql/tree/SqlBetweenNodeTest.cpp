@@ -2,10 +2,13 @@
 // copies that keep them.
 #include <gtest/gtest.h>
 
+#include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
+#include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -76,6 +79,34 @@ TEST_F(SqlBetweenNode, CopiesKeepTheBoundsAndTheNot) {
     EXPECT_NE(typed->pHighBound(), static_cast<CSqlBetweenNode&>(*between).pHighBound());
     EXPECT_EQ(static_cast<sql::CSqlParamNode*>(typed->pHighBound())->Name(), u"{p}");
     EXPECT_TRUE(copy->IsSame(*between));
+  }
+}
+
+// The WHERE condition of a checked SELECT on T.
+CSqlQueryNode* WhereOf(const sqltest::CheckedStatement& checked) {
+  auto* command = checked.pCommand<sql::CSqlFilteredCommand>();
+  return checked.bChecked && command ? command->pWhere() : nullptr;
+}
+
+// A predicate is not the same expression as its negation.
+TEST_F(SqlBetweenNode, APredicateAndItsNegationAreNotTheSame) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    bool bSame;
+  } cases[] = {
+      {u"A BETWEEN 1 AND 2", u"A BETWEEN 1 AND 2", true},
+      {u"A BETWEEN 1 AND 2", u"A NOT BETWEEN 1 AND 2", false},
+      {u"A IN (1, 2)", u"A IN (1, 2)", true},
+      {u"A IN (1, 2)", u"A NOT IN (1, 2)", false},
+      {u"A IN (1, 2)", u"A IN (1, 3)", false},
+  };
+  for (const Case& c : cases) {
+    sqltest::CheckedStatement a((u"SELECT * FROM T WHERE " + std::u16string(c.a)).c_str());
+    sqltest::CheckedStatement b((u"SELECT * FROM T WHERE " + std::u16string(c.b)).c_str());
+    ASSERT_NE(WhereOf(a), nullptr) << sqltest::Narrow(c.a);
+    ASSERT_NE(WhereOf(b), nullptr) << sqltest::Narrow(c.b);
+    EXPECT_EQ(WhereOf(a)->IsSame(*WhereOf(b)), c.bSame) << sqltest::Narrow(c.a) << " / " << sqltest::Narrow(c.b);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "sql/parser/SqlStatement.h"
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/names/SqlDescNameResolver.h"
 
 namespace sqltest {

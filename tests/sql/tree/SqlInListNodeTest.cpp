@@ -2,10 +2,16 @@
 // the set, list parameters split into values, and copies of the list.
 #include <gtest/gtest.h>
 
+#include "common/component/CollationComparerFace.h"
+#include "sql/library/SqlInternalError.h"
+#include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlInListNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "sql/tree/views/SqlExprView.h"
+#include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -133,6 +139,76 @@ TEST_F(SqlInListNode, CopiesKeepTheValues) {
   }
   const auto& duplicated = static_cast<CSqlInListNode&>(*duplicate).Values();
   EXPECT_EQ(duplicated[1], duplicated[2]) << "a shared value stays shared";
+}
+
+// A column of item type itemType whose value in the current row is value.
+class TypedRow : public CSqlQueryNode {
+ public:
+  TypedRow(int32_t itemType, const CTypedValue& value)
+      : CSqlQueryNode(sql::kOpColumn, nullptr, nullptr), m_type(itemType), m_value(value) {}
+  int32_t GetItemType() override { return m_type; }
+  bool IsConstant() override { return false; }
+  void Evaluate(CTypedValue& out, int32_t) override { out = m_value; }
+  ICollationComparer* GetCollation() override { return m_comparer; }
+  ICollationComparer* m_comparer = nullptr;
+
+ private:
+  int32_t m_type;
+  CTypedValue m_value;
+};
+
+// Compares texts without regard to the case of ASCII letters.
+class CaseBlindComparer : public ICollationComparer {
+ public:
+  int32_t nCompareTexts(const char16_t* a, const char16_t* b) override {
+    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+    for (; fold(*a) == fold(*b); ++a, ++b)
+      if (*a == 0) return 0;
+    return fold(*a) < fold(*b) ? -1 : 1;
+  }
+  int32_t nCompareKeys(const char16_t*, int32_t, const char16_t*, int32_t) override { return 2; }
+};
+
+CSqlQueryNode* WideText(const char16_t* text) {
+  CTypedValue value;
+  value.SetString(text);
+  return new sql::CSqlLiteralNode(value);
+}
+
+TEST_F(SqlInListNode, ValuesMatchAColumnOfAnotherNumberType) {
+  CTypedValue two = sqltest::IntValue(2);
+  ASSERT_EQ(two.nConvert(12, 0, nullptr), 0);  // a real column (item type 7) holding 2.0
+  Held in(InList(new TypedRow(7, two), {Int(1), Int(2)}));
+  EXPECT_EQ(Evaluated(*in), 1);
+  Held notIn(InList(new TypedRow(7, two), {Int(1), Int(2)}, true));
+  EXPECT_EQ(Evaluated(*notIn), 0);
+}
+
+TEST_F(SqlInListNode, CollatedTextsMatchUnderTheColumnsCollation) {
+  CaseBlindComparer comparer;
+  CTypedValue row;
+  row.SetString(u"abc");
+  auto* column = new TypedRow(39, row);
+  column->m_comparer = &comparer;
+  Held in(InList(column, {WideText(u"xyz"), WideText(u"ABC")}));
+  EXPECT_EQ(Evaluated(*in), 1);
+  EXPECT_NE(in->FlagsB() & sql::kNodeCollation, 0) << "the set compares under a collation";
+  EXPECT_EQ(static_cast<CSqlInListNode&>(*in).pValueSet()->nCount(), 2u);
+
+  Held without(InList(new TypedRow(39, row), {WideText(u"abc")}));
+  EXPECT_THROW(Evaluated(*without), sql::SqlInternalError) << "no comparer for a collated column";
+}
+
+TEST_F(SqlInListNode, TheCheckGivesTheTestedColumnItsPrecision) {
+  sqltest::CheckedStatement checked(u"SELECT * FROM T WHERE A IN (1, 2)");
+  auto* command = checked.pCommand<sql::CSqlFilteredCommand>();
+  ASSERT_TRUE(checked.bChecked && command && command->pWhere());
+  sql::ISqlExprView* in = command->pWhere()->CreateView();
+  sql::ISqlExprView* tested = in->pLeft();
+  EXPECT_EQ(tested->nGetPrecision(), 3) << "the precision of item type 4";
+  EXPECT_EQ(tested->nGetScale(), 0);
+  tested->Release();
+  in->Release();
 }
 
 }  // namespace

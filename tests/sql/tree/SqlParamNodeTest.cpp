@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlDataCommands.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/names/SqlDescNameResolver.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -140,6 +144,77 @@ TEST_F(SqlParamNode, ConvertedToTheCheckedType) {
   Held twelve(Int(12));
   EXPECT_TRUE(holder->IsSame(*twelve));
   holder->Release();
+}
+
+// One table T: a 32-bit integer column N and a text column S.
+class NumberTable : public sql::ISqlTableDescriptions {
+ public:
+  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
+    return sql::bSameSqlName(name, m_table.Name) ? &m_table : nullptr;
+  }
+
+ private:
+  sql::SqlTableDescription m_table{u"T", {{u"N", {5, 4, 0, 0, 0, 1}}, {u"S", {2, 20, 0, 0, 0, 1}}}};
+};
+
+// The WHERE condition of a SELECT on T, checked, then bound with p as the text 12.
+std::string BoundWhere(const char16_t* text, SqlLocation* valueAt = nullptr) {
+  sql::CSqlStatus status;
+  NumberTable tables;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(text, false, &status, sql::SqlStatementOptions{});
+  EXPECT_EQ(statement.nRunChecked(resolver), 1) << sqltest::Narrow(text);
+  auto* command = dynamic_cast<sql::CSqlFilteredCommand*>(statement.pCommand());
+  if (!command) return "";
+  sql::CSqlParameterSet parameters;
+  CTypedValue twelve;
+  twelve.SetString(u"12");
+  parameters.AddNamed(u"p", twelve);
+  EXPECT_TRUE(command->bBindParameters(parameters, &status));
+  if (valueAt && command->pWhere() && command->pWhere()->pRight())
+    *valueAt = command->pWhere()->pRight()->EndLocation();
+  return sqltest::Shape(command->pWhere());
+}
+
+TEST_F(SqlParamNode, TakesTheTypeOfTheColumnItIsComparedWith) {
+  struct Case {
+    const char16_t* text;
+    const char* shape;
+  } cases[] = {
+      {u"SELECT * FROM T WHERE N = {p}", "(9 T.N 12)"},
+      {u"SELECT * FROM T WHERE N IN ({p}, 3)", "(22 T.N 12 3)"},
+      {u"SELECT * FROM T WHERE N IN (3, {p})", "(22 T.N 3 12)"},
+      {u"SELECT * FROM T WHERE N BETWEEN {p} AND 20", "(23 T.N 12 20)"},
+      {u"SELECT * FROM T WHERE N + {p} = 3", "(9 (0 T.N L'12') 3)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoundWhere(c.text), c.shape) << sqltest::Narrow(c.text);
+}
+
+TEST_F(SqlParamNode, TheBoundValueKeepsTheParametersPlace) {
+  SqlLocation at{};
+  ASSERT_EQ(BoundWhere(u"SELECT * FROM T WHERE N = {p}", &at), "(9 T.N 12)");
+  EXPECT_EQ(at.first_line, 0);
+  EXPECT_EQ(at.first_column, 26) << "where {p} begins";
+  EXPECT_EQ(at.last_column, 28);
+}
+
+// A value assigned whole is compared with nothing: the column checked before
+// it does not lend it its type.
+TEST_F(SqlParamNode, AnAssignedParameterKeepsItsValuesType) {
+  sql::CSqlStatus status;
+  NumberTable tables;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(u"UPDATE T SET N = N, S = {p}", false, &status, sql::SqlStatementOptions{});
+  ASSERT_EQ(statement.nRunChecked(resolver), 1);
+  auto* update = dynamic_cast<sql::CSqlUpdateCommand*>(statement.pCommand());
+  ASSERT_NE(update, nullptr);
+  sql::CSqlParameterSet parameters;
+  CTypedValue text;
+  text.SetString(u"abc");
+  parameters.AddNamed(u"p", text);
+  ASSERT_TRUE(update->bBindParameters(parameters, &status));
+  ASSERT_EQ(update->Assignments.size(), 2u);
+  EXPECT_EQ(sqltest::Shape(update->Assignments[1].pValue), "L'abc'");
 }
 
 }  // namespace

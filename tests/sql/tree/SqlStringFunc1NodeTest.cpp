@@ -2,6 +2,7 @@
 // folded from constant arguments, their types and their display sizes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "sql/library/SqlTextHelpers.h"
@@ -83,6 +84,7 @@ TEST_F(SqlStringFunc1, TypesAndDisplaySizes) {
       {u"ASCII(B)", 9, 2, 2},      {u"UNICODE(B)", 26, 4, 4},  {u"CHAR(A)", 12, 1, 1},
       {u"SPACE(3)", 2, 8, 6},      {u"SPACE(1)", 2, 4, 2},     {u"SPACE(0)", 2, 2, 2},
       {u"SPACE(NULL)", 2, 2, 2},   {u"SPACE(A)", 29, 8, 8},    {u"HEX(A)", 29, 8, 8},
+      {u"SPACE(2000000000)", 2, INT32_MAX, INT32_MAX},  // the size stops at the largest count
   };
   for (const Case& c : cases) {
     FirstItem first(c.item);
