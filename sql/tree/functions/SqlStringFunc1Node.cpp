@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "common/strings/RefStringBlock.h"
 #include "common/text/CodePages.h"
 #include "common/values/TypeCodes.h"
 #include "sql/library/SqlTextHelpers.h"
@@ -180,8 +181,14 @@ void CSqlStringFunc1Node::Transform(CTypedValue& value) {
     }
     case kSpace: {
       int32_t count = 0;
-      if (!bReadAs(value, kTypeInt32Value, count)) return SetNullOf(value, nullType);
-      SetAnsi(value, std::string(count > 0 ? static_cast<size_t>(count) : 0, ' '));
+      // A text longer than a value holds, or than the memory can give, is null.
+      if (!bReadAs(value, kTypeInt32Value, count) || (count > 0 && uint32_t(count) > kRefStringMaxLength))
+        return SetNullOf(value, nullType);
+      try {
+        SetAnsi(value, std::string(count > 0 ? static_cast<size_t>(count) : 0, ' '));
+      } catch (const std::bad_alloc&) {
+        return SetNullOf(value, nullType);
+      }
       break;
     }
     case kChar: {
