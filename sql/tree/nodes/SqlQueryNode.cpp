@@ -166,13 +166,6 @@ bool CSqlQueryNode::IsConstant() {
   return true;
 }
 
-bool CSqlQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
-  int32_t iterator = 0;
-  while (CSqlQueryNode* operand = NextChild(iterator))
-    if (!operand->Check(resolver, mode)) return false;
-  return true;
-}
-
 void CSqlQueryNode::SetCachedValue(const CTypedValue& value) { m_cached = std::make_unique<CTypedValue>(value); }
 
 bool CSqlQueryNode::bReadTruth(const CTypedValue& value, int32_t* truth) noexcept {

@@ -149,7 +149,8 @@ class CSqlQueryNode {
   virtual bool UsesSeveralSources(std::u16string& first);
 
   // Verifies the names the expression uses through the resolver (mode 1
-  // while a select list is checked); false when checking stops.
+  // while a select list is checked) and that each arithmetic operator can
+  // combine its operands' types; false when checking stops.
   virtual bool Check(ISqlNameResolver& resolver, int32_t mode);
   // Once old, a sub-query of command's FROM, is merged into command: each
   // operand is bound to command, and one that stands for an item of old
@@ -274,6 +275,9 @@ class CSqlQueryNode {
   int32_t nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const;
   int32_t nComputeItemType();
   int32_t nArithmeticItemType();
+  // Check's last step: false, with message 55 recorded, for an arithmetic
+  // operator whose operands' types do not combine.
+  bool bCheckOperandTypes(ISqlNameResolver& resolver);
 
   std::atomic<int32_t> m_refs{0};
 };
