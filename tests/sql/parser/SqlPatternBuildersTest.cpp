@@ -217,4 +217,28 @@ TEST(SqlPatternBuilders, AParseStoppedDeepInsideGivesEverythingBack) {
   EXPECT_EQ(status.First().firstColumn, 400);
 }
 
+// The spaced text form of a parsed LIKE: the tested expression, the
+// operator, the pattern in quotes and an ESCAPE clause other than the backslash.
+TEST(SqlPatternBuilders, LikeWritesItsSpacedText) {
+  struct Case {
+    const char16_t* text;
+    const char* written;
+  } cases[] = {
+      {u"name LIKE 'ab%'", " name LIKE  'ab%'"},
+      {u"name NOT LIKE 'a#%' ESCAPE '#'", " name NOT LIKE  'a#%' ESCAPE '#'"},
+      {u"name LIKE 'a\\%' ESCAPE '\\\\'", " name LIKE  'a\\%'"},
+      {u"name LIKE 'it''s'", " name LIKE  'it''s'"},
+  };
+  for (const Case& c : cases) {
+    CSqlStatement statement(c.text, false, nullptr);
+    ASSERT_EQ(statement.nParseChecked(), 1) << Narrow(c.text);
+    sql::CSqlCommand* command = statement.pCommandFromExpression();
+    ASSERT_NE(command, nullptr);
+    std::u16string out;
+    static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->WriteText(out);
+    EXPECT_EQ(Narrow(out), c.written) << Narrow(c.text);
+    command->Release();
+  }
+}
+
 }  // namespace
