@@ -305,6 +305,10 @@ uint64_t GetNullRejectingSources(CSqlQueryNode* node, bool positive);
 // under ANDs is left as it is and marked kNodeKeepOrder.
 CSqlQueryNode* NormalizeCondition(CSqlQueryNode* node);
 inline constexpr int32_t kMaxNormalizedOrs = 19;
+// Below node, each operand that is the same expression as a named item of
+// the node's query becomes a reference to that item's column; a column
+// reference stays, and an operand that matches no item is searched below.
+void ReplaceItemExpressions(CSqlQueryNode* node);
 
 // Converts value to valueType for a comparison (no conversion for 0; the
 // value stays as it is when the conversion fails); a boolean above 1 becomes 1.

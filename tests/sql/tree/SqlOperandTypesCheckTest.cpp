@@ -27,7 +27,10 @@ class MixedTable : public sql::ISqlTableDescriptions {
  private:
   sql::SqlTableDescription m_table{
       u"M",
-      {{u"N", {4, 11, 10, 0, 0, 1}}, {u"S", {2, 20, 0, 0, 0, 1}}, {u"D", {34, 8, 0, 0, 0, 1}}, {u"B", {28, 8, 0, 0, 0, 1}}}};
+      {{u"N", {4, 11, 10, 0, 0, 1}},
+       {u"S", {2, 20, 0, 0, 0, 1}},
+       {u"D", {34, 8, 0, 0, 0, 1}},
+       {u"B", {28, 8, 0, 0, 0, 1}}}};
 };
 
 class SqlOperandTypesCheck : public sqltest::MachineBound {};
