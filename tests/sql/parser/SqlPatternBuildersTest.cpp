@@ -80,6 +80,7 @@ TEST(SqlPatternBuilders, LikeMatches) {
       {u"NULL LIKE 'x'", -1},         {u"NULL NOT LIKE 'x'", -1},
       {u"'abc' ] 'B'", 0},            {u"'abc' ~] 'B'", 1},
       {u"'abc' ]= 'ab'", 1},          {u"'abc' ]= 'b'", 0},              {u"'It''s' ~~ 'IT''S'", 1},
+      {u"'\u00C9t\u00E9' LIKE 'ete'", 1}, {u"'\u00C9t\u00E9' ] 'ete'", 0}, {u"'\u00C9t\u00E9' ] '\u00C9t'", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(Truth(c.text), c.truth) << Narrow(c.text);
 }
