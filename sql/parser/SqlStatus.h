@@ -5,6 +5,7 @@
 // lets it go on unless the block is strict.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sql {
 
@@ -33,6 +34,7 @@ enum SqlMessage : int32_t {
   kMsgStartsWithNeedsLiteral = 45,  // "]=" and its kin compare with a literal only
   kMsgQualifiedTooDeep = 47,        // a column name with a base, a table and a name
   kMsgProcedureSubscript = 48,      // a procedure name with a subscript
+  kMsgIncompatibleTypes = 55,       // an arithmetic operator over types it cannot combine
   kMsgGrantOption = 68,
   kMsgUnevenRows = 75,           // INSERT rows of different lengths
 };
@@ -47,6 +49,7 @@ struct SqlRecordedMessage {
   int32_t lastColumn = 0;
   int32_t lastLine = 0;
   std::u16string text;
+  std::vector<std::u16string> moreTexts;  // the text arguments after text
 };
 
 class CSqlStatus {
@@ -58,6 +61,9 @@ class CSqlStatus {
   // recorded before), else 1.
   int32_t nRecord(int32_t message, int32_t firstColumn, int32_t firstLine, int32_t lastColumn, int32_t lastLine,
                   const std::u16string& text);
+  // The same for a message with more than one text argument.
+  int32_t nRecord(int32_t message, int32_t firstColumn, int32_t firstLine, int32_t lastColumn, int32_t lastLine,
+                  const std::u16string& text, std::vector<std::u16string> moreTexts);
 
   bool bHasMessage() const noexcept { return m_first.number >= 0; }
   // The recorded message's number; 0 when nothing is recorded.

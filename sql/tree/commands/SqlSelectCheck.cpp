@@ -70,10 +70,14 @@ bool CSqlSelectCommand::bCheckHaving(ISqlNameResolver& resolver) {
   resolver.ClearCurrentTable();
   pHaving()->SetContext(this);
   if (!pHaving()->Check(resolver, 0)) return false;
-  if (!bIsGroupedQuery() || pHaving()->CheckGrouping(resolver)) return true;
-  std::u16string text;
-  pHaving()->WriteSql(text, 0);
-  return resolver.nRecord(kMsgNotGrouped, PositionOf(HavingLocation), text) != 0;
+  if (bIsGroupedQuery() && !pHaving()->CheckGrouping(resolver)) {
+    std::u16string text;
+    pHaving()->WriteSql(text, 0);
+    return resolver.nRecord(kMsgNotGrouped, PositionOf(HavingLocation), text) != 0;
+  }
+  // Outside a grouping mode, HAVING reads the values of the select items.
+  if (!(resolver.nResolverFlags & kResolverGroupingModes)) ReplaceItemExpressions(pHaving());
+  return true;
 }
 
 bool CSqlSelectCommand::bCheckOrderBy(ISqlNameResolver& resolver) {

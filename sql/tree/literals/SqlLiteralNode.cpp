@@ -141,6 +141,27 @@ bool CSqlLiteralNode::IsUntyped() {
   return !value || value->bIsNull();
 }
 
+int32_t CSqlLiteralNode::GetDisplaySize(bool withSign) {
+  const CTypedValue* value = GetValue();
+  if (!value) return 0;
+  const uint8_t type = value->nLowType();
+  if (type == kTypeBuffer) {
+    uint32_t bytes = 0;
+    return (value->nGetContentSize(&bytes) == 0 ? static_cast<int32_t>(bytes) : 0) + 2;
+  }
+  CTypedValue text(*value);
+  const char16_t* wide = nullptr;
+  int32_t size = 0;
+  if ((type == kTypeString || text.nConvert(kTypeString, 0, nullptr) < kResultFirstFailure) &&
+      text.nGetTextW(&wide) == 0 && wide)
+    size = static_cast<int32_t>(std::char_traits<char16_t>::length(wide));
+  if (!withSign) return size;
+  if (type == kTypeString || type == kTypeOwnWideText) return size + 2;
+  const bool bNarrowText = (type >= kTypeChar && type <= kTypeAnsiString) || (type >= 21 && type <= 23) ||
+                           type == kTypeAnsiDateText || type == kTypeAnsiTimeText;
+  return bNarrowText ? size + 1 : size;
+}
+
 namespace {
 
 constexpr int32_t kMaxDecimalDigits = 38;

@@ -37,6 +37,10 @@ class CSqlLiteralNode : public CSqlQueryNode {
   int32_t GetItemType() override;
   int32_t GetValueType() override;
   bool IsUntyped() override;
+  // The length of the value's text (of its bytes for a binary value), with
+  // room for quotes when withSign is set: 2 more for a wide text, 1 for an
+  // 8-bit one; 2 more always for bytes.
+  int32_t GetDisplaySize(bool withSign) override;
   // The digits of the value: integers their own with scale 0, reals the
   // digits of their integer part with the rest of 38 as scale.
   void ComputePrecision() override;

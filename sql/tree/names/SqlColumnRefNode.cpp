@@ -81,6 +81,11 @@ int32_t CSqlColumnRefNode::GetItemType() {
   return m_itemType;
 }
 
+int32_t CSqlColumnRefNode::GetValueType() {
+  const int32_t valueType = nValueTypeOfItemType(GetItemType());
+  return valueType ? valueType : 50;
+}
+
 CSqlQueryNode* CSqlColumnRefNode::pReplaceByAlias(bool bAllowExpr) {
   auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
   const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;

@@ -36,6 +36,8 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   bool Check(ISqlNameResolver& resolver, int32_t mode) override;
   // The bound column's type, cached once known.
   int32_t GetItemType() override;
+  // The value type that holds values of its item type; 50 when there is none.
+  int32_t GetValueType() override;
   // A column of old's source takes what the item of old it names holds:
   // its column name, or (as the answer) its expression; any other column
   // is bound to command's column list.

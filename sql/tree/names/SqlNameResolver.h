@@ -32,6 +32,7 @@ enum SqlFindAnswer : int32_t {
 enum SqlResolverFlags : uint8_t {
   kResolverStarted = 0x01,
   kResolverDescriptions = 0x02,
+  kResolverGroupingModes = 0x06,  // bits 1-2: the grouping mode of the check
   kResolverBindListOnly = 0x08,  // bind names even when the command only collects them
 };
 

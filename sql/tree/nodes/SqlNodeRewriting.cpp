@@ -58,8 +58,10 @@ void CSqlQueryNode::OptimizeOperands(uintptr_t a, uintptr_t b) {
 }
 
 CSqlQueryNode* CSqlQueryNode::Optimize(uintptr_t a, uintptr_t b) {
-  // Hands the caller's reference over to replacement.
+  // Hands the caller's reference over to replacement; a new node is bound
+  // to this node's command.
   auto replaceBy = [this](CSqlQueryNode* replacement) {
+    if (m_context && !replacement->pContext()) replacement->SetContext(m_context);
     replacement->AddRef();
     Release();
     return replacement;
@@ -68,7 +70,9 @@ CSqlQueryNode* CSqlQueryNode::Optimize(uintptr_t a, uintptr_t b) {
     if (!IsConstant()) return nullptr;
     CTypedValue value;
     Evaluate(value, 0);
-    return replaceBy(new CSqlLiteralNode(value));
+    CSqlQueryNode* literal = replaceBy(new CSqlLiteralNode(value));
+    literal->GetItemType();
+    return literal;
   };
   if (CSqlQueryNode* literal = foldToLiteral()) return literal;
   OptimizeOperands(a, b);

@@ -1,11 +1,15 @@
 // The result types of the operators the base node implements: item type,
 // value type, whether a parameter or NULL leaves the type open, and the
-// precision and scale of the result.
+// precision and scale of the result; and the check that refuses an
+// arithmetic operator over types it cannot combine.
 #include <algorithm>
 
 #include "common/component/ValueOperationBinding.h"
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
+#include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlCommand.h"
+#include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -155,6 +159,47 @@ void CSqlQueryNode::ComputePrecision() {
     m_scale = std::max(m_scale, operand->nScale());
   }
   if (m_op == kOpAvg || m_precision + m_scale > kMaxDecimalDigits) m_scale = kMaxDecimalDigits - m_precision;
+}
+
+// Each operand is checked in turn. The resolver's first result word tells
+// the operand checked next the type it is compared with: a comparison
+// leaves its left operand's item type there for the right one (an untyped
+// parameter takes it), and the right operand leaves its own; other codes
+// leave nothing. A node without operands (a literal) leaves the word alone.
+bool CSqlQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  int32_t iterator = 0;
+  CSqlQueryNode* operand = NextChild(iterator);
+  if (!operand) return true;
+  const bool bComparison = m_op >= kOpEqualFirst && m_op <= kOpBetweenLast;
+  if (!bComparison) resolver.ClearResults();
+  for (; operand; operand = NextChild(iterator)) {
+    operand->SetFlagsA(kNodeRoot, false);
+    if (!operand->Check(resolver, mode)) return false;
+    if (operand != m_left && operand != m_right) continue;
+    resolver.ClearResults();
+    if (operand == m_right || (bComparison && !operand->IsUntyped())) resolver.nResults[0] = operand->GetItemType();
+  }
+  return bCheckOperandTypes(resolver);
+}
+
+// Message 55, naming the operator and both item types, when the machine's
+// table gives an arithmetic operator no result for its two typed operands.
+// A statement that its server checks as a whole is left to the server.
+bool CSqlQueryNode::bCheckOperandTypes(ISqlNameResolver& resolver) {
+  if (!bIsArithmetic(m_op) || !m_left || !m_right || !BoundResultType(ResultTypeEntry(m_op))) return true;
+  const int32_t left = m_left->GetItemType(), right = m_right->GetItemType();
+  if (left == 0 || right == 0 || GetItemType() != 0 || IsUntyped()) return true;
+  if (m_context && m_context->Connection().bRunsOnServer() && !(resolver.nResolverFlags & kResolverBindListOnly))
+    return true;
+  std::u16string leftName, rightName;
+  GetItemTypeName(leftName, static_cast<uint32_t>(left));
+  GetItemTypeName(rightName, static_cast<uint32_t>(right));
+  const SqlNamePosition place = PositionOf(m_endLocation);
+  if (resolver.pStatus)
+    resolver.pStatus->nRecord(kMsgIncompatibleTypes, static_cast<int32_t>(place[0]), static_cast<int32_t>(place[1]),
+                              static_cast<int32_t>(place[2]), static_cast<int32_t>(place[3]), pszOperatorName(m_op),
+                              {leftName, rightName});
+  return false;
 }
 
 }  // namespace sql

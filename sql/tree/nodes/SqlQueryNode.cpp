@@ -167,26 +167,6 @@ bool CSqlQueryNode::IsConstant() {
   return true;
 }
 
-// The resolver's first result word tells the operand checked next the type
-// it is compared with: a comparison leaves its left operand's item type
-// there for the right one (an untyped parameter takes it), other codes
-// leave nothing. A node without operands (a literal) leaves the word alone.
-bool CSqlQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
-  int32_t iterator = 0;
-  CSqlQueryNode* operand = NextChild(iterator);
-  if (!operand) return true;
-  const bool bComparison = m_op >= kOpEqualFirst && m_op <= kOpBetweenLast;
-  if (!bComparison) resolver.ClearResults();
-  for (; operand; operand = NextChild(iterator)) {
-    operand->SetFlagsA(kNodeRoot, false);
-    if (!operand->Check(resolver, mode)) return false;
-    if (operand != m_left && operand != m_right) continue;
-    resolver.ClearResults();
-    if (operand == m_right || (bComparison && !operand->IsUntyped())) resolver.nResults[0] = operand->GetItemType();
-  }
-  return true;
-}
-
 void CSqlQueryNode::SetCachedValue(const CTypedValue& value) { m_cached = std::make_unique<CTypedValue>(value); }
 
 bool CSqlQueryNode::bReadTruth(const CTypedValue& value, int32_t* truth) noexcept {

@@ -149,7 +149,8 @@ class CSqlQueryNode {
   virtual bool UsesSeveralSources(std::u16string& first);
 
   // Verifies the names the expression uses through the resolver (mode 1
-  // while a select list is checked); false when checking stops.
+  // while a select list is checked) and that each arithmetic operator can
+  // combine its operands' types; false when checking stops.
   virtual bool Check(ISqlNameResolver& resolver, int32_t mode);
   // Once old, a sub-query of command's FROM, is merged into command: each
   // operand is bound to command, and one that stands for an item of old
@@ -277,6 +278,9 @@ class CSqlQueryNode {
   int32_t nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const;
   int32_t nComputeItemType();
   int32_t nArithmeticItemType();
+  // Check's last step: false, with message 55 recorded, for an arithmetic
+  // operator whose operands' types do not combine.
+  bool bCheckOperandTypes(ISqlNameResolver& resolver);
 
   std::atomic<int32_t> m_refs{0};
 };
@@ -304,6 +308,10 @@ uint64_t GetNullRejectingSources(CSqlQueryNode* node, bool positive);
 // under ANDs is left as it is and marked kNodeKeepOrder.
 CSqlQueryNode* NormalizeCondition(CSqlQueryNode* node);
 inline constexpr int32_t kMaxNormalizedOrs = 19;
+// Below node, each operand that is the same expression as a named item of
+// the node's query becomes a reference to that item's column; a column
+// reference stays, and an operand that matches no item is searched below.
+void ReplaceItemExpressions(CSqlQueryNode* node);
 
 // Converts value to valueType for a comparison (no conversion for 0; the
 // value stays as it is when the conversion fails); a boolean above 1 becomes 1.

@@ -197,13 +197,27 @@ bool CSqlLikeNode::WriteSql(std::u16string& out, int32_t mode) {
   } else {
     out += u"'" + m_pattern + u"'";
   }
-  if (m_escape != u'\\') {
-    out += u" ESCAPE '";
-    out += m_escape == u'\'' ? std::u16string(u"''") : std::u16string(1, m_escape);
-    out += u"'";
-  }
+  WriteEscapeClause(out);
   out += u" ";
   return true;
+}
+
+void CSqlLikeNode::WriteText(std::u16string& out) {
+  WriteOperandText(m_left, out);
+  out += bIsNot() ? u" NOT LIKE " : u" LIKE ";
+  if (m_patternExpr) {
+    m_patternExpr->WriteText(out);
+  } else {
+    out += u" '" + m_pattern + u"'";
+  }
+  WriteEscapeClause(out);
+}
+
+void CSqlLikeNode::WriteEscapeClause(std::u16string& out) const {
+  if (m_escape == u'\\') return;
+  out += u" ESCAPE '";
+  out += m_escape == u'\'' ? std::u16string(u"''") : std::u16string(1, m_escape);
+  out += u"'";
 }
 
 }  // namespace sql

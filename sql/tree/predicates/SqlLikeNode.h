@@ -42,6 +42,9 @@ class CSqlLikeNode : public CSqlQueryNode {
   // "x [NOT] LIKE 'pattern'" with the ESCAPE clause of an escape other than
   // the backslash; a pattern expression not yet bound is written in its place.
   bool WriteSql(std::u16string& out, int32_t mode) override;
+  // The spaced text form: "x LIKE  'pattern'", the ESCAPE clause as in
+  // the SQL form.
+  void WriteText(std::u16string& out) override;
   // A pattern expression's value becomes the pattern text: matched as
   // written for a plain parameter, literally for one with '%' around it.
   // Null when the pattern vanishes.
@@ -50,6 +53,8 @@ class CSqlLikeNode : public CSqlQueryNode {
  private:
   CSqlLikeNode() noexcept;  // filled by CopyFrom
   void SetPattern(const std::u16string& pattern);
+  // " ESCAPE 'c'" for an escape other than the backslash.
+  void WriteEscapeClause(std::u16string& out) const;
   // The pattern ready to match: quotes reduced, folded unless exact.
   const std::u16string& Prepared();
 

@@ -80,6 +80,7 @@ TEST(SqlPatternBuilders, LikeMatches) {
       {u"NULL LIKE 'x'", -1},         {u"NULL NOT LIKE 'x'", -1},
       {u"'abc' ] 'B'", 0},            {u"'abc' ~] 'B'", 1},
       {u"'abc' ]= 'ab'", 1},          {u"'abc' ]= 'b'", 0},              {u"'It''s' ~~ 'IT''S'", 1},
+      {u"'\u00C9t\u00E9' LIKE 'ete'", 1}, {u"'\u00C9t\u00E9' ] 'ete'", 0}, {u"'\u00C9t\u00E9' ] '\u00C9t'", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(Truth(c.text), c.truth) << Narrow(c.text);
 }
@@ -215,6 +216,30 @@ TEST(SqlPatternBuilders, AParseStoppedDeepInsideGivesEverythingBack) {
   EXPECT_EQ(statement.nParseChecked(), 0);
   EXPECT_EQ(status.First().number, 45);
   EXPECT_EQ(status.First().firstColumn, 400);
+}
+
+// The spaced text form of a parsed LIKE: the tested expression, the
+// operator, the pattern in quotes and an ESCAPE clause other than the backslash.
+TEST(SqlPatternBuilders, LikeWritesItsSpacedText) {
+  struct Case {
+    const char16_t* text;
+    const char* written;
+  } cases[] = {
+      {u"name LIKE 'ab%'", " name LIKE  'ab%'"},
+      {u"name NOT LIKE 'a#%' ESCAPE '#'", " name NOT LIKE  'a#%' ESCAPE '#'"},
+      {u"name LIKE 'a\\%' ESCAPE '\\\\'", " name LIKE  'a\\%'"},
+      {u"name LIKE 'it''s'", " name LIKE  'it''s'"},
+  };
+  for (const Case& c : cases) {
+    CSqlStatement statement(c.text, false, nullptr);
+    ASSERT_EQ(statement.nParseChecked(), 1) << Narrow(c.text);
+    sql::CSqlCommand* command = statement.pCommandFromExpression();
+    ASSERT_NE(command, nullptr);
+    std::u16string out;
+    static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->WriteText(out);
+    EXPECT_EQ(Narrow(out), c.written) << Narrow(c.text);
+    command->Release();
+  }
 }
 
 }  // namespace

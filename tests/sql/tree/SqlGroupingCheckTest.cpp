@@ -69,4 +69,32 @@ TEST_F(SqlGroupingCheck, AMemberOfAUnionIsCheckedOnItsOwn) {
   EXPECT_EQ(fails.status.nLastMessage(), sql::kMsgNotGrouped);
 }
 
+// Outside a grouping mode the HAVING condition reads the select items: a
+// term that is the same expression as a named item becomes that item's
+// column; in a grouping mode it stays as written.
+TEST_F(SqlGroupingCheck, HavingOutsideAGroupingModeReadsTheItems) {
+  const char16_t* text =
+      u"SELECT A + B AS s, COUNT(*) AS n, B FROM T GROUP BY A + B, B HAVING COUNT(*) > 1 AND (A + B) * 2 < B";
+  struct Case {
+    bool bGroupingMode;
+    const char* having;
+  } cases[] = {
+      {false, "( ( n >  1) AND ( ( s *  2) < B ) ) "},
+      {true, "( ( COUNT(*) >  1) AND ( ( ( A + B ) *  2) < B ) ) "},
+  };
+  for (const Case& c : cases) {
+    sql::CSqlStatus status;
+    sqltest::ThreeTables tables;
+    sql::CSqlDescNameResolver resolver(&status, tables);
+    if (!c.bGroupingMode) resolver.nResolverFlags &= ~sql::kResolverGroupingModes;
+    CSqlStatement statement(text, false, &status, sql::SqlStatementOptions{});
+    ASSERT_EQ(statement.nRunChecked(resolver), 1) << c.bGroupingMode;
+    auto* select = dynamic_cast<sql::CSqlQueryCommand*>(statement.pCommand());
+    ASSERT_NE(select, nullptr);
+    std::u16string having;
+    ASSERT_TRUE(select->pHaving()->WriteSql(having, 0));
+    EXPECT_EQ(Narrow(having), c.having) << c.bGroupingMode;
+  }
+}
+
 }  // namespace

@@ -37,6 +37,34 @@ std::u16string WideOf(const CTypedValue* value) {
   return copy.nGetTextW(&text) == 0 && text ? text : u"";
 }
 
+CTypedValue Bytes(const char* bytes, uint32_t size) {
+  CTypedValue value;
+  value.SetType(kTypeBuffer);
+  value.nSetContent(bytes, size);
+  value.ClearMarkerBits();
+  return value;
+}
+
+TEST_F(SqlLiteralNode, DisplaySizeIsTheLengthOfTheValuesText) {
+  CTypedValue number;
+  number.SetInt32(-1234);
+  struct Case {
+    CTypedValue value;
+    int32_t plain, withSign;
+  } cases[] = {
+      {Wide(u"hello"), 5, 7},
+      {Narrow8("hello"), 5, 6},
+      {Narrow8(""), 0, 1},
+      {number, 5, 5},
+      {Bytes("\x0A\xFF", 2), 4, 4},
+  };
+  for (const Case& c : cases) {
+    Held literal(new CSqlLiteralNode(c.value));
+    EXPECT_EQ(literal->GetDisplaySize(false), c.plain) << c.value.nLowType();
+    EXPECT_EQ(literal->GetDisplaySize(true), c.withSign) << c.value.nLowType();
+  }
+}
+
 TEST_F(SqlLiteralNode, HighestCharacterAfterTheText) {
   Held wide(new CSqlLiteralNode(Wide(u"abc"), true));
   EXPECT_TRUE(wide->HasMaxValueSuffix());

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlIsNullNode.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -93,6 +97,26 @@ TEST_F(SqlNodeRewriting, OptimizeFoldsConstantsIntoLiterals) {
   EXPECT_EQ(result->nOperator(), sql::kOpLiteral);
   EXPECT_EQ(sqltest::TruthOf(*result->GetValue()), -1);
   result->Release();
+}
+
+CSqlQueryNode* WideText(const char16_t* text) {
+  CTypedValue value;
+  value.SetString(text);
+  return new sql::CSqlLiteralNode(value);
+}
+
+// A folded literal belongs to the command of the node it replaces: under
+// the creation flag its wide text is written without the L prefix.
+TEST_F(SqlNodeRewriting, FoldedLiteralBelongsToTheCommand) {
+  sql::CSqlFilteredCommand command(true, {}, 2, false, false);
+  command.SetWhere(Node(sql::kOpEqual, new RowValue(1), Node(sql::kOpNvl, WideText(u"ab"), WideText(u"cd"))));
+  command.pWhere()->OptimizeOperands(0, 0);
+  CSqlQueryNode* folded = command.pWhere()->pRight();
+  ASSERT_EQ(folded->nOperator(), sql::kOpLiteral);
+  EXPECT_EQ(folded->pContext(), &command);
+  std::u16string out;
+  folded->WriteSql(out, 0);
+  EXPECT_EQ(sqltest::Narrow(out), " 'ab'");
 }
 
 // x AND (y OR (x AND (y OR ...))): every OR stands under an AND, and the

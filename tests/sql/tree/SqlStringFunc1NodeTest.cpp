@@ -65,7 +65,7 @@ TEST_F(SqlStringFunc1, ConstantArgumentsFoldToTheFunctionsValue) {
       {u"SPACE(3)", "19:   "},
       {u"SPACE(0)", "19:"},
       {u"SPACE(-2)", "19:"},
-      {u"SPACE(2147483392)", "null:19"},  // one past the longest text a value holds
+      {u"SPACE(2147483392)", "null:18"},  // one past the longest text a value holds
       {u"CHAR(65)", "17:A"},
       {u"CHAR(0)", "17:"},
       {u"CHAR(255)", "17:\xFF"},
