@@ -22,7 +22,7 @@ namespace {
 
 // A row appended from its text: a table's from its tab-separated cells.
 bool bListAppendRow(CListBox& list, const std::u16string& text) noexcept {
-  if (auto* table = dynamic_cast<CTable*>(&list)) return table->nAddRowFromText(text) >= 0;
+  if (auto* table = dynamic_cast<CTable*>(&list)) return table->nAddRowFromText(text, CTable::kAddSelectsFirst) >= 0;
   return list.nAddRowText(text) >= 0;
 }
 
