@@ -73,9 +73,13 @@ int32_t CTable::nAddRowWithValues(const RowValues& values, uint32_t options) noe
   std::u16string text;
   if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
+  const bool wasEmpty = nGetRowCount() == 0;
   const int32_t row = nAppendRow(text, 0);
-  if (row >= 0) AfterRowFromValues(row, values);
-  if (row >= 0) FocusRowAdded(row, options);
+  if (row < 0) return row;
+  AfterRowFromValues(row, values);
+  SetModified(true);
+  if (fillMode == kFillMemory && !(options & kAddKeepsFocus)) FocusNewRow(row);
+  else if ((options & kAddSelectsFirst) && wasEmpty && nSelectionMode() != 0) nSelectRow(0);
   return row;
 }
 
@@ -86,16 +90,12 @@ int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, 
   MarkCalculationsStale();
   // Through the kind's own insertion: a tree table keeps its levels.
   const int32_t row = nInsertRowText(text, std::max(position, 0));
-  if (row >= 0) AfterRowFromValues(row, values);
-  if (row >= 0 && editing) PlaceEditors(true);
-  if (row >= 0) FocusRowAdded(row, options);
-  return row;
-}
-
-// A row of a table holding its file in memory is a record to come: it
-// becomes the current row.
-void CTable::FocusRowAdded(int32_t row, uint32_t options) noexcept {
+  if (row < 0) return row;
+  AfterRowFromValues(row, values);
+  if (editing) PlaceEditors(true);
   if (fillMode == kFillMemory && !(options & kAddKeepsFocus)) FocusNewRow(row);
+  SetModified(true);
+  return row;
 }
 
 int32_t CTable::nAddRowFromText(const std::u16string& text, uint32_t options) noexcept {

@@ -1146,9 +1146,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // Rows given as values, one per column in column order.
   using RowValues = std::vector<CTypedValue>;
-  // Option bits of the adds: 1 from a text; 0x80 appends even when the
-  // table keeps its rows sorted.
-  static constexpr uint32_t kAddFromText = 0x1, kAddIgnoresSort = 0x80;
+  // Option bits of the adds: 1 from a text; 4 selects the first row
+  // appended to an empty table; 0x80 appends even when the table keeps
+  // its rows sorted.
+  static constexpr uint32_t kAddFromText = 0x1, kAddSelectsFirst = 0x4, kAddIgnoresSort = 0x80;
   // The pieces of a tab-separated text, one text value per column (empty
   // texts for the columns past its end; pieces past the columns ignored).
   RowValues ParseRowText(const std::u16string& text) noexcept;
@@ -1164,11 +1165,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nAddRowFromText(const std::u16string& text, uint32_t options = 0) noexcept;
   int32_t nAddEmptyRow(uint32_t options) noexcept;
   // The rows' own storage: appended, or inserted before a row (-1 for a
-  // browsing table, whose rows are its file's). In a table holding its
-  // file in memory the new row takes the focus unless the options keep it.
+  // browsing table, whose rows are its file's); the table is marked
+  // modified. In a table holding its file in memory the new row takes the
+  // focus unless the options keep it.
   int32_t nAddRowWithValues(const RowValues& values, uint32_t options) noexcept;
   int32_t nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t options) noexcept;
-  void FocusRowAdded(int32_t row, uint32_t options) noexcept;
   // Inserts before a row (negative counts as 0; at its sorted place while
   // the table keeps its rows sorted).
   int32_t nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept;

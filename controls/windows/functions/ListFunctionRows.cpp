@@ -20,15 +20,22 @@
 
 namespace {
 
+// A combo notes a row text that carries a key.
+void NoteComboRowKey(CListBox& list, const std::u16string& text) noexcept {
+  if (CComboBox* combo = pComboOf(list)) combo->NoteRowKey(text);
+}
+
 // A row appended from its text: a table's from its tab-separated cells.
 bool bListAppendRow(CListBox& list, const std::u16string& text) noexcept {
-  if (auto* table = dynamic_cast<CTable*>(&list)) return table->nAddRowFromText(text) >= 0;
+  NoteComboRowKey(list, text);
+  if (auto* table = dynamic_cast<CTable*>(&list)) return table->nAddRowFromText(text, CTable::kAddSelectsFirst) >= 0;
   return list.nAddRowText(text) >= 0;
 }
 
 // A row inserted from its text: a plain table's through its own insertion
 // (its cells, its sorted place).
 bool bListInsertText(CListBox& list, const std::u16string& text, int32_t index) noexcept {
+  NoteComboRowKey(list, text);
   auto* table = dynamic_cast<CTable*>(&list);
   if (table && table->nGetControlType() == CTable::kControlType) return table->nInsertRowFromText(text, index, 0) >= 0;
   return list.nInsertRowText(text, index) >= 0;

@@ -40,7 +40,7 @@ void bTableAddLine(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
-  call.ReturnBoolean(table && table->nAddRowFromText(call.pszText(1)) >= 0);
+  call.ReturnBoolean(table && table->nAddRowFromText(call.pszText(1), CTable::kAddSelectsFirst) >= 0);
 }
 
 // Row -1 (or none given) inserts before the current row, else appends.

@@ -35,11 +35,11 @@ void nTableAddRowFromArguments(void* record, CComponentBase* library, void** arg
   CTable* table = pResolveTableField(call);
   CTable::RowValues values;
   if (!table || !bReadColumnArguments(call, *table, 1, &values)) return call.ReturnInteger(0);
-  // The new row of a browsing table takes the focus once the result is
-  // given: the selection's event code may run meanwhile.
-  const int32_t row = table->nAddRow(std::move(values), CTable::kAddKeepsFocus);
+  // The new row of a table showing its file takes the focus once the
+  // result is given: the selection's event code may run meanwhile.
+  const int32_t row = table->nAddRow(std::move(values), CTable::kAddKeepsFocus | CTable::kAddSelectsFirst);
   call.ReturnInteger(row + 1);
-  if (row >= 0 && table->bIsRowBeingAdded(row)) table->FocusNewRow(row);
+  if (row >= 0 && (table->bIsRowBeingAdded(row) || table->fillMode == CTable::kFillMemory)) table->FocusNewRow(row);
 }
 
 void TableInsertRowFromArguments(void* record, CComponentBase* library, void** arguments) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "controls/lists/combo/ComboBox.h"
@@ -180,6 +181,26 @@ TEST_F(ComboColumn, TheListFunctionsReachTheComboAColumnHolds) {
   EXPECT_EQ(rows->nGetRowCount(), 3);
   EXPECT_EQ(*rows->pszGetRowText(0), u"Lyon");
   EXPECT_EQ(table->nGetRowCount(), 2) << "the table's own rows stay";
+}
+
+// A row text that carries a key, added or inserted by the program, tells
+// the combo that its rows have keys.
+TEST_F(ComboColumn, ARowAddedOrInsertedWithAKeyIsNoted) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  functioncalls::Caller caller;
+  // Element, syntax, arguments: the add and the insertion at a row.
+  const std::tuple<uint32_t, uint32_t, std::vector<functioncalls::Argument>> calls[] = {
+      {8, 1, {u"VILLE", u"Metz\033K57\033K"}}, {132, 1, {u"VILLE", u"Nice\033K06\033K", 1}}};
+  for (const auto& [element, syntax, arguments] : calls) {
+    combo->bRowsHaveKeys = 0;
+    caller.Call(functioncalls::RowOf(ListFieldFunctionRows(), element), syntax, arguments);
+    EXPECT_EQ(caller.nErrorCode(), 0u) << element;
+    EXPECT_EQ(combo->bRowsHaveKeys, 1) << element;
+  }
 }
 
 // The program opens a combo column's drop-down by the column's name: the

@@ -69,6 +69,13 @@ class TableFunctions : public TableWindow {
     return rows;
   }
   int32_t Integer() const { return caller.Result().integer; }
+  int32_t Modified() const {
+    CTypedValue out;
+    table->GetProperty24(&out);
+    int32_t answer = -1;
+    out.nGetInt32(&answer);
+    return answer;
+  }
 
   CTable* table = nullptr;
   Caller caller;
@@ -117,6 +124,19 @@ TEST_F(TableFunctions, ARowIsInsertedAtItsLanguageRow) {
   EXPECT_EQ(*table->pszGetRowText(1), u"here\t");
   Call(76, 0, {u"BTN_OK"});
   EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+// A row the program adds or inserts marks the table it fills modified.
+TEST_F(TableFunctions, ARowAddedOrInsertedMarksTheTableModified) {
+  const std::pair<uint32_t, std::vector<Argument>> calls[] = {
+      {38, {u"TABLE1", Text(u"Petit")}}, {76, {u"TABLE1", 1, Text(u"Petit")}}};
+  for (const auto& [element, arguments] : calls) {
+    table->SetModified(false);
+    EXPECT_EQ(Modified(), 0) << element;
+    CallWithValues(element, element == 38 ? 1 : 2, arguments);
+    ASSERT_EQ(caller.nErrorCode(), 0u) << element;
+    EXPECT_EQ(Modified(), 1) << element;
+  }
 }
 
 TEST_F(TableFunctions, ARowIsModifiedFromArgumentsOnlyWhenItExists) {

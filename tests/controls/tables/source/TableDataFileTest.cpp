@@ -625,6 +625,22 @@ TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryTakesTheFocus) {
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written yet";
 }
 
+// A row added from one value per column takes the focus once the call
+// has its result, as one added from a text does.
+TEST_P(TableDataFile, ARowTheProgramAddsFromValuesToATableInMemoryTakesTheFocus) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  CTypedValue title, size;
+  title.SetString(u"New");
+  size.SetString(u"70");
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 2, {u"TABLE1", &title, &size});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, kRecords + 1);
+  EXPECT_EQ(table->nCaretRow(), kRecords);
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords});
+}
+
 // A table showing its file is modified on a row that has no record yet,
 // whatever the field's mark says.
 TEST_P(TableDataFile, TheModifiedPropertyOfATableInMemoryAnswersARowWithoutItsRecord) {

@@ -262,8 +262,11 @@ TEST_F(ListFunctions, FillingFromADataFileWithoutASourceReportsTheListsError) {
 TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   Call(20, 1, {u"TABLE_Items", u"a\t1"});
   EXPECT_EQ(Integer(), 1);
+  Call(24, 1, {u"TABLE_Items", 1});
+  EXPECT_EQ(Integer(), 1) << "the first row is selected";
   Call(20, 0, {u"TABLE_Items"});
   Call(144, 2, {u"TABLE_Items", u"b\t2", 1});
+  Call(26, 1, {u"TABLE_Items", 2});
   Call(144, 1, {u"TABLE_Items", u"c\t3"});  // no current row: appended
   EXPECT_EQ(Rows(table), (Texts{u"b\t2", u"a\t1", u"\t", u"c\t3"}));
   const int32_t counts[][2] = {{1, 4}, {2, 2}, {9, -1}, {0, -1}};
