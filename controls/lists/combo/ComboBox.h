@@ -299,6 +299,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   ILanguageObject* GetProperty109(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty139(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty139(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty153(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty160(CTypedValue* value) noexcept override;

@@ -4,6 +4,7 @@
 // combo its value and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/display/Backend.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Queue.h"
@@ -308,6 +310,22 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
   EXPECT_EQ(read(1), u"50");
   EXPECT_EQ(read(46), u"Note 5");
   list->pEventObserver = nullptr;
+}
+
+// While the value is kept for rows not read yet, the drop-down is given
+// its whole room: the rows it will show are not known.
+TEST_F(ComboDataFile, AKeptValueGivesTheDropDownItsWholeRoom) {
+  CComboBox* combo = Load(12, TitlesStoringSizes(1));
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  ASSERT_EQ(list->nDescHeight, 0);
+  const int32_t room = std::min(25 * list->nGetDefaultRowHeight() + combo->nScaleForDisplay(2),
+                                (ui::SystemMetric(ui::SM_CYSCREEN) - combo->nHeight) / 2);
+  CTypedValue value;
+  value.SetInt32(50);
+  combo->SetProperty1(&value);
+  ASSERT_TRUE(list->bKeepsCachedValue());
+  EXPECT_EQ(combo->nGetDropDownHeight(), room);
 }
 
 // A combo drawn without an edit field shows the kept value by the name of
