@@ -126,6 +126,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
   // Selection and value.
   void SelectRow(int32_t row) noexcept;
+  void ResetValue(int32_t how) noexcept override;
+  void UpdateTableCell() noexcept;
   void ResetDisplayedRow() noexcept { displayedRowText.clear(); }
   void DisplaySelectedRow() noexcept;
   void SyncSelectionFromText() noexcept;
