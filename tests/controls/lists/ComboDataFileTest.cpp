@@ -259,6 +259,32 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{CListBox::kFillMemory, u"", 120, 11}, StoredCase{CListBox::kFillMemory, u"", 45, -1},
                       StoredCase{CListBox::kFillMemory, u"", 0, -1}));
 
+// A browsing list's row that the language addresses reads as its number;
+// its stored value stays the record's item.
+TEST_F(ComboDataFile, AnAddressedRowOfABrowsingListReadsAsItsNumber) {
+  ListOptions options;
+  options.fillMode = CListBox::kFillBrowse;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  const auto read = [&](bool stored) {
+    CTypedValue value;
+    if (stored) list->GetProperty96(&value);
+    else list->GetProperty1(&value);
+    int32_t number = 0;
+    return value.nGetInt32(&number) == 0 ? number : -99;
+  };
+  list->pListContent()->SetCurrentRow(4);
+  EXPECT_EQ(read(false), 5);
+  EXPECT_EQ(read(true), 50);
+  list->pListContent()->SetCurrentRow(-1);
+  list->SetCurrentAndSelect(2);
+  EXPECT_EQ(read(false), 30) << "the list's own row gives its stored value";
+}
+
 // A combo whose list part the program's procedures fill keeps a value
 // written before its first opening: the value and the name of the record
 // storing it are read back, and the opening selects that record's row.
