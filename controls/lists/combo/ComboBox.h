@@ -126,6 +126,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
   // Selection and value.
   void SelectRow(int32_t row) noexcept;
+  void ResetValue(int32_t how) noexcept override;
+  void UpdateTableCell() noexcept;
   void ResetDisplayedRow() noexcept { displayedRowText.clear(); }
   void DisplaySelectedRow() noexcept;
   void SyncSelectionFromText() noexcept;
@@ -299,6 +301,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   ILanguageObject* GetProperty109(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty139(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty139(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty153(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty160(CTypedValue* value) noexcept override;

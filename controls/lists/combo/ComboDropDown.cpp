@@ -197,6 +197,12 @@ int32_t CComboBox::nGetDropDownHeight() noexcept {
     max = std::min(kDefaultDropRows * pList->nGetDefaultRowHeight() + margin, room);
   }
   if (bDropSizeSet) max = nDropHeight;
+  if (pList->bValueNotInList()) return max;
+  if (bImageList) {
+    int32_t measured = 0;
+    if (!pList->bMeasureRowsHeight(max, &measured)) return max;
+    return int32_t(std::min<int64_t>(int64_t(measured) + margin, max));
+  }
   const int32_t rows = pList->nGetRowCount();
   if (rows == 0) return pList->nGetDefaultRowHeight();
   const int32_t step = std::max(pList->columnsPerLine, 1);

@@ -1,9 +1,10 @@
 // The properties a combo gives to its edit part: the context menu (6),
 // the mask (16), the largest length (17), the selection's end (23) and
 // start (28), the input mode (139), the hint (153), the selected text
-// (160); and the image properties of its list part (107, 109). The
-// selection lives in the combo's native child edit once the combo has a
-// window: the edit part's selection is read and written there.
+// (160); the margin both parts take (149); and the image properties of
+// its list part (107, 109). The selection lives in the combo's native
+// child edit once the combo has a window: the edit part's selection is
+// read and written there.
 #include <algorithm>
 
 #include "controls/lists/combo/ComboBox.h"
@@ -143,6 +144,15 @@ ILanguageObject* CComboBox::GetProperty153(CTypedValue* out) noexcept {
   CTypedValue empty;
   empty.SetString(u"");
   ReadOnEdit(pEdit, &CEdit::GetProperty153, out, empty);
+  return this;
+}
+
+// The rows' margin: both parts take it. The list part has no read of its
+// own, so the read stays the field's.
+ILanguageObject* CComboBox::SetProperty149(CTypedValue* value) noexcept {
+  if (pList) pList->SetProperty149(value);
+  if (pEdit) pEdit->SetProperty149(value);
+  Repaint();
   return this;
 }
 

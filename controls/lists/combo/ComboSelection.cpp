@@ -4,9 +4,11 @@
 // the row operations, and the change events 17 and 33.
 #include <algorithm>
 
+#include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "platform/ui/Input.h"
 
 namespace {
@@ -43,12 +45,32 @@ void CComboBox::SelectRow(int32_t row) noexcept {
     if (bEditable) SetEditText(u"");
     nSelectedRow = -1;
     Repaint();
-    return;
+  } else {
+    pList->ApplyCachedValue();
+    pList->SetCurrentAndSelect(row);
+    DisplaySelectedRow();
+    nSelectedRow = pList->nGetValidCurrentRow();
   }
-  pList->ApplyCachedValue();
-  pList->SetCurrentAndSelect(row);
-  DisplaySelectedRow();
-  nSelectedRow = pList->nGetValidCurrentRow();
+  UpdateTableCell();
+}
+
+// No row: the empty text of an editable combo, row -1 of a fixed one,
+// whose complaint about that value is dropped.
+void CComboBox::ResetValue(int32_t) noexcept {
+  if (pList) pList->ClearSelectionMarks();
+  CTypedValue value;
+  if (bEditable) value.SetString(u"");
+  else value.SetInt32(-1);
+  const bool pendingBefore = bHasPendingError();
+  SetValue(value);
+  if (!bEditable && !pendingBefore)
+    if (CXError* pending = pTakePendingError()) pending->Release();
+  UpdateTableCell();
+}
+
+// A combo editing a table's cell gives the table its value.
+void CComboBox::UpdateTableCell() noexcept {
+  if (bInTable()) pContainerField->OnTemplateValueSet(this, 0);
 }
 
 void CComboBox::DisplaySelectedRow() noexcept {

@@ -137,6 +137,7 @@ class CImageListBox27 final : public CListBox {
   void UpdateGridScrollBars() noexcept;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   bool bFillAfterResize() noexcept override;
+  bool bMeasureRowsHeight(int32_t limit, int32_t* height) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept override;
   // The grid shows its bars itself.

@@ -263,6 +263,18 @@ bool CImageListBox27::bFillAfterResize() noexcept {
   return true;
 }
 
+// A grid scrolled down measures its lines of cells at its width; the
+// lines across a grid scrolled sideways depend on the height itself.
+bool CImageListBox27::bMeasureRowsHeight(int32_t limit, int32_t* height) noexcept {
+  if (!bGridMode() || !bVertical()) return false;
+  int32_t columns = 0, rows = 0;
+  FitCells(nGridWidth(), limit, true, &columns, &rows);
+  const int64_t count = nGetRowCount();
+  const int64_t lines = (count + columns - 1) / columns;
+  *height = int32_t(std::min<int64_t>(lines * nCellHeight(), std::max(limit, 0)));
+  return true;
+}
+
 void CImageListBox27::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CListBox::AfterCreate(flags, wParam, lParam);
   ComputeCellLayout();

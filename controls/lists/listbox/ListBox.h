@@ -560,6 +560,9 @@ class CListBox : public CCompanionField,
   void ScrollToColumnOf(int32_t row) noexcept;
   // The height the rows are laid out in: the field's, less a band above them.
   virtual int32_t nRowsAreaHeight() const noexcept { return std::max(nFieldHeight() - nHistoryBandHeight(), 0); }
+  // The height its rows need at its current width, within a limit, for a
+  // kind laying its rows out in cells; false when it cannot tell.
+  virtual bool bMeasureRowsHeight(int32_t, int32_t*) noexcept { return false; }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
   bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
   // The bar tests for a client height or width, which a kind laying its

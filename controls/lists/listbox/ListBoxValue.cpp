@@ -40,10 +40,16 @@ bool CListBox::bStoredItemIsOrdinal() noexcept {
 
 // A bound list reads the stored item of the row's record, its place in
 // the file kept; the extra first row gives its own value.
-void CListBox::GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t) noexcept {
+void CListBox::GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t flags) noexcept {
   if (bValueIsRowNumber()) {
     if (bValueIsRowText()) GetRowValue(row, value, false, 0);
     else value->SetInt32(row + 1);
+    return;
+  }
+  // A row the language addresses in a browsing list is told by its number,
+  // unless the stored item itself is asked for.
+  if (explicitRow_ >= 0 && bBrowsing() && !(flags & kStoredValueRead)) {
+    value->SetInt32(explicitRow_ + 1);
     return;
   }
   if (extraFirstRow && row == 0) {

@@ -4,6 +4,7 @@
 // combo its value and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/display/Backend.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Queue.h"
@@ -257,6 +259,32 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{CListBox::kFillMemory, u"", 120, 11}, StoredCase{CListBox::kFillMemory, u"", 45, -1},
                       StoredCase{CListBox::kFillMemory, u"", 0, -1}));
 
+// A browsing list's row that the language addresses reads as its number;
+// its stored value stays the record's item.
+TEST_F(ComboDataFile, AnAddressedRowOfABrowsingListReadsAsItsNumber) {
+  ListOptions options;
+  options.fillMode = CListBox::kFillBrowse;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  const auto read = [&](bool stored) {
+    CTypedValue value;
+    if (stored) list->GetProperty96(&value);
+    else list->GetProperty1(&value);
+    int32_t number = 0;
+    return value.nGetInt32(&number) == 0 ? number : -99;
+  };
+  list->pListContent()->SetCurrentRow(4);
+  EXPECT_EQ(read(false), 5);
+  EXPECT_EQ(read(true), 50);
+  list->pListContent()->SetCurrentRow(-1);
+  list->SetCurrentAndSelect(2);
+  EXPECT_EQ(read(false), 30) << "the list's own row gives its stored value";
+}
+
 // A combo whose list part the program's procedures fill keeps a value
 // written before its first opening: the value and the name of the record
 // storing it are read back, and the opening selects that record's row.
@@ -308,6 +336,22 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
   EXPECT_EQ(read(1), u"50");
   EXPECT_EQ(read(46), u"Note 5");
   list->pEventObserver = nullptr;
+}
+
+// While the value is kept for rows not read yet, the drop-down is given
+// its whole room: the rows it will show are not known.
+TEST_F(ComboDataFile, AKeptValueGivesTheDropDownItsWholeRoom) {
+  CComboBox* combo = Load(12, TitlesStoringSizes(1));
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  ASSERT_EQ(list->nDescHeight, 0);
+  const int32_t room = std::min(25 * list->nGetDefaultRowHeight() + combo->nScaleForDisplay(2),
+                                (ui::SystemMetric(ui::SM_CYSCREEN) - combo->nHeight) / 2);
+  CTypedValue value;
+  value.SetInt32(50);
+  combo->SetProperty1(&value);
+  ASSERT_TRUE(list->bKeepsCachedValue());
+  EXPECT_EQ(combo->nGetDropDownHeight(), room);
 }
 
 // A combo drawn without an edit field shows the kept value by the name of

@@ -326,6 +326,30 @@ TEST_F(ComboColumn, AnEditableCombosCellShowsAValueOutsideItsRows) {
   EXPECT_GT(InkIn(*picture, {cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2}), 0);
 }
 
+// While a combo edits a cell, a row the program selects in it, or its
+// reset, reaches the cell at once (an editable combo: its value is the
+// row's text).
+TEST_F(ComboColumn, ARowSelectedInTheEditingComboOrItsResetReachesTheCell) {
+  CTable* table = Open(1);
+  ASSERT_NE(table, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  table->SetCurrentRow(1);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 1);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(ListFieldFunctionRows(), 16), 2, {u"VILLE", 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(table->CellText(1, 1), u"Nantes");
+  combo->ResetValue(0);
+  EXPECT_EQ(combo->nSelectedRow, -1);
+  EXPECT_EQ(table->CellText(1, 1), u"");
+  EXPECT_EQ(table->CellText(1, 0), u"Paris") << "the other rows keep theirs";
+}
+
 // A row chosen in the combo of the add-row placeholder makes the
 // placeholder a row holding the choice.
 TEST_F(ComboColumn, ARowChosenOnThePlaceholderAddsARowHoldingIt) {

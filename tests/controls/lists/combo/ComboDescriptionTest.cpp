@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "platform/display/DeviceProfile.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
@@ -178,6 +181,26 @@ TEST_F(ComboDescription, AnEditableComboReadsItsEditPart) {
   EXPECT_EQ(combo->bEditable, 1);
   ASSERT_NE(combo->pEdit, nullptr);
   EXPECT_EQ(combo->pEdit->pszGetName(), std::u16string(u"CMB_EDIT"));
+}
+
+// The rows' margin written to a combo reaches its list part and its edit
+// part; a negative margin counts as none.
+TEST_F(ComboDescription, TheRowsMarginReachesTheListAndTheEditParts) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(combo->pEdit, nullptr);
+  CTextPairStyleDesc* rows = combo->pListPart()->pRowStyles();
+  ASSERT_NE(rows, nullptr);
+  for (const auto& [written, margin] : {std::pair{9, 9}, std::pair{-3, 0}}) {
+    CTypedValue value;
+    value.SetInt32(written);
+    ASSERT_TRUE(bSetPropertyThroughTable(combo, 149, &value, nullptr));
+    EXPECT_EQ(rows->nGetMargin(), margin) << written;
+    EXPECT_EQ(combo->pEdit->nLeftMargin, margin) << written;
+  }
 }
 
 // The window's memory report asks each field for its memory: a combo's

@@ -4,8 +4,10 @@
 // below the field, or above it near the screen's bottom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/ui/Metrics.h"
@@ -97,6 +99,38 @@ TEST_F(ComboTest, NearTheScreensBottomTheListOpensAboveTheField) {
   EXPECT_EQ(drop.bottom, top.y) << "the list ends where the field's content starts";
   EXPECT_EQ(drop.Height(), 3 * combo_->pListPart()->nGetRowHeight() + kMargin);
   EXPECT_LT(drop.top, field.top);
+}
+
+// A combo with images opens as high as the lines of cells its rows take
+// at the list's width, within the same limit as a combo of text rows.
+TEST_F(ComboTest, AComboWithImagesOpensAsHighAsItsLinesOfCells) {
+  Open(false, {});
+  combo_->SetImageList(true);
+  auto* list = static_cast<CImageListBox27*>(combo_->pListPart());
+  list->imageWidth = 20, list->imageHeight = 20;
+  ASSERT_TRUE(list->hWnd()) << "the new part takes the drop-down window";
+  list->ComputeCellLayout();
+  const int32_t cell = list->nCellHeight();
+  const int32_t perLine = std::max(list->nClientWidth / list->nCellWidth(), 1);
+  ASSERT_GT(perLine, 1) << "small cells, several to a line";
+  const int32_t room = std::min(25 * list->nGetDefaultRowHeight() + kMargin,
+                                (ui::SystemMetric(ui::SM_CYSCREEN) - combo_->nHeight) / 2);
+  const struct {
+    int32_t rows, height;
+  } cases[] = {
+      {1, cell + kMargin},
+      {perLine, cell + kMargin},
+      {perLine + 1, 2 * cell + kMargin},
+      {perLine * 200, room},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    list->DeleteAll();
+    for (int32_t i = 0; i < c.rows; ++i) list->nAddRowText(u"x", 0);
+    EXPECT_EQ(combo_->nGetDropDownHeight(), c.height);
+  }
+  list->gridMode = 0;
+  EXPECT_EQ(combo_->nGetDropDownHeight(), room) << "rows not in cells are not measured";
 }
 
 // Without a size of its own the drop-down is as wide as the field, or as
