@@ -140,6 +140,7 @@ bool CTable::bBeginRowEdit(int32_t column) noexcept {
   }
   editing = 1;
   rowTookEdits = false;
+  ApplyCellProperties();
   Invalidate(nullptr, 0);
   PlaceEditors(true);
   if (column < 0) editing = 0;
@@ -151,6 +152,7 @@ void CTable::EndEdit() noexcept {
   // The search box searched the rows as they were shown.
   CloseSearchBox();
   if (!editing) return;
+  RestoreCellProperties();
   editing = 0;
   PlaceEditors(false);
   editColumn = -1;
@@ -299,6 +301,11 @@ bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t 
     if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
   }
   RunListMove(operation, rowArgument);
+  if ((flags & kMoveCellProperties) && editing && cellProperties) {
+    RestoreCellProperties();
+    ApplyCellProperties();
+    PlaceEditors(true);
+  }
   if (flags & kMoveNoSelectionEvent) return true;
   const EventOutcome selection = RunGuarded(this, this, kEventRowSelection);
   return selection == kAccepted || selection == kAnsweredFalse;
