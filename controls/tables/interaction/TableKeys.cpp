@@ -99,6 +99,8 @@ void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* res
   *result = 0;
   switch (key) {
     case ui::VK_TAB:
+      // A multi-line editor takes Ctrl+Tab itself.
+      if (ctrl && !shift && text && text->bMultiline) break;
       if (shift) bPreviousCell();
       else bNextCell(false);
       return;

@@ -396,6 +396,35 @@ TEST_P(EmptyNumberCell, TakesItsEditorsValueWhenTheRowIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(NumberKinds, EmptyNumberCell, testing::Values(int32_t(CEdit::kNumeric), int32_t(CEdit::kCurrency)));
 
+// Ctrl+Tab stays in a multi-line editor for its own use and moves on
+// from any other.
+TEST_F(TableEditing, CtrlTabMovesOnExceptFromAMultiLineEditor) {
+  CTable* table = OpenWith(STableOptions{.multilineTown = true}, {u"Dupont\tParis", u"Martin\tLyon"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  struct Step {
+    const char* what;
+    uint32_t modifier;
+    int32_t row, column;
+    const char16_t* text;
+  } steps[] = {
+      {"Ctrl+Tab leaves a single-line editor", ui::VK_CONTROL, 0, 1, u"Paris"},
+      {"Ctrl+Tab stays in the multi-line one", ui::VK_CONTROL, 0, 1, u"Paris"},
+      {"Tab leaves it", 0, 1, 0, u"Martin"},
+  };
+  for (const Step& step : steps) {
+    if (step.modifier) Chord(step.modifier, ui::VK_TAB);
+    else ui::Key(ui::VK_TAB);
+    ui::RunUntilIdle();
+    SCOPED_TRACE(step.what);
+    ExpectEditing(table, step.row, step.column, step.text);
+  }
+}
+
 TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);

@@ -37,12 +37,13 @@ inline constexpr uint32_t kF2 = 0x71;
 
 // An edit cell's record as the library's edit field writes it, naming
 // the groups of the list.
-inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"") {
+inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"", bool multiline = false) {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
   auto* edit = static_cast<CEdit*>(pFieldOfInterface(made));
   edit->SetInputKind(inputKind);
   edit->pszNote = groups;
+  edit->bMultiline = multiline ? 1 : 0;
   CBinaryStream out;
   EXPECT_TRUE(edit->bWriteDescription(out));
   edit->nReleaseReference();
@@ -50,13 +51,13 @@ inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"
 }
 
 inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width, int32_t inputKind,
-                                            const std::u16string& groups = u"") {
+                                            const std::u16string& groups = u"", bool multiline = false) {
   fixture::TableColumnSpec column;
   column.name = name;
   column.title = name;
   column.width = width;
   column.cellKind = CEdit::kControlType;
-  column.cellRecord = EditCellRecord(inputKind, groups);
+  column.cellRecord = EditCellRecord(inputKind, groups, multiline);
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
@@ -83,6 +84,8 @@ struct STableOptions {
   int32_t firstInputKind = CEdit::kText;
   // The groups the first column's cell names (a comma list).
   std::u16string firstColumnGroups;
+  // The second column's cells are multi-line.
+  bool multilineTown = false;
   // A third column of check boxes, "ACTIF".
   bool checkColumn = false;
   // A further edit column "PAYS" of this width (0: none).
@@ -105,7 +108,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.fillColumn = options.fillColumn;
   part.rowResize = options.rowResize;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind, options.firstColumnGroups),
-                  EditColumn(u"VILLE", 80, CEdit::kText)};
+                  EditColumn(u"VILLE", 80, CEdit::kText, u"", options.multilineTown)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
   if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
   if (options.gaugeColumn) part.columns.push_back(ShownColumn(u"AVANCEMENT", 30, CTableColumn::kGaugeCell));
