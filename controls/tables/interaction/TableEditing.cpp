@@ -9,6 +9,7 @@
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Styles.h"
@@ -330,6 +331,13 @@ bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t fla
     return false;
   }
   return (flags & kMoveNoReentry) || bEnterCell(nCaretRow(), editColumn, kByReentry);
+}
+
+bool CTable::bRunSelectionEvent(uint32_t flags) noexcept {
+  if (!CListBox::bRunSelectionEvent(flags)) return false;
+  if (!alwaysInput || editing || nSelectionMode() != 3 || nCaretRow() < 0) return true;
+  CTableHold hold(this);
+  return RunGuarded(this, this, kEventRowEntry) != kWindowGone;
 }
 
 int32_t CTable::nColumnOfEditor(ui::Hwnd window) noexcept {

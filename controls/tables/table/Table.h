@@ -768,6 +768,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
                             kMoveNoSelectionEvent = 0x8, kMoveCellProperties = 0x10;
   virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  // After the user's selection, a table always in input that edits no
+  // cell (selection mode 3) enters the selected row.
+  bool bRunSelectionEvent(uint32_t flags = 0) noexcept override;
   // A move's first steps: the field in edit and its row left (unless the
   // move keeps the cell), the list moved, the row's selection event run.
   bool bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;

@@ -82,6 +82,8 @@ inline fixture::TableColumnEntry ShownColumn(const std::u16string& name, int32_t
 struct STableOptions {
   int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
   int32_t firstInputKind = CEdit::kText;
+  // The description's always-input flag.
+  int32_t alwaysInput = 0;
   // The groups the first column's cell names (a comma list).
   std::u16string firstColumnGroups;
   // The second column's cells are multi-line.
@@ -107,6 +109,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.saveState = options.saveState;
   part.fillColumn = options.fillColumn;
   part.rowResize = options.rowResize;
+  part.alwaysInput = options.alwaysInput;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind, options.firstColumnGroups),
                   EditColumn(u"VILLE", 80, CEdit::kText, u"", options.multilineTown)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
