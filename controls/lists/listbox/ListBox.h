@@ -749,7 +749,7 @@ class CListBox : public CCompanionField,
   // drop-down list runs none, its owner takes the chosen row. False when
   // the event closed the window.
   static constexpr uint32_t kNoChangeNotice = 0x10;
-  bool bRunSelectionEvent(uint32_t flags = 0) noexcept;
+  virtual bool bRunSelectionEvent(uint32_t flags = 0) noexcept;
   // A tap on a row of a multiple-selection list: without Shift the row is
   // toggled; Shift selects the range from the first selected row (the
   // anchor) to it alone; Ctrl+Shift adds the range from the last selected

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/language/LanguageObject.h"
@@ -289,6 +291,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   std::u16string linkedControlName;
   CField* linkedControl = nullptr;
   int32_t linkedKind = 0;
+  // The editor's own values of the properties that the cell of the row in
+  // edit gave it, by id, put back when the row leaves edit.
+  std::vector<std::pair<uint32_t, CTypedValue>> savedEditorValues;
 
  protected:
   CTableColumn(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;

@@ -65,7 +65,7 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
         return false;
       }
       if (row != nCaretRow() &&
-          !bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry | (focused ? 0u : kMoveKeepCell)))
+          !bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry | kMoveCellProperties | (focused ? 0u : kMoveKeepCell)))
         return false;
       const int32_t kept = bColumnCanEdit(editColumn, kByClick) ? editColumn : nNextEditableColumn(editColumn, kByClick);
       const int32_t target = editable ? column : kept;

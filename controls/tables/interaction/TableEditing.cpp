@@ -9,6 +9,7 @@
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Styles.h"
@@ -140,6 +141,7 @@ bool CTable::bBeginRowEdit(int32_t column) noexcept {
   }
   editing = 1;
   rowTookEdits = false;
+  ApplyCellProperties();
   Invalidate(nullptr, 0);
   PlaceEditors(true);
   if (column < 0) editing = 0;
@@ -151,6 +153,7 @@ void CTable::EndEdit() noexcept {
   // The search box searched the rows as they were shown.
   CloseSearchBox();
   if (!editing) return;
+  RestoreCellProperties();
   editing = 0;
   PlaceEditors(false);
   editColumn = -1;
@@ -299,6 +302,11 @@ bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t 
     if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
   }
   RunListMove(operation, rowArgument);
+  if ((flags & kMoveCellProperties) && editing && cellProperties) {
+    RestoreCellProperties();
+    ApplyCellProperties();
+    PlaceEditors(true);
+  }
   if (flags & kMoveNoSelectionEvent) return true;
   const EventOutcome selection = RunGuarded(this, this, kEventRowSelection);
   return selection == kAccepted || selection == kAnsweredFalse;
@@ -323,6 +331,13 @@ bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t fla
     return false;
   }
   return (flags & kMoveNoReentry) || bEnterCell(nCaretRow(), editColumn, kByReentry);
+}
+
+bool CTable::bRunSelectionEvent(uint32_t flags) noexcept {
+  if (!CListBox::bRunSelectionEvent(flags)) return false;
+  if (!alwaysInput || editing || nSelectionMode() != 3 || nCaretRow() < 0) return true;
+  CTableHold hold(this);
+  return RunGuarded(this, this, kEventRowEntry) != kWindowGone;
 }
 
 int32_t CTable::nColumnOfEditor(ui::Hwnd window) noexcept {

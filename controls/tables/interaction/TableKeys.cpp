@@ -99,6 +99,8 @@ void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* res
   *result = 0;
   switch (key) {
     case ui::VK_TAB:
+      // A multi-line editor takes Ctrl+Tab itself.
+      if (ctrl && !shift && text && text->bMultiline) break;
       if (shift) bPreviousCell();
       else bNextCell(false);
       return;
@@ -216,7 +218,7 @@ bool CTable::bNextCell(bool byArrow) noexcept {
     }
     if (!bLeaveCurrentCell(toPlaceholder ? row + 1 : nNextRow(row), next, true)) return false;
     editColumn = next;
-    constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry;
+    constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry | kMoveCellProperties;
     if (!(toPlaceholder ? bMoveRowInEdit(kMakeCurrent, row + 1, kFlags) : bMoveRowInEdit(kNextRow, 1, kFlags)))
       return false;
   }
@@ -246,7 +248,7 @@ bool CTable::bPreviousCell() noexcept {
     }
     if (!bLeaveCurrentCell(nPreviousRow(row), previous, true)) return false;
     editColumn = previous;
-    if (!bMoveRowInEdit(kPreviousRow, 1, kMoveKeepCell | kMoveNoReentry)) return false;
+    if (!bMoveRowInEdit(kPreviousRow, 1, kMoveKeepCell | kMoveNoReentry | kMoveCellProperties)) return false;
   }
   if (!bEnterCell(nCaretRow(), previous, kByKey)) return false;
   if (editing) ActivateEditor(previous, false);
@@ -256,7 +258,7 @@ bool CTable::bPreviousCell() noexcept {
 void CTable::ReenterAfterMove(RowMove operation, int32_t target, int32_t column) noexcept {
   if (!bLeaveCurrentCell(target, column, true)) return;
   if (column >= 0) editColumn = column;
-  constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry;
+  constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry | kMoveCellProperties;
   if (!bMoveRowInEdit(operation, operation == kPreviousRow || operation == kNextRow ? 1 : 0, kFlags)) return;
   const int32_t entered = editColumn >= 0 ? editColumn : nNextEditableColumn(-1, kByKey);
   if (!bEnterCell(nCaretRow(), entered, kByKey)) return AfterFailedEntry();

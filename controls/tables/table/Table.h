@@ -762,11 +762,15 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Leaving a row: the row-exit event (not while it runs).
   bool bCanLeaveRow(int32_t row, bool check) noexcept;
   // The list base's row moves, run while a row is in edit. Flags: 1 keep
-  // the cell, 2 no re-entry, 4 no row-exit event, 8 no row-selection event.
+  // the cell, 2 no re-entry, 4 no row-exit event, 8 no row-selection event,
+  // 16 the editors take the new row's cell properties.
   enum RowMove : int32_t { kMakeCurrent, kNextRow, kPreviousRow, kNextPage, kPreviousPage, kFirstRow, kLastRow };
   static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
-                            kMoveNoSelectionEvent = 0x8;
+                            kMoveNoSelectionEvent = 0x8, kMoveCellProperties = 0x10;
   virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  // After the user's selection, a table always in input that edits no
+  // cell (selection mode 3) enters the selected row.
+  bool bRunSelectionEvent(uint32_t flags = 0) noexcept override;
   // A move's first steps: the field in edit and its row left (unless the
   // move keeps the cell), the list moved, the row's selection event run.
   bool bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
@@ -837,6 +841,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
   // The editor takes the cell's colours.
   void ApplyCellLook(int32_t column, int32_t row) noexcept;
+  // The property values the program gave the current row's cells go to
+  // their columns' editors, which get their own back on restoring.
+  void ApplyCellProperties() noexcept;
+  void RestoreCellProperties() noexcept;
   // The editor's top-left corner in the table's client area.
   platform::ui::Point EditorPosition(int32_t column) noexcept;
   virtual bool bAnyEditorModified() noexcept;

@@ -83,6 +83,41 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   }
 }
 
+// A table always in input whose only input is its check boxes selects its
+// rows without editing them: a row the user selects is entered all the
+// same, after its selection event.
+TEST_F(TableEditing, ARowSelectedInATableAlwaysInInputOfCheckBoxesIsEntered) {
+  STableOptions options{.selectionMode = 3, .alwaysInput = 1, .checkColumn = true};
+  CTable* table = OpenWith(options, {u"Dupont\tParis\t0", u"Martin\tLyon\t1", u"Bernard\tNantes\t0"});
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->alwaysInput, 1);
+  for (int32_t c = 0; c < 2; ++c) table->pGetColumn(c)->SetState(1);
+  ASSERT_EQ(table->nSelectionMode(), 3);
+  STableTrace traced(table);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::RunUntilIdle();
+  struct Step {
+    const char* what;
+    bool tap;
+    uint32_t key;
+    int32_t row;
+  } steps[] = {
+      {"a tap on a row", true, 0, 2},
+      {"Up", false, ui::VK_UP, 1},
+  };
+  for (const Step& step : steps) {
+    traced.trace.clear();
+    if (step.tap) ui::Tap(CellCentre(table, step.row, 0));
+    else ui::Key(step.key);
+    ui::RunUntilIdle();
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(table->nCaretRow(), step.row);
+    EXPECT_EQ(table->editing, 0);
+    EXPECT_EQ(traced.trace, (std::vector<std::string>{"T33", "T19"}));
+  }
+}
+
 // An image column (as a bound table makes for an image item) only shows
 // its cells: Tab leaves the row instead of editing a picture in place.
 TEST_F(TableEditing, TabPassesOverAnImageColumnToTheNextRow) {
@@ -395,6 +430,35 @@ TEST_P(EmptyNumberCell, TakesItsEditorsValueWhenTheRowIsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberKinds, EmptyNumberCell, testing::Values(int32_t(CEdit::kNumeric), int32_t(CEdit::kCurrency)));
+
+// Ctrl+Tab stays in a multi-line editor for its own use and moves on
+// from any other.
+TEST_F(TableEditing, CtrlTabMovesOnExceptFromAMultiLineEditor) {
+  CTable* table = OpenWith(STableOptions{.multilineTown = true}, {u"Dupont\tParis", u"Martin\tLyon"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  struct Step {
+    const char* what;
+    uint32_t modifier;
+    int32_t row, column;
+    const char16_t* text;
+  } steps[] = {
+      {"Ctrl+Tab leaves a single-line editor", ui::VK_CONTROL, 0, 1, u"Paris"},
+      {"Ctrl+Tab stays in the multi-line one", ui::VK_CONTROL, 0, 1, u"Paris"},
+      {"Tab leaves it", 0, 1, 0, u"Martin"},
+  };
+  for (const Step& step : steps) {
+    if (step.modifier) Chord(step.modifier, ui::VK_TAB);
+    else ui::Key(ui::VK_TAB);
+    ui::RunUntilIdle();
+    SCOPED_TRACE(step.what);
+    ExpectEditing(table, step.row, step.column, step.text);
+  }
+}
 
 TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
   CTable* table = OpenTable(4);

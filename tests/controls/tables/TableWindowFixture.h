@@ -37,12 +37,13 @@ inline constexpr uint32_t kF2 = 0x71;
 
 // An edit cell's record as the library's edit field writes it, naming
 // the groups of the list.
-inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"") {
+inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"", bool multiline = false) {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
   auto* edit = static_cast<CEdit*>(pFieldOfInterface(made));
   edit->SetInputKind(inputKind);
   edit->pszNote = groups;
+  edit->bMultiline = multiline ? 1 : 0;
   CBinaryStream out;
   EXPECT_TRUE(edit->bWriteDescription(out));
   edit->nReleaseReference();
@@ -50,13 +51,13 @@ inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"
 }
 
 inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width, int32_t inputKind,
-                                            const std::u16string& groups = u"") {
+                                            const std::u16string& groups = u"", bool multiline = false) {
   fixture::TableColumnSpec column;
   column.name = name;
   column.title = name;
   column.width = width;
   column.cellKind = CEdit::kControlType;
-  column.cellRecord = EditCellRecord(inputKind, groups);
+  column.cellRecord = EditCellRecord(inputKind, groups, multiline);
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
@@ -81,8 +82,12 @@ inline fixture::TableColumnEntry ShownColumn(const std::u16string& name, int32_t
 struct STableOptions {
   int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
   int32_t firstInputKind = CEdit::kText;
+  // The description's always-input flag.
+  int32_t alwaysInput = 0;
   // The groups the first column's cell names (a comma list).
   std::u16string firstColumnGroups;
+  // The second column's cells are multi-line.
+  bool multilineTown = false;
   // A third column of check boxes, "ACTIF".
   bool checkColumn = false;
   // A further edit column "PAYS" of this width (0: none).
@@ -104,8 +109,9 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.saveState = options.saveState;
   part.fillColumn = options.fillColumn;
   part.rowResize = options.rowResize;
+  part.alwaysInput = options.alwaysInput;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind, options.firstColumnGroups),
-                  EditColumn(u"VILLE", 80, CEdit::kText)};
+                  EditColumn(u"VILLE", 80, CEdit::kText, u"", options.multilineTown)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
   if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
   if (options.gaugeColumn) part.columns.push_back(ShownColumn(u"AVANCEMENT", 30, CTableColumn::kGaugeCell));
