@@ -101,6 +101,24 @@ CSqlQueryNode* CSqlStatement::pInListNode(int32_t code, CSqlQueryNode* operand, 
   return node;
 }
 
+CSqlQueryNode* CSqlStatement::pQuantifiedListNode(int32_t code, bool bAll, CSqlQueryNode* operand,
+                                                  sql::CSqlLiteralList* list, const SqlLocation& endSpan) {
+  if ((code == sql::kOpEqual && !bAll) || (code == sql::kOpNotEqual && bAll))
+    return pInListNode(code, operand, list, 0, endSpan);
+  if (!operand || !list) return nullptr;
+  const std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(list);
+  CSqlQueryNode* result = nullptr;
+  for (const sql::CSqlLiteralList::Entry& entry : list->Entries) {
+    CSqlQueryNode* value =
+        pKeptNew(entry.parameter ? entry.parameter->Clone(0, 0) : new sql::CSqlLiteralNode(entry.value));
+    if (!entry.parameter) value->SetLocation(entry.span);
+    CSqlQueryNode* compare = pOperatorNode(code, pKeptNew(operand->Clone(0, 0)), value, endSpan, endSpan);
+    result = result ? pOperatorNode(bAll ? sql::kOpAnd : sql::kOpOr, result, compare, endSpan, endSpan) : compare;
+  }
+  ReleasePending(operand);
+  return result;
+}
+
 CSqlQueryNode* CSqlStatement::pLocated(CSqlQueryNode* node, const SqlLocation& first, const SqlLocation& end) noexcept {
   if (!node) return nullptr;
   node->SetLocation(first);
