@@ -102,6 +102,12 @@ TEST(SqlParser, TextsAcceptedAndRefused) {
       {u"DELETE FROM t WHERE a = 1", 0, -1, 0, 0},
       {u"EXPLAIN SELECT a FROM t", 0, -1, 0, 0},
       {u"SELECT KS.MaProc(1, 2), db:t.proc(3) FROM t", 0, -1, 0, 0},
+      {u"SELECT a INTO t2 FROM t", 0, -1, 0, 0},         // the target is accepted, unused
+      {u"SELECT a FROM t ALTER", 0, -1, 0, 0},           // ALTER is the table's alias
+      {u"SELECT a FROM (SELECT b FROM u ORDER BY b) x", 1, 1, 31, 35},  // no ORDER BY inside
+      {u"WHENEVER NOT FOUND GOTO done", 0, 0, 0, 7},
+      {u"FETCH c INTO t", 0, 0, 0, 4},
+      {u"OPEN c; CLOSE c", 0, 0, 0, 3},
   };
   for (const Case& c : cases) {
     sql::CSqlStatus status;
