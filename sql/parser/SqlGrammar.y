@@ -1730,22 +1730,22 @@ nom_objet_grant
     : unreserved_keyword
     | table_column_alias_keyword
     | table_column_function_keyword
-    | SQL_NAME
+    | SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_user
     : unreserved_keyword
     | table_column_alias_keyword
     | table_column_function_keyword
-    | SQL_NAME
+    | SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_curseur
-    : SQL_NAME
+    : SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_proprio
-    : SQL_NAME
+    : SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 unreserved_keyword
