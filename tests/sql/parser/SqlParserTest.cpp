@@ -80,6 +80,7 @@ TEST(SqlParser, TextsAcceptedAndRefused) {
       {u"COMMIT WORK", 0, 0, 0, 5},                      // refused, warning level
       {u"ROLLBACK WORK", 0, 0, 0, 7},
       {u"CREATE SCHEMA AUTHORIZATION x", 0, 0, 0, 12},
+      {u"CREATE SCHEMA AUTHORIZATION x CREATE TABLE t (a INTEGER) CREATE VIEW v AS SELECT a FROM t GRANT SELECT ON t TO u", 0, 0, 0, 12},
       {u"SELECT a FROM t ORDER BY 2 DESC LIMIT 10 OFFSET 5", 0, -1, 0, 0},
       {u"SELECT TOP 10 PERCENT a FROM t1 LEFT OUTER JOIN t2 ON t1.x = t2.y WHERE a IN (1, -2, {p})", 0, -1, 0, 0},
       {u"SELECT a FROM t GROUP BY a HAVING COUNT(*) > 1", 0, -1, 0, 0},

@@ -99,6 +99,19 @@ TEST(SqlTreeBuilders, QuantifiedListKeepsTheDeletesCondition) {
   EXPECT_EQ(Shape(command->pWhere()), "(24 (13 a 1) (13 a 2))");
 }
 
+TEST(SqlTreeBuilders, ALongQuantifiedListMakesAShallowTree) {
+  std::u16string text = u"a < ANY (0";
+  for (int i = 1; i < 1024; ++i) text += u", " + std::u16string(1, u'1');
+  text += u")";
+  sql::CSqlStatus status;
+  CSqlStatement statement(text.c_str(), false, &status);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  EXPECT_LE(sql::GetTreeDepth(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()), 12);
+  command->Release();
+}
+
 TEST(SqlTreeBuilders, NumberLiterals) {
   struct Case {
     const char16_t* text;
