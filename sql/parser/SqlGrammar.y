@@ -1169,12 +1169,10 @@ predicat_in
     | expression_scalaire SQL_IN '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode(9, Node($1), 1, @$); }
     ;
 
-/* Over a list, = ANY is IN and <> ALL is NOT IN; the other quantified
-   comparisons build no node yet. */
 predicat_all_any
-    : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
-    | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 10 ? statement->pInListNode(10, Node($1), Literals($5), 0, @$) : nullptr; }
-    | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
+    : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pQuantifiedListNode($2.number, false, Node($1), Literals($5), @$); }
+    | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pQuantifiedListNode($2.number, true, Node($1), Literals($5), @$); }
+    | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pQuantifiedListNode($2.number, false, Node($1), Literals($5), @$); }
     | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode($2.number, Node($1), 0, @$); }
     | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode($2.number, Node($1), 0, @$); }
     | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { $$.pointer = statement->pAllSubQueryNode($2.number, Node($1), 0, @$); }
@@ -1732,22 +1730,22 @@ nom_objet_grant
     : unreserved_keyword
     | table_column_alias_keyword
     | table_column_function_keyword
-    | SQL_NAME
+    | SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_user
     : unreserved_keyword
     | table_column_alias_keyword
     | table_column_function_keyword
-    | SQL_NAME
+    | SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_curseur
-    : SQL_NAME
+    : SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_proprio
-    : SQL_NAME
+    : SQL_NAME  { $$.text = statement->pIdentifier($1.text); }
     ;
 
 unreserved_keyword

@@ -294,6 +294,10 @@ class CSqlStatement {
   // code 9 IN, 10 NOT IN; the list is taken over.
   sql::CSqlQueryNode* pInListNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlLiteralList* list,
                                   int32_t bFromIn, const SqlLocation& endSpan);
+  // x op ANY/SOME (list) or x op ALL (list): the comparison with each value,
+  // joined by OR for ANY and by AND for ALL (= ANY is IN, <> ALL NOT IN).
+  sql::CSqlQueryNode* pQuantifiedListNode(int32_t code, bool bAll, sql::CSqlQueryNode* operand,
+                                          sql::CSqlLiteralList* list, const SqlLocation& endSpan);
   // Sub-query predicates over the command just finished, which they take
   // off the commands under construction: x op ANY/SOME (and IN), x op ALL
   // (and NOT IN), the sub-query as a value, EXISTS.

@@ -1,7 +1,11 @@
 // The builders of expression nodes the grammar's actions ask for: operators
 // and comparisons, IS NULL, BETWEEN (rewritten into plain comparisons an
-// index serves when the statement asks for it), IN lists and full-text
-// MATCH; and the WHERE condition handed to the current command.
+// index serves when the statement asks for it), IN lists, quantified
+// comparisons over a list and full-text MATCH; and the WHERE condition
+// handed to the current command.
+#include <utility>
+#include <vector>
+
 #include "sql/parser/SqlBuilderObjects.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
@@ -99,6 +103,35 @@ CSqlQueryNode* CSqlStatement::pInListNode(int32_t code, CSqlQueryNode* operand, 
   }
   ReleasePending(operand);
   return node;
+}
+
+CSqlQueryNode* CSqlStatement::pQuantifiedListNode(int32_t code, bool bAll, CSqlQueryNode* operand,
+                                                  sql::CSqlLiteralList* list, const SqlLocation& endSpan) {
+  if ((code == sql::kOpEqual && !bAll) || (code == sql::kOpNotEqual && bAll))
+    return pInListNode(code, operand, list, 0, endSpan);
+  if (!operand || !list) return nullptr;
+  const std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(list);
+  const int32_t join = bAll ? sql::kOpAnd : sql::kOpOr;
+  // The comparisons are joined as they come, like the carries of a binary
+  // counter, so that a long list makes a tree of logarithmic depth.
+  std::vector<std::pair<CSqlQueryNode*, int>> joined;
+  for (const sql::CSqlLiteralList::Entry& entry : list->Entries) {
+    CSqlQueryNode* value =
+        pKeptNew(entry.parameter ? entry.parameter->Clone(0, 0) : new sql::CSqlLiteralNode(entry.value));
+    if (!entry.parameter) value->SetLocation(entry.span);
+    CSqlQueryNode* term = pOperatorNode(code, pKeptNew(operand->Clone(0, 0)), value, endSpan, endSpan);
+    int height = 0;
+    for (; !joined.empty() && joined.back().second == height; ++height) {
+      term = pOperatorNode(join, joined.back().first, term, endSpan, endSpan);
+      joined.pop_back();
+    }
+    joined.push_back({term, height});
+  }
+  CSqlQueryNode* result = nullptr;
+  for (; !joined.empty(); joined.pop_back())
+    result = result ? pOperatorNode(join, joined.back().first, result, endSpan, endSpan) : joined.back().first;
+  ReleasePending(operand);
+  return result;
 }
 
 CSqlQueryNode* CSqlStatement::pLocated(CSqlQueryNode* node, const SqlLocation& first, const SqlLocation& end) noexcept {

@@ -119,6 +119,20 @@ TEST(SqlGrantBuilders, StatementFillsTheCommand) {
   EXPECT_EQ(grant->pszGetObjectName(-1, &position), nullptr);
 }
 
+TEST(SqlGrantBuilders, DelimitedNamesLoseTheirDelimiters) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"GRANT SELECT ON [my table], \"other\" TO [user one], \"two\"", true, &status);
+  auto* grant = Parsed<sql::CSqlGrantCommand>(statement);
+  ASSERT_NE(grant, nullptr);
+  ASSERT_EQ(grant->Grantees().size(), 2u);
+  EXPECT_EQ(grant->Grantees()[0], u"user one");
+  EXPECT_EQ(grant->Grantees()[1], u"two");
+  sql::SqlNamePosition position{};
+  ASSERT_NE(grant->pszGetObjectName(1, &position), nullptr);
+  EXPECT_EQ(std::u16string(grant->pszGetObjectName(0, &position)), u"my table");
+  EXPECT_EQ(std::u16string(grant->pszGetObjectName(1, &position)), u"other");
+}
+
 TEST(SqlGrantBuilders, ObjectNamesOnlyAfterOn) {
   struct Case {
     const char16_t* text;

@@ -80,6 +80,7 @@ TEST(SqlParser, TextsAcceptedAndRefused) {
       {u"COMMIT WORK", 0, 0, 0, 5},                      // refused, warning level
       {u"ROLLBACK WORK", 0, 0, 0, 7},
       {u"CREATE SCHEMA AUTHORIZATION x", 0, 0, 0, 12},
+      {u"CREATE SCHEMA AUTHORIZATION x CREATE TABLE t (a INTEGER) CREATE VIEW v AS SELECT a FROM t GRANT SELECT ON t TO u", 0, 0, 0, 12},
       {u"SELECT a FROM t ORDER BY 2 DESC LIMIT 10 OFFSET 5", 0, -1, 0, 0},
       {u"SELECT TOP 10 PERCENT a FROM t1 LEFT OUTER JOIN t2 ON t1.x = t2.y WHERE a IN (1, -2, {p})", 0, -1, 0, 0},
       {u"SELECT a FROM t GROUP BY a HAVING COUNT(*) > 1", 0, -1, 0, 0},
@@ -102,6 +103,12 @@ TEST(SqlParser, TextsAcceptedAndRefused) {
       {u"DELETE FROM t WHERE a = 1", 0, -1, 0, 0},
       {u"EXPLAIN SELECT a FROM t", 0, -1, 0, 0},
       {u"SELECT KS.MaProc(1, 2), db:t.proc(3) FROM t", 0, -1, 0, 0},
+      {u"SELECT a INTO t2 FROM t", 0, -1, 0, 0},         // the target is accepted, unused
+      {u"SELECT a FROM t ALTER", 0, -1, 0, 0},           // ALTER is the table's alias
+      {u"SELECT a FROM (SELECT b FROM u ORDER BY b) x", 1, 1, 31, 35},  // no ORDER BY inside
+      {u"WHENEVER NOT FOUND GOTO done", 0, 0, 0, 7},
+      {u"FETCH c INTO t", 0, 0, 0, 4},
+      {u"OPEN c; CLOSE c", 0, 0, 0, 3},
   };
   for (const Case& c : cases) {
     sql::CSqlStatus status;

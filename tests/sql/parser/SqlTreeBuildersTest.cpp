@@ -58,8 +58,11 @@ TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
       {u"NVL(a, NULL) = IFNULL(b, L'w')", false, "(9 (6 a NULL) (8 b L'w'))"},
       {u"[my col] = 1 AND \"other col\" = 2", false, "(24 (9 my col 1) (9 other col 2))"},
       {u"{p} = 1 AND {q} = ?", false, "(24 (9 ?1 1) (9 ?2 ?3))"},
-      // Constructs built nowhere yet leave the whole condition without a tree.
-      {u"a < ANY (1, 2)", false, ""},
+      // Other quantified comparisons over a list compare with each value.
+      {u"a < ANY (1, 2)", false, "(25 (11 a 1) (11 a 2))"},
+      {u"a <> SOME (1, -2)", false, "(25 (10 a 1) (10 a -2))"},
+      {u"a >= ALL (1, {p}, 3)", false, "(24 (24 (14 a 1) (14 a ?1)) (14 a 3))"},
+      {u"a = ALL (3)", false, "(9 a 3)"},
       {u"UPPER(a) = 'X'", false, "(9 (45 a) 'X')"},
       {u"LEFT(a, (SELECT b FROM t)) = 'X'", false, "(9 (42 a (58)) 'X')"},
       {u"LEFT(a, (SELECT b FROM t UNION SELECT c FROM u)) = 'X'", false, "(9 (42 a (58)) 'X')"},
@@ -85,6 +88,28 @@ TEST(SqlTreeBuilders, WhereClauseBecomesTheCommandsCondition) {
   EXPECT_EQ(Shape(command->pWhere()), "(25 (9 a 1) (33 b))");
   EXPECT_EQ(command->pWhere()->pContext(), command);
   EXPECT_EQ(command->pWhere()->nReferences(), 1) << "the statement kept no reference";
+}
+
+TEST(SqlTreeBuilders, QuantifiedListKeepsTheDeletesCondition) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"DELETE FROM t WHERE a > ALL (1, 2)", false, &status);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  auto* command = dynamic_cast<sql::CSqlFilteredCommand*>(statement.pCommand());
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(Shape(command->pWhere()), "(24 (13 a 1) (13 a 2))");
+}
+
+TEST(SqlTreeBuilders, ALongQuantifiedListMakesAShallowTree) {
+  std::u16string text = u"a < ANY (0";
+  for (int i = 1; i < 1024; ++i) text += u", " + std::u16string(1, u'1');
+  text += u")";
+  sql::CSqlStatus status;
+  CSqlStatement statement(text.c_str(), false, &status);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  EXPECT_LE(sql::GetTreeDepth(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()), 12);
+  command->Release();
 }
 
 TEST(SqlTreeBuilders, NumberLiterals) {

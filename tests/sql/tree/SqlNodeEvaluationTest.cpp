@@ -7,6 +7,7 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/predicates/SqlIsNullNode.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
@@ -155,6 +156,27 @@ TEST_F(SqlNodeEvaluation, ComparisonsThroughTheMachine) {
     Held withNull(new CSqlQueryNode(c.op, Int(3), Truth(-1)));
     EXPECT_EQ(Evaluated(*withNull), -1) << c.op;
     EXPECT_EQ(Folded(*withNull), -1) << c.op;
+  }
+}
+
+// A quantified comparison over a list holds for some value (ANY) or for every
+// value (ALL), checked as a WHERE condition and folded.
+TEST_F(SqlNodeEvaluation, QuantifiedComparisonsOverAList) {
+  struct Case {
+    const char16_t* condition;
+    int truth;
+  } cases[] = {
+      {u"2 < ANY (1, 3)", 1}, {u"2 < ALL (1, 3)", 0},   {u"2 <= ALL (2, 3)", 1},
+      {u"2 <> ANY (2, 2)", 0}, {u"2 <> SOME (2, 3)", 1}, {u"2 = ALL (2, 2)", 1},
+      {u"2 = ALL (2, 3)", 0},  {u"2 > ANY (-1, 5)", 1},
+  };
+  for (const Case& c : cases) {
+    const std::u16string text = std::u16string(u"SELECT A FROM T WHERE ") + c.condition;
+    sqltest::CheckedStatement checked(text.c_str());
+    ASSERT_TRUE(checked.bChecked) << sqltest::Narrow(c.condition);
+    CSqlQueryNode* where = checked.pCommand<sql::CSqlFilteredCommand>()->pWhere();
+    ASSERT_NE(where, nullptr) << sqltest::Narrow(c.condition);
+    EXPECT_EQ(Folded(*where), c.truth) << sqltest::Narrow(c.condition);
   }
 }
 

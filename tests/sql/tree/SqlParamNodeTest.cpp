@@ -184,6 +184,8 @@ TEST_F(SqlParamNode, TakesTheTypeOfTheColumnItIsComparedWith) {
       {u"SELECT * FROM T WHERE N = {p}", "(9 T.N 12)"},
       {u"SELECT * FROM T WHERE N IN ({p}, 3)", "(22 T.N 12 3)"},
       {u"SELECT * FROM T WHERE N IN (3, {p})", "(22 T.N 3 12)"},
+      {u"SELECT * FROM T WHERE N < ANY ({p}, 3)", "(25 (11 T.N 12) (11 T.N 3))"},
+      {u"SELECT * FROM T WHERE N >= ALL (3, {p})", "(24 (14 T.N 3) (14 T.N 12))"},
       {u"SELECT * FROM T WHERE N BETWEEN {p} AND 20", "(23 T.N 12 20)"},
       {u"SELECT * FROM T WHERE N + {p} = 3", "(9 (0 T.N L'12') 3)"},
   };
