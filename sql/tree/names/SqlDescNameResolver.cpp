@@ -60,7 +60,7 @@ int32_t CSqlDescNameResolver::CheckQualifiedColumn(const std::u16string& name, c
   if (bHas) return kCheckPassed;
   if (const int32_t answer = CheckTable(source.Name, command, qualifierPosition)) return answer;
   if (pStatus) pStatus->SetMissingNames(source.Name, name);
-  return nReport(kMsgUnknownColumn, namePosition, name);
+  return nReport(kMsgUnknownColumn, namePosition, name, {source.Name});
 }
 
 int32_t CSqlDescNameResolver::FindColumn(CSqlColumnName& column, CSqlCommand* command, int32_t mode) {

@@ -179,6 +179,10 @@ TEST_F(SqlNameResolution, MissingNamesAreKeptWithTheMessage) {
   EXPECT_EQ(sqltest::Narrow(status.MissingTable()), "Table1");
   EXPECT_EQ(sqltest::Narrow(status.MissingColumn()), "nope");
   EXPECT_EQ(status.First().firstColumn, 14) << "placed at the column name";
+  EXPECT_EQ(status.First().number, 10);
+  EXPECT_EQ(sqltest::Narrow(status.First().text), "nope");
+  ASSERT_EQ(status.First().moreTexts.size(), 1u) << "the table follows the column";
+  EXPECT_EQ(sqltest::Narrow(status.First().moreTexts[0]), "Table1");
 }
 
 TEST_F(SqlNameResolution, ResolverOpensTablesDualAndDerivedTables) {
