@@ -8,6 +8,7 @@
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/predicates/SqlLikeNode.h"
+#include "sql/tree/predicates/SqlParamNode.h"
 
 using sql::CSqlQueryNode;
 
@@ -106,7 +107,16 @@ CSqlQueryNode* CSqlStatement::pLikeNode(CSqlQueryNode* operand, int32_t bPositiv
 CSqlQueryNode* CSqlStatement::pLikeParamNode(CSqlQueryNode* operand, int32_t bPositive, CSqlQueryNode* parameter,
                                              const char16_t* escapeText, int32_t bExact) {
   if (!operand || !parameter) return nullptr;
-  CSqlQueryNode* node = pKeptNew(new sql::CSqlLikeNode(operand, bPositive != 0, parameter, EscapeOf(escapeText), bExact != 0));
+  CSqlQueryNode* node = nullptr;
+  // Off the server a parameter without "%" is compared as a whole value.
+  const auto* param = dynamic_cast<const sql::CSqlParamNode*>(parameter);
+  const int32_t likeMode = param ? param->nLikeMode() : -1;
+  if (m_options.bNoServer && (likeMode == sql::kParamPlain || likeMode == sql::kParamPositional))
+    node = pNewCompareNode(bPositive ? sql::kOpEqual : sql::kOpNotEqual, operand, parameter, SqlLocation{},
+                           m_options.bRewritePredicates);
+  else
+    node = new sql::CSqlLikeNode(operand, bPositive != 0, parameter, EscapeOf(escapeText), bExact != 0);
+  pKeptNew(node);
   ReleasePending(operand);
   ReleasePending(parameter);
   return node;

@@ -2,6 +2,8 @@
 
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlColumnName.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
 
@@ -58,7 +60,7 @@ int32_t CSqlDescNameResolver::CheckQualifiedColumn(const std::u16string& name, c
   if (bHas) return kCheckPassed;
   if (const int32_t answer = CheckTable(source.Name, command, qualifierPosition)) return answer;
   if (pStatus) pStatus->SetMissingNames(source.Name, name);
-  return nReport(kMsgUnknownColumn, namePosition, name);
+  return nReport(kMsgUnknownColumn, namePosition, name, {source.Name});
 }
 
 int32_t CSqlDescNameResolver::FindColumn(CSqlColumnName& column, CSqlCommand* command, int32_t mode) {
@@ -138,8 +140,36 @@ std::u16string CSqlDescNameResolver::GetColumnName(int32_t index) {
   return item.Column ? item.Column->Name() : item.Alias;
 }
 
+namespace {
+
+// A derived table's column: the bound column an item stands for, else its
+// expression's result.
+bool bDescribeDerivedColumn(CSqlQueryCommand& derived, const std::u16string& name, SqlColumnDescription& out) {
+  for (const SqlSelectItem& item : derived.SelectItems) {
+    if (!bSameSqlName(item.OutputName(), name)) continue;
+    const int32_t index = item.Column ? item.Column->nColumnIndex() : -1;
+    if (index >= 0 && static_cast<size_t>(index) < derived.Columns.size()) {
+      out = derived.Columns[static_cast<size_t>(index)].Description;
+      return true;
+    }
+    if (!item.pNode) return false;
+    out = SqlColumnDescription{};
+    out.nItemType = item.pNode->GetItemType();
+    out.nSize = item.pNode->GetDisplaySize(false);
+    item.pNode->ComputePrecision();
+    out.nPrecision = item.pNode->nPrecision();
+    out.nScale = item.pNode->nScale();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CSqlDescNameResolver::DescribeColumn(const std::u16string& qualifier, const std::u16string& name,
-                                          CSqlCommand*, SqlColumnDescription& out) {
+                                          CSqlCommand* command, SqlColumnDescription& out) {
+  if (CSqlQueryCommand* derived = pFindDerivedTable(qualifier, command))
+    return bDescribeDerivedColumn(*derived, name, out);
   const SqlTableDescription* description = m_tables.pFindTable(qualifier);
   const SqlTableColumn* column = description ? description->pFindColumn(name) : nullptr;
   if (!column) return false;

@@ -4,6 +4,7 @@
 // them record their messages in the status block they carry.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sql/tree/commands/SqlCommand.h"
 #include "sql/tree/names/SqlColumnDescription.h"
@@ -86,10 +87,12 @@ class ISqlNameResolver {
 
   // The three words a bound column's description leaves.
   void ClearResults() noexcept { nResults[0] = nResults[1] = nResults[2] = 0; }
-  // Records a message with its place and argument: a SqlCheckAnswer.
-  int32_t nReport(int32_t message, const SqlNamePosition& position, const std::u16string& argument);
+  // Records a message with its place and arguments: a SqlCheckAnswer.
+  int32_t nReport(int32_t message, const SqlNamePosition& position, const std::u16string& argument,
+                  std::vector<std::u16string> moreArguments = {});
   // Records a message: 1 when it is only a warning, 0 when checking must stop.
-  int32_t nRecord(int32_t message, const SqlNamePosition& position, const std::u16string& argument);
+  int32_t nRecord(int32_t message, const SqlNamePosition& position, const std::u16string& argument,
+                  std::vector<std::u16string> moreArguments = {});
 
   CSqlStatus* pStatus;
   int32_t nResults[3] = {0, 0, 0};

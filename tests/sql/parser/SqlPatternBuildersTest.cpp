@@ -52,6 +52,34 @@ TEST(SqlPatternBuilders, LikeTrees) {
   for (const Case& c : cases) EXPECT_EQ(ConditionShape(c.text, c.bRewrite), c.tree) << Narrow(c.text);
 }
 
+// A statement that must not run on a server compares a parameter pattern
+// without "%" as a whole value; one with "%" stays a LIKE.
+TEST(SqlPatternBuilders, ParameterPatternsOffTheServer) {
+  struct Case {
+    const char16_t* text;
+    bool bNoServer;
+    const char* tree;
+  } cases[] = {
+      {u"name LIKE {p}", true, "(9 name ?1)"},
+      {u"name NOT LIKE {p}", true, "(10 name ?1)"},
+      {u"name LIKE ?", true, "(9 name ?1)"},
+      {u"name LIKE {p}%", true, "(32 name ?1)"},
+      {u"name LIKE %{p}%", true, "(32 name ?1)"},
+      {u"name LIKE {p}", false, "(32 name ?1)"},
+  };
+  for (const Case& c : cases) {
+    sql::SqlStatementOptions options;
+    options.bNoServer = c.bNoServer;
+    sql::CSqlStatus status;
+    CSqlStatement statement(c.text, false, &status, options);
+    ASSERT_EQ(statement.nParseChecked(), 1) << Narrow(c.text);
+    sql::CSqlCommand* command = statement.pCommandFromExpression();
+    ASSERT_NE(command, nullptr) << Narrow(c.text);
+    EXPECT_EQ(sqltest::Shape(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()), c.tree) << Narrow(c.text);
+    command->Release();
+  }
+}
+
 // The truth of a bare condition over literals: 1, 0 or -1 for unknown.
 int Truth(const std::u16string& text, const sql::CSqlParameterSet* parameters = nullptr) {
   CSqlStatement statement(text, false, nullptr);

@@ -179,6 +179,10 @@ TEST_F(SqlNameResolution, MissingNamesAreKeptWithTheMessage) {
   EXPECT_EQ(sqltest::Narrow(status.MissingTable()), "Table1");
   EXPECT_EQ(sqltest::Narrow(status.MissingColumn()), "nope");
   EXPECT_EQ(status.First().firstColumn, 14) << "placed at the column name";
+  EXPECT_EQ(status.First().number, 10);
+  EXPECT_EQ(sqltest::Narrow(status.First().text), "nope");
+  ASSERT_EQ(status.First().moreTexts.size(), 1u) << "the table follows the column";
+  EXPECT_EQ(sqltest::Narrow(status.First().moreTexts[0]), "Table1");
 }
 
 TEST_F(SqlNameResolution, ResolverOpensTablesDualAndDerivedTables) {
@@ -330,6 +334,36 @@ TEST_F(SqlNameResolution, SelectAliasesTakeTheTypeOfTheirItem) {
   ASSERT_NE(alias, nullptr);
   EXPECT_TRUE(alias->Name().bAliasBound());
   EXPECT_EQ(alias->GetItemType(), 39);
+}
+
+TEST_F(SqlNameResolution, DerivedTableColumnsTakeTheTypeOfTheirItem) {
+  struct Case {
+    const char16_t* text;
+    int32_t nItemType;
+    int32_t nSize;
+  };
+  const Case cases[] = {
+      {u"SELECT d.x FROM (SELECT NAME AS x FROM Table1) d WHERE d.x > 'a'", 39, 30},
+      {u"SELECT x FROM (SELECT NAME x FROM Table1) d WHERE x > 'a'", 39, 30},
+      {u"SELECT d.NAME FROM (SELECT NAME FROM Table1) d WHERE d.NAME > 'a'", 39, 30},
+      {u"SELECT d.y FROM (SELECT COL + 1 AS y FROM Table1) d WHERE d.y > 2", -1, 0},
+      {u"SELECT d.y FROM (SELECT COUNT(*) AS y FROM Table1) d WHERE d.y > 2", -1, 0},
+      {u"SELECT d.y FROM (SELECT {p} AS y FROM Table1) d WHERE d.y > 2", -1, 0},
+      {u"SELECT d.y FROM (SELECT UPPER(NAME) AS y FROM Table1 GROUP BY NAME) d WHERE d.y > 'a'", -1, 0},
+  };
+  for (const Case& c : cases) {
+    Tables tables;
+    Checked checked;
+    Check(c.text, tables, checked);
+    ASSERT_EQ(checked.nResult, 1) << sqltest::Narrow(c.text);
+    auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(checked.pQuery->pWhere()->pLeft());
+    ASSERT_NE(column, nullptr) << sqltest::Narrow(c.text);
+    // -1: the type of the derived table's expression
+    sql::CSqlQueryNode* inner = checked.pQuery->FromSubqueries.at(0)->SelectItems.at(0).pNode;
+    const int32_t expected = c.nItemType >= 0 ? c.nItemType : inner->GetItemType();
+    EXPECT_EQ(column->GetItemType(), expected) << sqltest::Narrow(c.text);
+    if (c.nSize) EXPECT_EQ(column->Name().nGetDisplaySize(checked.pQuery), c.nSize) << sqltest::Narrow(c.text);
+  }
 }
 
 // The SQL text of the checked query's WHERE condition, and of the one written.
