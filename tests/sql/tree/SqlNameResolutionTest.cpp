@@ -294,6 +294,29 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   EXPECT_EQ(sqltest::Narrow(right->Name().SourceName()), "B");
 }
 
+TEST_F(SqlNameResolution, ColumnsBothSidesOfAFullJoinSupplyAreJoinedThroughCoalesce) {
+  struct Case {
+    const char16_t* text;
+    const char* condition;  // the outer join's condition
+  };
+  const Case cases[] = {
+      {u"SELECT C.NAME FROM (Table1 A FULL OUTER JOIN Table2 B USING (COL)) INNER JOIN Table1 C USING (COL)",
+       "(9 (103 Table1.COL Table2.COL) Table1.COL)"},
+      {u"SELECT C.NAME FROM (Table1 A FULL OUTER JOIN Table2 B USING (COL)) NATURAL INNER JOIN Table1 C",
+       "(24 (9 (103 Table1.COL Table2.COL) Table1.COL) (9 Table1.NAME Table1.NAME))"},
+      {u"SELECT C.NAME FROM (Table1 A LEFT OUTER JOIN Table2 B USING (COL)) INNER JOIN Table1 C USING (COL)",
+       "(9 Table1.COL Table1.COL)"},
+  };
+  for (const Case& c : cases) {
+    Tables tables;
+    Checked checked;
+    Check(c.text, tables, checked);
+    ASSERT_EQ(checked.nResult, 1) << sqltest::Narrow(c.text);
+    ASSERT_EQ(checked.pQuery->JoinTrees.size(), 1u);
+    EXPECT_EQ(sqltest::Shape(checked.pQuery->JoinTrees[0]->pCondition()), c.condition) << sqltest::Narrow(c.text);
+  }
+}
+
 // The WHERE condition of a checked query once optimized with a (0: select
 // expressions may replace their alias).
 std::string OptimizedWhere(const char16_t* text, uintptr_t a) {
