@@ -189,7 +189,7 @@ void CSqlJoin::CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& r
   const SqlTableSource& source = command.Sources[operand.nSource];
   if (source.pSubquery) {
     for (const SqlSelectItem& item : source.pSubquery->SelectItems)
-      columns.push_back({source.EffectiveName(), item.Column ? item.Column->Name() : item.Alias});
+      columns.push_back({source.EffectiveName(), item.OutputName()});
     return;
   }
   if (!resolver.bOpenTable(source.Name, &command)) return;

@@ -258,6 +258,9 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
       {u"SELECT ID FROM Table1 INNER JOIN Table2 USING (COL, NAME)", sql::kMsgUsingColumnMissing},
       {u"SELECT ID FROM Table1 INNER JOIN Table2 USING (nope)", sql::kMsgUsingColumnMissing},
       {u"SELECT NAME FROM Table1 NATURAL INNER JOIN (SELECT COL FROM Missing) s", sql::kMsgUnknownTable},
+      {u"SELECT NAME FROM Table1 A INNER JOIN (SELECT ID AS COL FROM Table2) s USING (COL)", 0},
+      {u"SELECT NAME FROM Table1 A INNER JOIN (SELECT COL AS c2 FROM Table2) s USING (COL)",
+       sql::kMsgUsingColumnMissing},
   };
   for (const Case& c : cases) {
     Tables tables;
@@ -267,7 +270,7 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   }
   Tables tables;
   Checked natural;
-  Check(u"SELECT NAME FROM Table1 A NATURAL INNER JOIN (SELECT ID, COL FROM Table2) s", tables, natural);
+  Check(u"SELECT NAME FROM Table1 A NATURAL INNER JOIN (SELECT COL AS ID, ID AS COL FROM Table2) s", tables, natural);
   ASSERT_EQ(natural.nResult, 1);
   ASSERT_EQ(natural.pQuery->JoinTrees.size(), 1u);
   sql::CSqlJoin& join = *natural.pQuery->JoinTrees[0];
