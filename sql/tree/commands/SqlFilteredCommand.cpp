@@ -1,6 +1,7 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 
 #include "sql/library/SqlLibraryEngine.h"
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/nodes/SqlOperators.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
@@ -83,6 +84,13 @@ CSqlQueryNode* pWithoutOperand(CSqlQueryNode* root, CSqlQueryNode* old) noexcept
 }  // namespace
 
 bool CSqlFilteredCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  if (nMode() == 2) {
+    // The join trees stay: their ON conditions are bound where they are.
+    std::vector<CSqlJoin*> joins;
+    CollectJoinNodes(joins);
+    for (CSqlJoin* join : joins)
+      if (!join->bBindCondition(parameters, status)) return false;
+  }
   if (nMode() == 2 || !m_written || m_written == m_where) {
     const bool bFollows = m_written && m_written == m_where;
     const bool bBound = !m_where || CSqlQueryNode::BindParametersOfOperand(m_where, parameters, status, false);

@@ -45,6 +45,16 @@ void CSqlJoin::SetCondition(CSqlQueryNode* condition, CSqlCommand* command) noex
   CSqlQueryNode::ReplaceOperand(m_condition, condition);
 }
 
+bool CSqlJoin::bBindCondition(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  if (!m_condition) return true;
+  CSqlQueryNode* condition = m_condition;
+  condition->AddRef();  // while the bound condition replaces it
+  const bool bBound = CSqlQueryNode::BindParametersOfOperand(condition, parameters, status, false);
+  SetCondition(condition, m_command);
+  if (condition) condition->Release();
+  return bBound;
+}
+
 CSqlJoin* CSqlJoin::pDuplicate(CSqlCopyMap& map, CSqlCommand* command) const {
   auto copyOperand = [&map, command](const Operand& operand) {
     return Operand{operand.nSource, operand.pJoin ? operand.pJoin->pDuplicate(map, command) : nullptr};

@@ -11,8 +11,10 @@ namespace sql {
 
 class CSqlCommand;
 class CSqlCopyMap;
+class CSqlParameterSet;
 class CSqlQueryCommand;
 class CSqlQueryNode;
+class CSqlStatus;
 class ISqlNameResolver;
 
 // A column a side of a join exposes: the name of its FROM source and its own.
@@ -59,6 +61,9 @@ class CSqlJoin {
   // The common column names the expansion of a NATURAL join found.
   const std::vector<std::u16string>& NaturalNames() const noexcept { return m_naturalNames; }
 
+  // This node's ON condition with its parameters bound (it goes when none
+  // of it is left); false when the binding fails.
+  bool bBindCondition(const CSqlParameterSet& parameters, CSqlStatus* status);
   // A copy of the tree for command's copy: joins below and conditions
   // taken from the map or duplicated (count 0).
   CSqlJoin* pDuplicate(CSqlCopyMap& map, CSqlCommand* command) const;

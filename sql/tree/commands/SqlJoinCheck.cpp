@@ -9,8 +9,10 @@
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/functions/SqlFunctionNode.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/names/SqlNameResolver.h"
+#include "sql/tree/nodes/SqlOperators.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -56,13 +58,24 @@ std::vector<SqlJoinColumn> UniqueNames(const std::vector<SqlJoinColumn>& columns
   return unique;
 }
 
-// A reference to the first column of that name, qualified by its source.
-CSqlQueryNode* pColumnOf(const std::vector<SqlJoinColumn>& columns, const std::u16string& name) {
+// One side's expression for a name: the column the first entry of that
+// name makes, or COALESCE over it and those of the further entries that
+// both sides of a full join supply.
+template <class MakeColumn>
+CSqlQueryNode* pSideOf(const std::vector<SqlJoinColumn>& columns, const std::u16string& name, MakeColumn make) {
+  std::vector<CSqlQueryNode*> nodes;
   for (const SqlJoinColumn& column : columns)
-    if (bSameSqlName(column.Name, name))
-      return new CSqlColumnRefNode(
-          std::make_unique<CSqlColumnName>(column.SourceName, name, -1, SqlLocation{}, SqlLocation{}));
-  return nullptr;
+    if (bSameSqlName(column.Name, name) && (nodes.empty() || column.bMerged)) nodes.push_back(make(column));
+  if (nodes.size() < 2) return nodes.empty() ? nullptr : nodes.front();
+  return new CSqlFunctionNode(kOpCoalesce, nodes);
+}
+
+// The first column of that name (COALESCE as above), qualified by its source.
+CSqlQueryNode* pColumnOf(const std::vector<SqlJoinColumn>& columns, const std::u16string& name) {
+  return pSideOf(columns, name, [&name](const SqlJoinColumn& column) -> CSqlQueryNode* {
+    return new CSqlColumnRefNode(
+        std::make_unique<CSqlColumnName>(column.SourceName, name, -1, SqlLocation{}, SqlLocation{}));
+  });
 }
 
 bool bMentionsColumn(CSqlQueryNode* condition, const std::u16string& name) {
@@ -176,7 +189,7 @@ void CSqlJoin::CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& r
   const SqlTableSource& source = command.Sources[operand.nSource];
   if (source.pSubquery) {
     for (const SqlSelectItem& item : source.pSubquery->SelectItems)
-      columns.push_back({source.EffectiveName(), item.Column ? item.Column->Name() : item.Alias});
+      columns.push_back({source.EffectiveName(), item.OutputName()});
     return;
   }
   if (!resolver.bOpenTable(source.Name, &command)) return;
@@ -204,15 +217,13 @@ bool CSqlJoin::bExpandUsing(CSqlQueryCommand& command, ISqlNameResolver& resolve
   CollectSideColumns(command, resolver, left, true);
   CollectSideColumns(command, resolver, right, false);
   CSqlQueryNode* condition = nullptr;  // one reference while it is built
-  auto side = [](const std::vector<SqlJoinColumn>& columns, const CSqlColumnRefNode& item) -> CSqlQueryNode* {
-    for (const SqlJoinColumn& column : columns) {
-      if (!bSameSqlName(column.Name, item.Name().Name())) continue;
-      auto* copy = static_cast<CSqlColumnRefNode*>(const_cast<CSqlColumnRefNode&>(item).Clone(0, 0));
+  auto side = [](const std::vector<SqlJoinColumn>& columns, CSqlColumnRefNode& item) {
+    return pSideOf(columns, item.Name().Name(), [&item](const SqlJoinColumn& column) -> CSqlQueryNode* {
+      auto* copy = static_cast<CSqlColumnRefNode*>(item.Clone(0, 0));
       copy->Name().SetQualifier(column.SourceName);
       copy->Name().SetSourceName(column.SourceName);
       return copy;
-    }
-    return nullptr;
+    });
   };
   for (CSqlQueryNode* node : m_using) {
     auto& item = *static_cast<CSqlColumnRefNode*>(node);

@@ -145,6 +145,9 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   int32_t nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias);
 
   CSqlCommand* Clear(bool bAllLevels) override;
+  // The sub-queries of FROM bind theirs first (a failure there, kept by the
+  // status, does not stop the rest), then the WHERE condition and joins.
+  bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
   // Collects the table names when the command runs as a whole on a server,
   // else validates it.
   bool bCheck(ISqlNameResolver& resolver) override;

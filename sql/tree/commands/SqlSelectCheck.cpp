@@ -77,6 +77,12 @@ bool CSqlSelectCommand::bCheckHaving(ISqlNameResolver& resolver) {
   }
   // Outside a grouping mode, HAVING reads the values of the select items.
   if (!(resolver.nResolverFlags & kResolverGroupingModes)) ReplaceItemExpressions(pHaving());
+  // Optimize takes the reference the command held and hands one back.
+  CSqlQueryNode* having = pHaving();
+  having->AddRef();
+  CSqlQueryNode* optimized = having->Optimize(1, reinterpret_cast<uintptr_t>(having));
+  SetHaving(optimized);
+  optimized->Release();
   return true;
 }
 

@@ -40,6 +40,7 @@ enum SqlOperator : int32_t {
   kOpLiteral = 48,
   kOpParameter = 49,
   kOpSubQuery = 58,
+  kOpCoalesce = 103,
   kOpMatch = 105,
   kOpXor = 133,
 };

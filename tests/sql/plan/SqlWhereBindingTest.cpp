@@ -76,4 +76,35 @@ TEST_F(WhereBindingTest, ModeTwoBindsItsOneCondition) {
   EXPECT_EQ(select->pWhere(), nullptr);
 }
 
+TEST_F(WhereBindingTest, ModeTwoBindsTheConditionsOfItsJoins) {
+  CTypedValue seven = sqltest::IntValue(7);
+  sql::CSqlParameterSet given;
+  given.AddNamed(u"p", seven);
+  m_statement = std::make_unique<CSqlStatement>(
+      u"SELECT a FROM (t JOIN u ON t.x = {p} AND t.z = u.z) JOIN v ON v.y = {q} WHERE t.y = {p}", true, &m_status);
+  ASSERT_EQ(m_statement->nRunLocked(), 1);
+  auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
+  ASSERT_TRUE(select && select->JoinTrees.size() == 1);
+  ASSERT_TRUE(select->bBindParameters(given, nullptr));
+  const sql::CSqlJoin& outer = *select->JoinTrees[0];
+  EXPECT_EQ(outer.pCondition(), nullptr) << "a comparison with a parameter without value goes";
+  ASSERT_NE(outer.Left().pJoin, nullptr);
+  EXPECT_EQ(sqltest::Shape(outer.Left().pJoin->pCondition()), "(24 (9 t.x 7) (9 t.z u.z))");
+  EXPECT_EQ(sqltest::Shape(select->pWhere()), "(9 t.y 7)");
+}
+
+TEST_F(WhereBindingTest, SubqueriesOfFromBindTheirParameters) {
+  CTypedValue seven = sqltest::IntValue(7);
+  sql::CSqlParameterSet given;
+  given.AddNamed(u"p", seven);
+  m_statement = std::make_unique<CSqlStatement>(
+      u"SELECT a FROM (SELECT b FROM t WHERE t.y = {p} AND t.z = {q}) s WHERE s.b = {p}", true, &m_status);
+  ASSERT_EQ(m_statement->nRunLocked(), 1);
+  auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
+  ASSERT_TRUE(select && select->FromSubqueries.size() == 1);
+  ASSERT_TRUE(select->bBindParameters(given, nullptr));
+  EXPECT_EQ(sqltest::Shape(select->FromSubqueries[0]->pWhere()), "(9 t.y 7)");
+  EXPECT_EQ(sqltest::Shape(select->pWhere()), "(9 s.b 7)");
+}
+
 }  // namespace

@@ -97,4 +97,13 @@ TEST_F(SqlGroupingCheck, HavingOutsideAGroupingModeReadsTheItems) {
   }
 }
 
+// The check leaves the HAVING condition optimized: constant parts folded.
+TEST_F(SqlGroupingCheck, HavingIsOptimizedByTheCheck) {
+  CheckedStatement checked(u"SELECT A, COUNT(*) FROM T GROUP BY A HAVING COUNT(*) > 2 + 3 AND A < 4 * 2");
+  ASSERT_TRUE(checked.bChecked) << checked.status.nLastMessage();
+  auto* select = checked.pCommand<sql::CSqlQueryCommand>();
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(sqltest::Shape(select->pHaving()), "(24 (13 (31) 5) (11 T.A 8))");
+}
+
 }  // namespace

@@ -262,6 +262,9 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
       {u"SELECT ID FROM Table1 INNER JOIN Table2 USING (COL, NAME)", sql::kMsgUsingColumnMissing},
       {u"SELECT ID FROM Table1 INNER JOIN Table2 USING (nope)", sql::kMsgUsingColumnMissing},
       {u"SELECT NAME FROM Table1 NATURAL INNER JOIN (SELECT COL FROM Missing) s", sql::kMsgUnknownTable},
+      {u"SELECT NAME FROM Table1 A INNER JOIN (SELECT ID AS COL FROM Table2) s USING (COL)", 0},
+      {u"SELECT NAME FROM Table1 A INNER JOIN (SELECT COL AS c2 FROM Table2) s USING (COL)",
+       sql::kMsgUsingColumnMissing},
   };
   for (const Case& c : cases) {
     Tables tables;
@@ -271,7 +274,7 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   }
   Tables tables;
   Checked natural;
-  Check(u"SELECT NAME FROM Table1 A NATURAL INNER JOIN (SELECT ID, COL FROM Table2) s", tables, natural);
+  Check(u"SELECT NAME FROM Table1 A NATURAL INNER JOIN (SELECT COL AS ID, ID AS COL FROM Table2) s", tables, natural);
   ASSERT_EQ(natural.nResult, 1);
   ASSERT_EQ(natural.pQuery->JoinTrees.size(), 1u);
   sql::CSqlJoin& join = *natural.pQuery->JoinTrees[0];
@@ -296,6 +299,29 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   auto* right = dynamic_cast<sql::CSqlColumnRefNode*>(byUsing.pCondition()->pRight());
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(sqltest::Narrow(right->Name().SourceName()), "B");
+}
+
+TEST_F(SqlNameResolution, ColumnsBothSidesOfAFullJoinSupplyAreJoinedThroughCoalesce) {
+  struct Case {
+    const char16_t* text;
+    const char* condition;  // the outer join's condition
+  };
+  const Case cases[] = {
+      {u"SELECT C.NAME FROM (Table1 A FULL OUTER JOIN Table2 B USING (COL)) INNER JOIN Table1 C USING (COL)",
+       "(9 (103 Table1.COL Table2.COL) Table1.COL)"},
+      {u"SELECT C.NAME FROM (Table1 A FULL OUTER JOIN Table2 B USING (COL)) NATURAL INNER JOIN Table1 C",
+       "(24 (9 (103 Table1.COL Table2.COL) Table1.COL) (9 Table1.NAME Table1.NAME))"},
+      {u"SELECT C.NAME FROM (Table1 A LEFT OUTER JOIN Table2 B USING (COL)) INNER JOIN Table1 C USING (COL)",
+       "(9 Table1.COL Table1.COL)"},
+  };
+  for (const Case& c : cases) {
+    Tables tables;
+    Checked checked;
+    Check(c.text, tables, checked);
+    ASSERT_EQ(checked.nResult, 1) << sqltest::Narrow(c.text);
+    ASSERT_EQ(checked.pQuery->JoinTrees.size(), 1u);
+    EXPECT_EQ(sqltest::Shape(checked.pQuery->JoinTrees[0]->pCondition()), c.condition) << sqltest::Narrow(c.text);
+  }
 }
 
 // The WHERE condition of a checked query once optimized with a (0: select
