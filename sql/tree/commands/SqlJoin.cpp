@@ -113,6 +113,10 @@ bool CSqlJoin::bWriteSql(CSqlQueryCommand& command, std::u16string& out) const {
   } else if (!m_bNatural && m_condition) {
     text += u"ON ";
     if (!m_condition->WriteSql(text, 0)) return false;
+  } else if (!m_bNatural && m_kind != kJoinCross) {
+    // A condition that went whole with its parameters without value joins
+    // every row; the text keeps the ON its join needs to be read again.
+    text += u"ON 1 = 1";
   }
   out += text;
   return true;

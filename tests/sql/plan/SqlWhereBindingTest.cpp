@@ -88,6 +88,11 @@ TEST_F(WhereBindingTest, ModeTwoBindsTheConditionsOfItsJoins) {
   ASSERT_TRUE(select->bBindParameters(given, nullptr));
   const sql::CSqlJoin& outer = *select->JoinTrees[0];
   EXPECT_EQ(outer.pCondition(), nullptr) << "a comparison with a parameter without value goes";
+  std::u16string joined;
+  ASSERT_TRUE(outer.bWriteSql(*select, joined));
+  sql::CSqlStatus again;
+  CSqlStatement reread(u"SELECT a FROM " + joined, true, &again);
+  EXPECT_EQ(reread.nRunLocked(), 1) << "the join written without its condition reads again";
   ASSERT_NE(outer.Left().pJoin, nullptr);
   EXPECT_EQ(sqltest::Shape(outer.Left().pJoin->pCondition()), "(24 (9 t.x 7) (9 t.z u.z))");
   EXPECT_EQ(sqltest::Shape(select->pWhere()), "(9 t.y 7)");
