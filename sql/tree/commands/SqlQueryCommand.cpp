@@ -169,6 +169,11 @@ CSqlCommand* CSqlQueryCommand::Clear(bool bAllLevels) {
   return this;
 }
 
+bool CSqlQueryCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  for (CSqlQueryCommand* subquery : FromSubqueries) subquery->bBindParameters(parameters, status);
+  return CSqlFilteredCommand::bBindParameters(parameters, status);
+}
+
 ISqlCommand* CSqlQueryCommand::pGetUnionMember(int32_t index) noexcept {
   if (index < 0 || static_cast<size_t>(index) >= UnionMembers.size()) return nullptr;
   return UnionMembers[index];

@@ -150,6 +150,9 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   bool bCheck(ISqlNameResolver& resolver) override;
   // Checks the FROM sources and join trees, the select list and the WHERE condition.
   virtual bool bValidate(ISqlNameResolver& resolver);
+  // The sub-queries of FROM bind theirs first (their answer does not stop
+  // the command; the status keeps an error), then the WHERE condition.
+  bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
   int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
   ISqlQueryLists* pGetQueryLists() noexcept override { return this; }
