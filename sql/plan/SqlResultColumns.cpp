@@ -87,9 +87,8 @@ int32_t CSqlCalcColumn::nDisplaySize() const {
 }
 
 bool CSqlCalcColumn::bIsSame(const CSqlCalcColumn& other) const {
-  if (m_bGenerated != other.m_bGenerated) return false;
-  // A generated name holds the address: only a name made from a column compares.
-  if (!m_bGenerated && !bSameSqlName(pColumn()->Name().Name(), other.pColumn()->Name().Name())) return false;
+  // Every name holds its column's address, so only a copy compares the same.
+  if (m_bGenerated != other.m_bGenerated || !bSameSqlName(m_name, other.m_name)) return false;
   return bSameNode(m_evaluator->pExpression(), other.m_evaluator->pExpression()) &&
          bSameNode(m_second, other.m_second);
 }

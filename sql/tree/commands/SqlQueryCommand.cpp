@@ -170,8 +170,7 @@ CSqlCommand* CSqlQueryCommand::Clear(bool bAllLevels) {
 }
 
 bool CSqlQueryCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
-  for (CSqlQueryCommand* subquery : FromSubqueries)
-    if (!subquery->bBindParameters(parameters, status)) break;
+  for (CSqlQueryCommand* subquery : FromSubqueries) subquery->bBindParameters(parameters, status);
   return CSqlFilteredCommand::bBindParameters(parameters, status);
 }
 

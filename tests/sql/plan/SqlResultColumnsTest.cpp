@@ -96,6 +96,24 @@ TEST_F(ResultColumnsTest, ACopyHasItsOwnArgumentColumnWithTheSameNames) {
   column->Release();
 }
 
+// Every calculated column's name holds its own address: only a copy, which
+// keeps the name, is the same calculation.
+TEST_F(ResultColumnsTest, CalculationsAreTheSameOnlyUnderOneName) {
+  Held x(Column(u"X")), xAgain(Column(u"X"));
+  Held sum(new CSqlQueryNode(sql::kOpAdd, Column(u"X"), Column(u"Y")));
+  Held sumAgain(new CSqlQueryNode(sql::kOpAdd, Column(u"X"), Column(u"Y")));
+  auto* overX = new CSqlAggregateColumn(sql::kOpSum, x.get(), nullptr, u"");
+  auto* overXAgain = new CSqlAggregateColumn(sql::kOpMax, xAgain.get(), nullptr, u"");
+  auto* overSum = new CSqlAggregateColumn(sql::kOpSum, sum.get(), nullptr, u"");
+  auto* overSumAgain = new CSqlAggregateColumn(sql::kOpMax, sumAgain.get(), nullptr, u"");
+  for (CSqlAggregateColumn* column : {overX, overXAgain, overSum, overSumAgain}) column->AddRef();
+  EXPECT_FALSE(overX->pArgument()->bIsSame(*overXAgain->pArgument())) << "named after one column";
+  EXPECT_FALSE(overSum->pArgument()->bIsSame(*overSumAgain->pArgument())) << "two generated names";
+  EXPECT_FALSE(overX->pArgument()->bIsSame(*overSum->pArgument()));
+  EXPECT_TRUE(overSum->pArgument()->bIsSame(*overSum->pArgument()));
+  for (CSqlAggregateColumn* column : {overX, overXAgain, overSum, overSumAgain}) column->Release();
+}
+
 TEST_F(ResultColumnsTest, AFailedEvaluationKeepsItsErrorInsteadOfThrowing) {
   class Failing : public CSqlQueryNode {
    public:

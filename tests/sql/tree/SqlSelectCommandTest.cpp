@@ -167,6 +167,10 @@ TEST_F(SqlSelectCommand, ParametersOfEveryClauseAreBound) {
       {u"SELECT A FROM T LIMIT {p}", false, false, sql::kMsgMissingParameter, nullptr},
       {u"SELECT A FROM T UNION SELECT C FROM U WHERE C = {p}", true, true, 0,
        "SELECT A \r\nFROM T \r\nUNION\r\nSELECT C \r\nFROM U \r\nWHERE ( C =  5) "},
+      {u"SELECT X.C FROM (SELECT C FROM U WHERE C = {p}) X", true, true, 0,
+       "SELECT X.C \r\nFROM (SELECT C \r\nFROM U \r\nWHERE ( C =  5) ) X "},
+      {u"SELECT X.C FROM (SELECT C FROM U WHERE C = {p}) X", false, true, 0,
+       "SELECT X.C \r\nFROM (SELECT C \r\nFROM U ) X "},
   };
   for (const Case& c : cases) {
     CheckedStatement checked(c.text);
