@@ -182,7 +182,12 @@ class CSqlQuantifiedNode : public CSqlSubQueryCompareNode {
 
   bool bAll() const noexcept { return m_useMode == kSubQueryAll; }
   bool bInForm() const noexcept { return m_bInForm; }
-  // "( ", the tested expression, IN, NOT IN or the operator with ALL or ANY, the sub-query, " ) ".
+  // The opposite question: the negated operator with the other quantifier
+  // (IN becomes NOT IN); the fuzzy matches, which have no opposite, give
+  // the opposite answer.
+  void Negate(uintptr_t a, uintptr_t b) override;
+  // "( ", the tested expression, IN, NOT IN or the operator with ALL or ANY, the sub-query, " ) ";
+  // "NOT " first for a negated fuzzy match.
   bool WriteSql(std::u16string& out, int32_t mode) override;
   // Unknown while the sub-query has no rows to read.
   void Evaluate(CTypedValue& out, int32_t mode) override;
