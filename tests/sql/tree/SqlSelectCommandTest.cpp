@@ -203,6 +203,24 @@ TEST_F(SqlSelectCommand, SubQueriesShowTheirTextForm) {
   }
 }
 
+TEST_F(SqlSelectCommand, FullTextMatchShowsItsTextForm) {
+  const struct {
+    const char16_t* text;
+    const char* shown;  // the WHERE clause's text form
+  } cases[] = {
+      {u"SELECT A FROM T WHERE MATCH (A, B) AGAINST ('x')", "MATCH (A , B ) AGAINST ( 'x' )"},
+      {u"SELECT A FROM T WHERE MATCH (A) AGAINST ALL ('y')", "MATCH (A ) AGAINST ALL ( 'y' )"},
+  };
+  for (const auto& c : cases) {
+    CheckedStatement checked(c.text);
+    ASSERT_TRUE(checked.bChecked) << Narrow(c.text);
+    std::u16string shown;
+    checked.pCommand<CSqlSelectCommand>()->WriteText(shown, 0);
+    const std::string text = Narrow(shown);
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  }
+}
+
 // A sub-query used as a value has the type and size of the item it selects,
 // and must select exactly one; EXISTS and the comparisons are truth values.
 TEST_F(SqlSelectCommand, SubQueriesHaveTheTypeOfWhatTheyGive) {
