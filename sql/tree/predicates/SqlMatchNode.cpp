@@ -43,6 +43,13 @@ bool CSqlMatchNode::IsSame(CSqlQueryNode& other) {
   return true;
 }
 
+CSqlQueryNode* CSqlMatchNode::Rebind(CSqlQueryCommand& command, CSqlQueryCommand& old) {
+  CSqlQueryNode::Rebind(command, old);
+  for (CSqlQueryNode* column : m_columns->Nodes())
+    if (CSqlQueryNode* replacement = column->Rebind(command, old)) replacement->Release();
+  return nullptr;
+}
+
 void CSqlMatchNode::Evaluate(CTypedValue& out, int32_t) {
   const double relevance = 0;  // no search is open
   out.SetType(kTypeReal64);

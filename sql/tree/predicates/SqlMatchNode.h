@@ -35,6 +35,9 @@ class CSqlMatchNode : public CSqlQueryNode {
   // Only the search text can be replaced.
   CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
   bool IsSame(CSqlQueryNode& other) override;
+  // The search text, then every column name, bound to command in old's place;
+  // the columns stay columns.
+  CSqlQueryNode* Rebind(CSqlQueryCommand& command, CSqlQueryCommand& old) override;
   void Evaluate(CTypedValue& out, int32_t mode) override;
   // Evaluated into the cached value at every call.
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
