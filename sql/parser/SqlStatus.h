@@ -36,6 +36,7 @@ enum SqlMessage : int32_t {
   kMsgProcedureSubscript = 48,      // a procedure name with a subscript
   kMsgIncompatibleTypes = 55,       // an arithmetic operator over types it cannot combine
   kMsgGrantOption = 68,
+  kMsgSubqueryColumns = 69,     // a sub-query used as a value that selects more than one item
   kMsgUnevenRows = 75,           // INSERT rows of different lengths
 };
 

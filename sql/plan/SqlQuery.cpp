@@ -184,6 +184,7 @@ void CSqlQuery::BindColumns() {
       continue;
     }
     if (!query->pParent) continue;
+    query->bRepeated = true;  // its rows depend on the enclosing row
     if (ISqlResult* enclosing = query->pParent->pResult()) {
       const int32_t outer = enclosing->nFindColumn(name, 0);
       if (outer >= 0) Bind(outer, column);

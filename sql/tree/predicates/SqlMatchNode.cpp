@@ -43,6 +43,13 @@ bool CSqlMatchNode::IsSame(CSqlQueryNode& other) {
   return true;
 }
 
+CSqlQueryNode* CSqlMatchNode::Rebind(CSqlQueryCommand& command, CSqlQueryCommand& old) {
+  CSqlQueryNode::Rebind(command, old);
+  for (CSqlQueryNode* column : m_columns->Nodes())
+    if (CSqlQueryNode* replacement = column->Rebind(command, old)) replacement->Release();
+  return nullptr;
+}
+
 void CSqlMatchNode::Evaluate(CTypedValue& out, int32_t) {
   const double relevance = 0;  // no search is open
   out.SetType(kTypeReal64);
@@ -92,7 +99,7 @@ CSqlQueryNode* CSqlMatchNode::BindParameters(const CSqlParameterSet& parameters,
   return BindParametersOfOperand(m_searchText, parameters, status, bRequired) && m_searchText ? this : nullptr;
 }
 
-bool CSqlMatchNode::WriteSql(std::u16string& out, int32_t mode) {
+bool CSqlMatchNode::bWriteHead(std::u16string& out, int32_t mode) {
   out += u"MATCH (";
   const auto& columns = m_columns->Nodes();
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -100,9 +107,19 @@ bool CSqlMatchNode::WriteSql(std::u16string& out, int32_t mode) {
     if (!WriteOperandSql(columns[i], out, mode)) return false;
   }
   out += m_mode == 0 ? u") AGAINST (" : u") AGAINST ALL (";
-  if (!WriteOperandSql(m_searchText, out, mode)) return false;
+  return true;
+}
+
+bool CSqlMatchNode::WriteSql(std::u16string& out, int32_t mode) {
+  if (!bWriteHead(out, mode) || !WriteOperandSql(m_searchText, out, mode)) return false;
   out += u" )";
   return true;
+}
+
+void CSqlMatchNode::WriteText(std::u16string& out) {
+  bWriteHead(out, 0);
+  WriteOperandText(m_searchText, out);
+  out += u" )";
 }
 
 }  // namespace sql

@@ -35,11 +35,16 @@ class CSqlMatchNode : public CSqlQueryNode {
   // Only the search text can be replaced.
   CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
   bool IsSame(CSqlQueryNode& other) override;
+  // The search text, then every column name, bound to command in old's place;
+  // the columns stay columns.
+  CSqlQueryNode* Rebind(CSqlQueryCommand& command, CSqlQueryCommand& old) override;
   void Evaluate(CTypedValue& out, int32_t mode) override;
   // Evaluated into the cached value at every call.
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
   // "MATCH (columns) AGAINST [ALL] (text )".
   bool WriteSql(std::u16string& out, int32_t mode) override;
+  // As WriteSql, with the search text in its text form.
+  void WriteText(std::u16string& out) override;
   bool IsConstant() override { return false; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
@@ -48,6 +53,9 @@ class CSqlMatchNode : public CSqlQueryNode {
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
 
  private:
+  // "MATCH (", the columns' SQL and ") AGAINST [ALL] (".
+  bool bWriteHead(std::u16string& out, int32_t mode);
+
   std::unique_ptr<CSqlColumnList> m_columns;
   CSqlQueryNode* m_searchText = nullptr;
   int32_t m_mode;

@@ -208,7 +208,17 @@ CSqlQuantifiedNode::CSqlQuantifiedNode(CSqlQueryNode* left, int32_t compareOp, b
     : CSqlSubQueryCompareNode(left, compareOp, subStatement, owner, bAll ? kSubQueryAll : kSubQueryAny),
       m_bInForm(bInForm) {}
 
+void CSqlQuantifiedNode::Negate(uintptr_t, uintptr_t) {
+  if (m_compareOp < kOpEqual || m_compareOp > kOpGreaterOrEqual) {
+    m_flagsB ^= kNodeNegated;
+    return;
+  }
+  m_compareOp = nNegatedOperator(m_compareOp);
+  m_useMode = bAll() ? kSubQueryAny : kSubQueryAll;
+}
+
 bool CSqlQuantifiedNode::WriteSql(std::u16string& out, int32_t mode) {
+  if (m_flagsB & kNodeNegated) out += u"NOT ";
   out += u"( ";
   if (!WriteOperandSql(m_left, out, mode)) return false;
   if (m_bInForm) {
@@ -230,7 +240,7 @@ void CSqlQuantifiedNode::Evaluate(CTypedValue& out, int32_t mode) {
   }
   m_left->Evaluate(out, mode);
   const CTypedValue tested = out;
-  out.SetBoolean(CompareQuantified(tested));
+  out.SetBoolean(CompareQuantified(tested) != ((m_flagsB & kNodeNegated) != 0));
 }
 
 CSqlQueryNode* CSqlQuantifiedNode::Clone(uintptr_t a, uintptr_t b) {

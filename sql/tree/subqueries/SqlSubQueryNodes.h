@@ -17,6 +17,7 @@ class CSqlCommand;
 class ISqlCursor;
 class ISqlCursorColumn;
 class ISqlRowSource;
+struct SqlSelectItem;
 
 enum SqlSubQueryUse : int32_t {
   kSubQueryCompare = 0,
@@ -25,6 +26,10 @@ enum SqlSubQueryUse : int32_t {
   kSubQueryAny = 3,  // ANY, SOME and IN
   kSubQueryValue = 4,
 };
+
+// The item type and display size of EXISTS and of the comparisons.
+inline constexpr int32_t kSubQueryTruthType = 37;
+inline constexpr int32_t kSubQueryTruthSize = 4;
 
 class CSqlSubQueryNode : public CSqlQueryNode {
  public:
@@ -68,6 +73,8 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   void WriteSubStatementText(std::u16string& out) const;
   // The copy shares the cursor and what ran of it.
   void ShareRunStateWith(CSqlSubQueryNode& copy) const noexcept;
+  // The sub-query's first select item, null for none.
+  const SqlSelectItem* pFirstItem() const noexcept;
   // The output name of the sub-query's first select item, empty for none.
   std::u16string FirstItemName() const;
   // Its rows depend on the enclosing row.
@@ -91,6 +98,12 @@ class CSqlScalarSubQueryNode : public CSqlSubQueryNode {
   CSqlScalarSubQueryNode(CSqlCommand* subStatement, CSqlCommand* owner, const SqlLocation& location) noexcept;
 
   const SqlLocation& SubQueryLocation() const noexcept { return m_location; }
+  // Those of the sub-query's first select item (0 and 4 without one).
+  int32_t GetItemType() override;
+  int32_t GetDisplaySize(bool withSign) override;
+  void ComputePrecision() override;
+  // The base check; then the sub-query must select exactly one item.
+  bool Check(ISqlNameResolver& resolver, int32_t mode) override;
   // The base form inside one more pair of parentheses.
   bool WriteSql(std::u16string& out, int32_t mode) override;
   // " ( ", the sub-query's text form, " ) ".
@@ -119,6 +132,9 @@ class CSqlExistsNode : public CSqlSubQueryNode {
   CSqlExistsNode(CSqlCommand* subStatement, CSqlCommand* owner) noexcept;
 
   bool bIsNot() const noexcept { return (m_flagsB & kNodeNegated) != 0; }
+  // A truth value, shown in 4 characters.
+  int32_t GetItemType() override { return kSubQueryTruthType; }
+  int32_t GetDisplaySize(bool) override { return kSubQueryTruthSize; }
   void Negate(uintptr_t, uintptr_t) override { m_flagsB ^= kNodeNegated; }
   bool WriteSql(std::u16string& out, int32_t mode) override;
   void WriteText(std::u16string& out) override;
@@ -135,6 +151,9 @@ class CSqlExistsNode : public CSqlSubQueryNode {
 class CSqlSubQueryCompareNode : public CSqlSubQueryNode {
  public:
   int32_t nCompareOperator() const noexcept { return m_compareOp; }
+  // A truth value, shown in 4 characters.
+  int32_t GetItemType() override { return kSubQueryTruthType; }
+  int32_t GetDisplaySize(bool) override { return kSubQueryTruthSize; }
   // "( ", the tested expression, IN, NOT IN or the operator, and the
   // sub-query's text form in parentheses; the quantifier is not shown.
   void WriteText(std::u16string& out) override;
@@ -163,7 +182,12 @@ class CSqlQuantifiedNode : public CSqlSubQueryCompareNode {
 
   bool bAll() const noexcept { return m_useMode == kSubQueryAll; }
   bool bInForm() const noexcept { return m_bInForm; }
-  // "( ", the tested expression, IN, NOT IN or the operator with ALL or ANY, the sub-query, " ) ".
+  // The opposite question: the negated operator with the other quantifier
+  // (IN becomes NOT IN); the fuzzy matches, which have no opposite, give
+  // the opposite answer.
+  void Negate(uintptr_t a, uintptr_t b) override;
+  // "( ", the tested expression, IN, NOT IN or the operator with ALL or ANY, the sub-query, " ) ";
+  // "NOT " first for a negated fuzzy match.
   bool WriteSql(std::u16string& out, int32_t mode) override;
   // Unknown while the sub-query has no rows to read.
   void Evaluate(CTypedValue& out, int32_t mode) override;

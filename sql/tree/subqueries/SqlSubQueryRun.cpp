@@ -44,10 +44,14 @@ bool CSqlSubQueryNode::bRepeated() const noexcept {
   return subquery && subquery->bRepeated;
 }
 
-std::u16string CSqlSubQueryNode::FirstItemName() const {
+const SqlSelectItem* CSqlSubQueryNode::pFirstItem() const noexcept {
   const auto* subquery = dynamic_cast<const CSqlQueryCommand*>(m_subStatement);
-  if (!subquery || subquery->SelectItems.empty()) return {};
-  return subquery->SelectItems.front().OutputName();
+  return subquery && !subquery->SelectItems.empty() ? &subquery->SelectItems.front() : nullptr;
+}
+
+std::u16string CSqlSubQueryNode::FirstItemName() const {
+  const SqlSelectItem* item = pFirstItem();
+  return item ? item->OutputName() : std::u16string();
 }
 
 void CSqlSubQueryNode::Open() {

@@ -71,6 +71,7 @@ TEST_F(QueryBindingTest, ColumnsTheTargetHasAreBoundAtOnce) {
   EXPECT_TRUE(binding->DeferredColumns().empty());
   EXPECT_EQ(inner->nReferences(), 1) << "no reference is taken";
   EXPECT_EQ(outer->nReferences(), 1);
+  EXPECT_FALSE(inner->bRepeated) << "its rows do not depend on the enclosing row";
   binding->Release();
 }
 
@@ -83,6 +84,7 @@ TEST_F(QueryBindingTest, ACorrelatedColumnWaitsForTheEnclosingResult) {
   EXPECT_EQ(binding->BoundColumns(), (std::vector<int32_t>{0}));
   EXPECT_EQ(binding->DeferredColumns(), (std::vector<int32_t>{1}));
   EXPECT_EQ(inner->nReferences(), 2);
+  EXPECT_TRUE(inner->bRepeated) << "its rows depend on the enclosing row";
   EXPECT_EQ(outer->nReferences(), 2);
 
   sqltest::Log log;

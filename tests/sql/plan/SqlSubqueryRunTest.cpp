@@ -156,6 +156,50 @@ TEST_F(SubqueryRunTest, QuantifiedComparisonsAgainstTheRows) {
   }
 }
 
+// NOT over a comparison with the rows asks the opposite question: the
+// negated operator with the other quantifier, written back so.
+TEST_F(SubqueryRunTest, NegatedQuantifiedComparisonsGiveTheOppositeAnswer) {
+  struct Case {
+    const char16_t* condition;
+    int negated;  // over the rows 1, 2, 3
+    const char* written;
+  } cases[] = {
+      {u"2 IN (SELECT B FROM U)", 0, " NOT IN "},
+      {u"5 NOT IN (SELECT B FROM U)", 0, " IN "},
+      {u"2 = ALL (SELECT B FROM U)", 1, "<> ANY "},
+      {u"3 < ANY (SELECT B FROM U)", 1, ">= ALL "},
+      {u"4 > ALL (SELECT B FROM U)", 0, "<= ANY "},
+      {u"1 >= ANY (SELECT B FROM U)", 0, "< ALL "},
+  };
+  for (const Case& c : cases) {
+    std::u16string text = u"SELECT A FROM T WHERE ";
+    text += c.condition;
+    sql::CSqlSubQueryNode* node = Run(text.c_str(), Rows{1, 2, 3});
+    ASSERT_NE(node, nullptr) << sqltest::LogText(c.condition);
+    node->Negate(0, 0);
+    EXPECT_EQ(Truth(*node), c.negated) << sqltest::LogText(c.condition);
+    std::u16string sql;
+    ASSERT_TRUE(node->WriteSql(sql, 0));
+    EXPECT_NE(sqltest::LogText(sql).find(c.written), std::string::npos) << sqltest::LogText(sql);
+    m_statement.reset();
+  }
+  sql::CSqlSubQueryNode* parsed = Run(u"SELECT A FROM T WHERE 2 IN (SELECT B FROM U)", {});
+  ASSERT_NE(parsed, nullptr);
+  CTypedValue abc;
+  abc.SetString(u"abc");
+  sqltest::Held fuzzy(
+      new sql::CSqlQuantifiedNode(new sql::CSqlLiteralNode(abc), 19, false, false, parsed->pSubStatement(), select));
+  engine.cursor.texts = {u"xyz", u"abc"};
+  engine.cursor.rows.assign(2, 0);
+  select->RunSubqueries(nullptr, 0, engine);
+  fuzzy->Negate(0, 0);
+  EXPECT_EQ(Truth(*fuzzy), 0) << "NOT ~= ANY over a matching row";
+  std::u16string sql;
+  ASSERT_TRUE(fuzzy->WriteSql(sql, 0));
+  EXPECT_EQ(sqltest::LogText(sql).rfind("NOT ( ", 0), 0u) << sqltest::LogText(sql);
+  engine.cursor.texts.clear();
+}
+
 TEST_F(SubqueryRunTest, AlmostAndLooseEqualityScanTheRows) {
   using Texts = std::vector<const char16_t*>;
   struct Case {

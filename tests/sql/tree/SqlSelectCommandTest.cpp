@@ -207,6 +207,59 @@ TEST_F(SqlSelectCommand, SubQueriesShowTheirTextForm) {
   }
 }
 
+TEST_F(SqlSelectCommand, FullTextMatchShowsItsTextForm) {
+  const struct {
+    const char16_t* text;
+    const char* shown;  // the WHERE clause's text form
+  } cases[] = {
+      {u"SELECT A FROM T WHERE MATCH (A, B) AGAINST ('x')", "MATCH (A , B ) AGAINST ( 'x' )"},
+      {u"SELECT A FROM T WHERE MATCH (A) AGAINST ALL ('y')", "MATCH (A ) AGAINST ALL ( 'y' )"},
+  };
+  for (const auto& c : cases) {
+    CheckedStatement checked(c.text);
+    ASSERT_TRUE(checked.bChecked) << Narrow(c.text);
+    std::u16string shown;
+    checked.pCommand<CSqlSelectCommand>()->WriteText(shown, 0);
+    const std::string text = Narrow(shown);
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  }
+}
+
+// A sub-query used as a value has the type and size of the item it selects,
+// and must select exactly one; EXISTS and the comparisons are truth values.
+TEST_F(SqlSelectCommand, SubQueriesHaveTheTypeOfWhatTheyGive) {
+  struct Case {
+    const char16_t* text;
+    int32_t itemType, displaySize;  // of the sub-query node under WHERE
+  };
+  const Case cases[] = {
+      {u"SELECT A FROM T WHERE A = (SELECT C FROM U)", 4, 11},
+      {u"SELECT A FROM T WHERE A = (SELECT C + 1.5 FROM U)", 0, 0},  // the expression's own, below
+      {u"SELECT A FROM T WHERE EXISTS (SELECT C FROM U)", 37, 4},
+      {u"SELECT A FROM T WHERE A IN (SELECT C FROM U)", 37, 4},
+      {u"SELECT A FROM T WHERE A > ALL (SELECT C FROM U)", 37, 4},
+  };
+  for (const Case& c : cases) {
+    CheckedStatement checked(c.text);
+    ASSERT_TRUE(checked.bChecked) << Narrow(c.text);
+    sql::CSqlQueryNode* where = checked.pCommand<CSqlSelectCommand>()->pWhere();
+    ASSERT_NE(where, nullptr);
+    sql::CSqlQueryNode* node = where->nOperator() == sql::kOpSubQuery ? where : where->pRight();
+    ASSERT_NE(dynamic_cast<sql::CSqlSubQueryNode*>(node), nullptr) << Narrow(c.text);
+    auto* sub = static_cast<sql::CSqlSubQueryNode*>(node);
+    auto* query = dynamic_cast<sql::CSqlQueryCommand*>(sub->pSubStatement());
+    sql::CSqlQueryNode* item = query ? query->SelectItems.front().pNode : nullptr;
+    EXPECT_EQ(node->GetItemType(), item && c.itemType == 0 ? item->GetItemType() : c.itemType) << Narrow(c.text);
+    EXPECT_EQ(node->GetDisplaySize(true), item && c.itemType == 0 ? item->GetDisplaySize(true) : c.displaySize)
+        << Narrow(c.text);
+    if (item && c.itemType == 0) EXPECT_NE(node->GetItemType(), 0) << Narrow(c.text);
+  }
+  CheckedStatement two(u"SELECT A FROM T WHERE A = (SELECT C, D FROM U)");
+  EXPECT_FALSE(two.bChecked);
+  EXPECT_EQ(two.status.nLastMessage(), sql::kMsgSubqueryColumns);
+  EXPECT_GT(two.status.First().firstColumn, 0);
+}
+
 // Copies of each kind of command outlive the statement they came from and
 // write the same SQL text.
 TEST_F(SqlSelectCommand, CopiesOutliveTheirStatementAndWriteTheSameText) {

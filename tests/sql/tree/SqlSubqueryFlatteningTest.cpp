@@ -82,4 +82,10 @@ TEST_F(SqlSubqueryFlattening, FilteringSubqueriesJoinTheQuery) {
   for (const Case& c : cases) EXPECT_EQ(Rewritten(c.text), c.written) << Narrow(c.text);
 }
 
+// The columns a full-text MATCH names follow the sub-query's columns into the query.
+TEST_F(SqlSubqueryFlattening, MatchColumnsFollowTheSubquery) {
+  EXPECT_EQ(Rewritten(u"SELECT X FROM (SELECT A AS X, B FROM T) S WHERE MATCH (X, S.B) AGAINST ('w')"),
+            "SELECT A AS X |FROM T |WHERE MATCH (A , B ) AGAINST ( 'w' )");
+}
+
 }  // namespace
