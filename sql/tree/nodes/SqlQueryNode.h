@@ -198,6 +198,9 @@ class CSqlQueryNode {
   virtual CSqlQueryNode* SetTailLocation(const SqlLocation&) noexcept { return this; }
 
   int32_t nOperator() const noexcept { return m_op; }
+  // The depth of the tree under the node as the parser measured it (0: not measured).
+  int32_t nDepth() const noexcept { return m_depth; }
+  void SetDepth(int32_t depth) noexcept { m_depth = depth; }
   int32_t nPrecision() const noexcept { return m_precision; }
   int32_t nScale() const noexcept { return m_scale; }
   CSqlQueryNode* pLeft() const noexcept { return m_left; }
@@ -239,6 +242,7 @@ class CSqlQueryNode {
   uint16_t m_compareValueType = 0;  // and its value type
   uint8_t m_flagsA = kNodeRoot;
   uint8_t m_flagsB = 0;
+  int32_t m_depth = 0;
   CSqlCommand* m_context = nullptr;
   SqlLocation m_location{};
   SqlLocation m_endLocation{};
