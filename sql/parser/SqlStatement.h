@@ -109,12 +109,13 @@ class CSqlStatement {
   const std::u16string& pSqlText() const noexcept { return m_text; }
   bool bFailed() const noexcept { return m_bFailed; }
 
-  // The deepest expression tree a statement may build, sub-queries counted:
-  // every walk over a tree recurses, so a deeper one is refused as a
-  // statement too complex, like one that exhausts the parser's stacks.
+  // The deepest expression tree a statement may build, sub-queries, joins
+  // and union members counted: every walk over a tree recurses, so a deeper
+  // one is refused as a statement too complex, like one that exhausts the
+  // parser's stacks.
   static constexpr int32_t kMaxExpressionDepth = 4000;
-  // A nested command counts for several levels: each walk takes a few
-  // frames to pass through it.
+  // A nested command or a join counts for several levels: each walk takes
+  // a few frames to pass through it.
   static constexpr int32_t kCommandDepth = 10;
 
   // ---- what the grammar's actions call ----
@@ -424,6 +425,8 @@ class CSqlStatement {
   void MeasureDepth(sql::CSqlQueryNode* node, int32_t innerDepth);
   void CheckDepth(int32_t depth);
   void RaiseCommandDepth(int32_t depth) noexcept;
+  // Adds levels to the current command's depth, checked.
+  void DeepenCommand(int32_t levels);
   sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
                                bool bNot);
   // A call node over the arguments (and the list's nodes after them); null

@@ -1,8 +1,9 @@
-// The depth of the expression trees a statement builds. Every walk over a
-// tree (checks, rewrites, copies, the SQL written back, destruction)
-// recurses, and a left-deep chain such as a = 1 OR a = 1 OR ... never fills
-// the parser's stacks; so each new node's depth is measured where it is
-// built and a tree past the bound stops the parse.
+// The depth of the trees a statement builds. Every walk over a tree
+// (checks, rewrites, copies, the SQL written back, destruction) recurses,
+// and a left-deep chain such as a = 1 OR a = 1 OR ..., a chain of joins or
+// of union members never fills the parser's stacks; so each new node's
+// depth is measured where it is built, each command keeps the deepest
+// tree it holds, and a tree past the bound stops the parse.
 #include <algorithm>
 
 #include "sql/parser/SqlStatement.h"
@@ -45,4 +46,10 @@ void CSqlStatement::CheckDepth(int32_t depth) {
 
 void CSqlStatement::RaiseCommandDepth(int32_t depth) noexcept {
   if (!m_commandDepths.empty()) m_commandDepths.back() = std::max(m_commandDepths.back(), depth);
+}
+
+void CSqlStatement::DeepenCommand(int32_t levels) {
+  if (m_commandDepths.empty()) return;
+  CheckDepth(m_commandDepths.back() + levels);
+  m_commandDepths.back() += levels;
 }

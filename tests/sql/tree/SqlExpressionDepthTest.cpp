@@ -12,32 +12,36 @@
 
 namespace {
 
-// A chain of count links: prefix, the link repeated, the closing repeated, suffix.
+// A chain of count links: the prefix, the link repeated, the middle, the
+// closing repeated.
 struct Chain {
   const char* name;
   const char16_t* prefix;
   const char16_t* link;
+  const char16_t* middle;
   const char16_t* closing;
-  const char16_t* suffix;
-  int32_t linkDepth;   // the tree's depth is count * linkDepth + fixedDepth
+  int32_t linkDepth;  // the tree's depth is count * linkDepth + fixedDepth
   int32_t fixedDepth;
 };
 
 std::u16string Text(const Chain& chain, int32_t count) {
   std::u16string text = chain.prefix;
   for (int32_t i = 0; i < count; ++i) text += chain.link;
-  text += u"A = 1";
+  text += chain.middle;
   for (int32_t i = 0; i < count; ++i) text += chain.closing;
-  return text + chain.suffix;
+  return text;
 }
 
+constexpr int32_t kCommand = CSqlStatement::kCommandDepth;
 const Chain kChains[] = {
-    {"OR", u"SELECT A FROM T WHERE ", u"A = 1 OR ", u"", u"", 1, 2},
-    {"AND", u"SELECT A FROM T WHERE ", u"A = 1 AND ", u"", u"", 1, 2},
-    {"arithmetic", u"SELECT A FROM T WHERE ", u"1 + ", u"", u"", 1, 2},
-    {"parentheses", u"SELECT A FROM T WHERE ", u"(", u" OR B = 2)", u"", 1, 2},
-    {"sub-queries", u"SELECT A FROM T WHERE ", u"A IN (SELECT A FROM T WHERE ", u")", u"",
-     CSqlStatement::kCommandDepth, 2},
+    {"OR", u"SELECT A FROM T WHERE ", u"A = 1 OR ", u"A = 1", u"", 1, 2},
+    {"AND", u"SELECT A FROM T WHERE ", u"A = 1 AND ", u"A = 1", u"", 1, 2},
+    {"arithmetic", u"SELECT A FROM T WHERE ", u"1 + ", u"A = 1", u"", 1, 2},
+    {"parentheses", u"SELECT A FROM T WHERE ", u"(", u"A = 1", u" OR B = 2)", 1, 2},
+    {"sub-queries", u"SELECT A FROM T WHERE ", u"A IN (SELECT A FROM T WHERE ", u"A = 1", u")", kCommand, 2},
+    {"joins", u"SELECT A FROM T ", u"JOIN U ON C = 1 ", u"WHERE A = 1", u"", kCommand, 2},
+    // The members' conditions are merged into one chain of ORs.
+    {"union", u"SELECT A FROM T WHERE ", u"A = 1 UNION SELECT A FROM T WHERE ", u"A = 1", u"", 1, kCommand + 2},
 };
 
 // Parse, check, optimise, write back, duplicate and destroy.
