@@ -8,22 +8,21 @@
 
 #include "sql/parser/SqlStatement.h"
 #include "sql/parser/SqlStatus.h"
-#include "sql/tree/functions/SqlFunctionNode.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
 
 using sql::CSqlQueryNode;
 
 namespace {
 
 // A node's depth: the one measured when it was built, else (a copy made by
-// a builder) measured now over its operands and kept.
+// a builder) measured now over its operands (a call's arguments among
+// them) and kept.
 int32_t nTreeDepth(CSqlQueryNode* node) {
   if (!node) return 0;
   if (node->nDepth() > 0) return node->nDepth();
   int32_t deepest = 0;
   int32_t iterator = 0;
   while (CSqlQueryNode* child = node->NextChild(iterator)) deepest = std::max(deepest, nTreeDepth(child));
-  if (auto* call = dynamic_cast<sql::CSqlFunctionNode*>(node))
-    for (CSqlQueryNode* argument : call->Arguments()) deepest = std::max(deepest, nTreeDepth(argument));
   node->SetDepth(deepest + 1);
   return deepest + 1;
 }

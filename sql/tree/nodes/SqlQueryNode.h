@@ -248,6 +248,10 @@ class CSqlQueryNode {
   SqlLocation m_endLocation{};
 
  private:
+  // Deletes a node whose count reached 0. A node freed while another is
+  // being deleted waits in a list the outermost call empties, so a tree of
+  // any depth is freed by a loop rather than by recursion.
+  static void Destroy(CSqlQueryNode* node) noexcept;
   void EvaluateArithmetic(CTypedValue& out, int32_t mode);
   void EvaluateComparison(CTypedValue& out, int32_t mode);
   // Once per node: whether the operands are texts under a collation, and
@@ -283,6 +287,7 @@ class CSqlQueryNode {
   int32_t nArithmeticItemType();
 
   std::atomic<int32_t> m_refs{0};
+  CSqlQueryNode* m_nextDoomed = nullptr;  // the next node waiting for Destroy
 };
 
 // The first operand pointer equal to old below root (depth first, left

@@ -8,6 +8,7 @@
 #include "sql/tree/commands/SqlCommand.h"
 #include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
 #include "tests/sql/tree/SqlCheckedStatements.h"
 
 namespace {
@@ -72,6 +73,15 @@ TEST(SqlExpressionDepth, ChainsUpToTheBoundPassEveryWalkAndDeeperAreRefused) {
     EXPECT_FALSE(refused.bChecked) << chain.name;
     EXPECT_EQ(refused.status.nLastMessage(), sql::kMsgSyntaxError) << chain.name;
   }
+}
+
+// Rewrites may build trees the parser never measured: freeing one takes no
+// stack however deep it is.
+TEST(SqlExpressionDepth, AChainOfAnyDepthIsFreedWithoutRecursion) {
+  sql::CSqlQueryNode* chain = new sql::CSqlQueryNode(sql::kOpOr, nullptr, nullptr);
+  for (int32_t i = 0; i < 300000; ++i) chain = new sql::CSqlQueryNode(sql::kOpOr, chain, nullptr);
+  chain->AddRef();
+  EXPECT_EQ(chain->Release(), 0);
 }
 
 }  // namespace
