@@ -219,7 +219,9 @@ void CSqlStatement::BeginCommand(int32_t kind) {
   command->SetNoServer(m_options.bNoServer);
   command->AddRef();
   try {
+    m_commandDepths.reserve(m_commandDepths.size() + 1);
     m_commands.push_back(command);
+    m_commandDepths.push_back(0);
   } catch (...) {
     command->Release();
     throw;
@@ -239,14 +241,18 @@ void CSqlStatement::EndCommand(const SqlLocation* fragment) {
   command->SetSourceLocation(source.first, source.last);
 }
 
-sql::CSqlCommand* CSqlStatement::pPopCommand() noexcept {
+sql::CSqlCommand* CSqlStatement::pPopCommand() {
   if (m_commands.empty()) return nullptr;
+  m_closedDepth = m_commandDepths.back();
+  if (m_commands.size() > 1) CheckDepth(m_closedDepth + kCommandDepth);  // before anything leaves the stack
   sql::CSqlCommand* command = m_commands.back();
   m_commands.pop_back();
+  m_commandDepths.pop_back();
+  RaiseCommandDepth(m_closedDepth + kCommandDepth);
   return command;
 }
 
-void CSqlStatement::CloseSubCommand() noexcept {
+void CSqlStatement::CloseSubCommand() {
   if (sql::CSqlCommand* command = pPopCommand()) command->Release();
 }
 

@@ -109,6 +109,15 @@ class CSqlStatement {
   const std::u16string& pSqlText() const noexcept { return m_text; }
   bool bFailed() const noexcept { return m_bFailed; }
 
+  // The deepest expression tree a statement may build, sub-queries, joins
+  // and union members counted: every walk over a tree recurses, so a deeper
+  // one is refused as a statement too complex, like one that exhausts the
+  // parser's stacks.
+  static constexpr int32_t kMaxExpressionDepth = 4000;
+  // A nested command or a join counts for several levels: each walk takes
+  // a few frames to pass through it.
+  static constexpr int32_t kCommandDepth = 10;
+
   // ---- what the grammar's actions call ----
   void SetBracketIsToken(int32_t bSet) noexcept { m_lexer.bBracketIsToken = bSet; }
   void SetInHaving(int32_t bSet) noexcept { m_bInHaving = bSet; }
@@ -119,13 +128,14 @@ class CSqlStatement {
   void BeginCommand(int32_t kind);
   // Closes the current command: it becomes the finished one.
   void EndCommand(const SqlLocation* fragment);
-  // The current command, whose reference passes to the caller.
-  sql::CSqlCommand* pPopCommand() noexcept;
+  // The current command, whose reference passes to the caller; its depth
+  // counts in the one below, and one too deep stops the parse (message 1).
+  sql::CSqlCommand* pPopCommand();
   // A finished sub-statement that no node takes (a UNION member, a FROM
   // sub-query, the query of an INSERT, a CREATE TABLE or a view) leaves the
   // stack so that its outer command is current again; nothing holds it yet,
   // so its reference is given up.
-  void CloseSubCommand() noexcept;
+  void CloseSubCommand();
   sql::CSqlCommand* pCurrentCommand() const noexcept { return m_commands.empty() ? nullptr : m_commands.back(); }
   // A new node kept with one reference of the statement's until its parent takes it.
   void KeepPending(sql::CSqlQueryNode* node);
@@ -411,8 +421,16 @@ class CSqlStatement {
   T* Link(std::unique_ptr<T> piece);
   // The piece taken out of PendingObjects (null when it is not there).
   std::unique_ptr<sql::CSqlPendingObject> Unlink(const sql::CSqlPendingObject* piece) noexcept;
-  // A new node (count 0) made pending; deleted when that fails.
-  sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node);
+  // A new node (count 0) made pending; deleted when that fails. Its depth is
+  // measured (at least innerDepth: that of the sub-query it stands for).
+  sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node, int32_t innerDepth = 0);
+  // Sets the node's depth and raises the current command's to it; a tree
+  // deeper than kMaxExpressionDepth stops the parse with message 1.
+  void MeasureDepth(sql::CSqlQueryNode* node, int32_t innerDepth);
+  void CheckDepth(int32_t depth);
+  void RaiseCommandDepth(int32_t depth) noexcept;
+  // Adds levels to the current command's depth, checked.
+  void DeepenCommand(int32_t levels);
   sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
                                bool bNot);
   // A call node over the arguments (and the list's nodes after them); null
@@ -444,6 +462,8 @@ class CSqlStatement {
   std::list<std::u16string> m_tokenTexts;  // texts handed to the grammar
   std::vector<int32_t> m_commandKinds;
   std::vector<sql::CSqlCommand*> m_commands;  // one reference each
+  std::vector<int32_t> m_commandDepths;  // the deepest tree each of them holds
+  int32_t m_closedDepth = 0;             // that of the command last taken off
   sql::CSqlCommand* m_command = nullptr;
   sql::CSqlQueryNode* m_filter = nullptr;
   std::vector<sql::CSqlQueryNode*> m_pendingNodes;  // one reference each

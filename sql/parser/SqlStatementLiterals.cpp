@@ -132,13 +132,14 @@ std::unique_ptr<sql::CSqlPendingObject> CSqlStatement::Unlink(const sql::CSqlPen
   return nullptr;
 }
 
-CSqlQueryNode* CSqlStatement::pKeptNew(CSqlQueryNode* node) {
+CSqlQueryNode* CSqlStatement::pKeptNew(CSqlQueryNode* node, int32_t innerDepth) {
   try {
     KeepPending(node);
   } catch (...) {
     delete node;
     throw;
   }
+  MeasureDepth(node, innerDepth);
   return node;
 }
 

@@ -70,6 +70,7 @@ sql::CSqlJoin* CSqlStatement::pJoin(sql::CSqlJoin::Operand left, sql::CSqlJoin::
                                     int32_t bNatural) {
   sql::CSqlQueryCommand* query = pCurrentQuery();
   if (!query) return nullptr;
+  DeepenCommand(kCommandDepth);  // a chain of joins nests in every walk over them
   auto* join = new sql::CSqlJoin(left, right, kind, bNatural != 0);
   join->AddRef();
   try {
@@ -191,6 +192,7 @@ void CSqlStatement::AddUnion(int32_t bAll, const SqlLocation& leftSpan, const Sq
     left->AddUnionMember(right, bAll != 0);
   }
   right->Release();
+  DeepenCommand(1);  // the members' conditions may be merged into one chain of ORs
 }
 
 int32_t CSqlStatement::nEndSubQueryTable(const char16_t* alias, const SqlLocation& span) {

@@ -16,7 +16,8 @@ CSqlQueryNode* CSqlStatement::pQuantified(int32_t code, CSqlQueryNode* operand, 
   CSqlQueryNode* node = nullptr;
   if (operand) {
     try {
-      node = pKeptNew(new sql::CSqlQuantifiedNode(operand, code, bAll, bFromIn != 0, subQuery, pCurrentCommand()));
+      node = pKeptNew(new sql::CSqlQuantifiedNode(operand, code, bAll, bFromIn != 0, subQuery, pCurrentCommand()),
+                      m_closedDepth + kCommandDepth);
     } catch (...) {
       subQuery->Release();
       throw;
@@ -47,7 +48,7 @@ CSqlQueryNode* CSqlStatement::pScalarSubQueryNode(const SqlLocation& span) {
       sql::SqlLocatedText source;
       subQuery->SetSourceText(sql::InitLocatedText(source, m_text, span.first_column, span.last_column).text);
     }
-    node = pKeptNew(new sql::CSqlScalarSubQueryNode(subQuery, pCurrentCommand(), span));
+    node = pKeptNew(new sql::CSqlScalarSubQueryNode(subQuery, pCurrentCommand(), span), m_closedDepth + kCommandDepth);
   } catch (...) {
     subQuery->Release();
     throw;
@@ -61,7 +62,7 @@ CSqlQueryNode* CSqlStatement::pExistsNode() {
   if (!subQuery) return nullptr;
   CSqlQueryNode* node = nullptr;
   try {
-    node = pKeptNew(new sql::CSqlExistsNode(subQuery, pCurrentCommand()));
+    node = pKeptNew(new sql::CSqlExistsNode(subQuery, pCurrentCommand()), m_closedDepth + kCommandDepth);
   } catch (...) {
     subQuery->Release();
     throw;

@@ -22,8 +22,29 @@ CSqlQueryNode::~CSqlQueryNode() {
 
 int32_t CSqlQueryNode::Release() noexcept {
   const int32_t left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
+  if (left == 0) Destroy(this);
   return left;
+}
+
+namespace {
+// This thread's nodes waiting to be deleted, and whether a deletion runs.
+thread_local CSqlQueryNode* t_doomed = nullptr;
+thread_local bool t_bDestroying = false;
+}  // namespace
+
+void CSqlQueryNode::Destroy(CSqlQueryNode* node) noexcept {
+  if (t_bDestroying) {
+    node->m_nextDoomed = t_doomed;
+    t_doomed = node;
+    return;
+  }
+  t_bDestroying = true;
+  delete node;
+  while (CSqlQueryNode* next = t_doomed) {
+    t_doomed = next->m_nextDoomed;
+    delete next;
+  }
+  t_bDestroying = false;
 }
 
 void CSqlQueryNode::ReplaceOperand(CSqlQueryNode*& holder, CSqlQueryNode* replacement) noexcept {

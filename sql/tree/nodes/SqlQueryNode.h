@@ -199,6 +199,9 @@ class CSqlQueryNode {
   virtual CSqlQueryNode* SetTailLocation(const SqlLocation&) noexcept { return this; }
 
   int32_t nOperator() const noexcept { return m_op; }
+  // The depth of the tree under the node as the parser measured it (0: not measured).
+  int32_t nDepth() const noexcept { return m_depth; }
+  void SetDepth(int32_t depth) noexcept { m_depth = depth; }
   int32_t nPrecision() const noexcept { return m_precision; }
   int32_t nScale() const noexcept { return m_scale; }
   CSqlQueryNode* pLeft() const noexcept { return m_left; }
@@ -240,11 +243,16 @@ class CSqlQueryNode {
   uint16_t m_compareValueType = 0;  // and its value type
   uint8_t m_flagsA = kNodeRoot;
   uint8_t m_flagsB = 0;
+  int32_t m_depth = 0;
   CSqlCommand* m_context = nullptr;
   SqlLocation m_location{};
   SqlLocation m_endLocation{};
 
  private:
+  // Deletes a node whose count reached 0. A node freed while another is
+  // being deleted waits in a list the outermost call empties, so a tree of
+  // any depth is freed by a loop rather than by recursion.
+  static void Destroy(CSqlQueryNode* node) noexcept;
   void EvaluateArithmetic(CTypedValue& out, int32_t mode);
   void EvaluateComparison(CTypedValue& out, int32_t mode);
   // Once per node: whether the operands are texts under a collation, and
@@ -283,6 +291,7 @@ class CSqlQueryNode {
   bool bCheckOperandTypes(ISqlNameResolver& resolver);
 
   std::atomic<int32_t> m_refs{0};
+  CSqlQueryNode* m_nextDoomed = nullptr;  // the next node waiting for Destroy
 };
 
 // The first operand pointer equal to old below root (depth first, left
