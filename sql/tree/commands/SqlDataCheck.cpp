@@ -1,13 +1,37 @@
 // The check pass and the parameter binding of INSERT and UPDATE.
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
 
+bool CSqlInsertCommand::bTakeValuesFromSelect(ISqlNameResolver& resolver) {
+  CSqlQueryCommand* select = pSourceQuery();
+  if (!Values.empty() || !select) return true;
+  // The columns of a "*" are known only to the engine, which counts them.
+  for (const SqlSelectItem& item : select->SelectItems)
+    if (item.OutputName() == u"*") return true;
+  for (const SqlSelectItem& item : select->SelectItems) {
+    auto* column =
+        new CSqlColumnRefNode(std::make_unique<CSqlColumnName>(u"", item.OutputName(), -1, SqlLocation{}, SqlLocation{}));
+    column->AddRef();
+    column->SetContext(select);
+    resolver.ClearCurrentTable();
+    const bool bChecked = column->Check(resolver, 0);
+    if (bChecked) AddDefaultValue(column, item.Span);
+    column->Release();
+    if (!bChecked) return false;
+  }
+  EndValuesRow();
+  return true;
+}
+
 bool CSqlInsertCommand::bValidate(ISqlNameResolver& resolver) {
   if (!CSqlQueryCommand::bValidate(resolver)) return false;
+  // The rows of INSERT ... SELECT are the SELECT's columns.
+  if (!bTakeValuesFromSelect(resolver)) return false;
   const size_t columns = SelectItems.size();
   for (size_t i = 0; i < Values.size(); ++i) Values[i].nColumn = columns ? static_cast<int32_t>(i % columns) : -1;
   if (Values.empty()) return true;
@@ -20,8 +44,10 @@ bool CSqlInsertCommand::bValidate(ISqlNameResolver& resolver) {
   if (columns && static_cast<int32_t>(columns) != nRowLength &&
       !resolver.nRecord(kMsgColumnCountMismatch, PositionOf(Values.front().Span), u""))
     return false;
+  // The columns of a SELECT were checked against it.
+  const CSqlQueryCommand* select = pSourceQuery();
   for (SqlInsertValue& value : Values) {
-    if (!value.pNode) continue;
+    if (!value.pNode || (select && value.pNode->pContext() == select)) continue;
     value.pNode->SetContext(this);
     resolver.ClearCurrentTable();
     if (!value.pNode->Check(resolver, 0)) return false;

@@ -51,6 +51,9 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   const SqlInsertValue* pNextValue(bool bRestart) override;
 
  private:
+  // INSERT ... SELECT: one row of values, a reference to each column of
+  // the SELECT, checked against it.
+  bool bTakeValuesFromSelect(ISqlNameResolver& resolver);
   // The listed column has no value left in any row.
   bool bColumnIsEmpty(size_t column) const noexcept;
   void RemoveColumn(size_t column) noexcept;

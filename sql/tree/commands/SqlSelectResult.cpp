@@ -66,6 +66,11 @@ void ShapeResult(CSqlQueryCommand& select, ISqlLibraryEngine& engine, ISqlResult
   }
 }
 
+// The sub-queries read their owner's rows from result.
+void ShareWithSubqueries(CSqlQueryCommand& select, ISqlResult* result) {
+  for (CSqlSubQueryNode* node : select.SubqueryNodes) node->SetOwnerSource(result);
+}
+
 }  // namespace
 
 uint32_t nExecuteOptions(uint32_t options) noexcept {
@@ -131,7 +136,7 @@ ISqlResult* pBuildResult(CSqlQueryCommand& select, ISqlLibraryEngine& engine, co
   ReleaseOnThrow<ISqlRowSource> rowsGuard(rows);
   ISqlResult* result = nullptr;
   BuildQueryResult(select, result, engine, name, text, options, rows);
-  for (CSqlSubQueryNode* node : select.SubqueryNodes) node->SetOwnerSource(result);
+  ShareWithSubqueries(select, result);
   select.SetResult(result);
   if (result) result->Release();
   ISqlResult* answer = pFinishUnion(select, engine, (flags & 0x2) != 0, text, options, select.pResult());
@@ -158,6 +163,7 @@ ISqlResult* pBuildResultFromFilter(CSqlQueryCommand& select, ISqlLibraryEngine& 
     select.SetResult(result);
     if (result) result->Release();
   }
+  ShareWithSubqueries(select, select.pResult());
   ISqlResult* answer = pFinishUnion(select, engine, bSort, text, options, select.pResult());
   if (answer) answer->AddRef();
   return answer;

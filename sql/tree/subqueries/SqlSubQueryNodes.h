@@ -43,6 +43,7 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   ISqlCursor* pCursor() const noexcept { return m_cursor; }
   // The owner's rows, once its result is built (not held).
   void SetOwnerSource(ISqlRowSource* source) noexcept { m_ownerSource = source; }
+  ISqlRowSource* pOwnerSource() const noexcept { return m_ownerSource; }
 
   // Runs the sub-query ahead of its owner: the engine builds its cursor
   // (the one built before is given back), which the node then prepares.

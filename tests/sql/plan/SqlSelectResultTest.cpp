@@ -13,6 +13,7 @@
 #include "sql/parser/SqlStatement.h"
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
 namespace {
 
@@ -159,6 +160,29 @@ TEST_F(SelectResultTest, NoRowsGiveNoResultAndAnEarlierResultIsReused) {
   again->Release();
   select->Clear(true);
   EXPECT_TRUE(second.bAllReleased());
+}
+
+// A correlated sub-query reads the outer row from its owner's result, built
+// from the row source or from the filter, and also when it is reused.
+TEST_F(SelectResultTest, SubQueriesReadTheRowsOfTheirOwnersResult) {
+  const char16_t* text = u"SELECT a FROM t WHERE EXISTS (SELECT b FROM u WHERE u.b = t.a)";
+  for (const bool bFromFilter : {false, true}) {
+    FakeEngine on;
+    sql::CSqlQueryCommand* select = Parse(text);
+    ASSERT_EQ(select->SubqueryNodes.size(), 1u);
+    int32_t sort = 0;
+    sql::ISqlResult* result = bFromFilter ? sql::pBuildResultFromFilter(*select, on, u"R", u"T", false, 0)
+                                          : sql::pBuildResult(*select, on, u"R", u"T", 0, 0, &sort);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(select->SubqueryNodes[0]->pOwnerSource(), result) << bFromFilter;
+    select->SubqueryNodes[0]->SetOwnerSource(nullptr);
+    sql::ISqlResult* again = sql::pBuildResultFromFilter(*select, on, u"R", u"T", false, 0);
+    EXPECT_EQ(select->SubqueryNodes[0]->pOwnerSource(), result) << "reused, " << bFromFilter;
+    again->Release();
+    result->Release();
+    select->Clear(true);
+    EXPECT_TRUE(on.bAllReleased());
+  }
 }
 
 TEST_F(SelectResultTest, PlainCountAndSortKeys) {
