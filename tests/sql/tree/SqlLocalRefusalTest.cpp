@@ -34,6 +34,9 @@ TEST_F(SqlLocalRefusal, DropTableChecksItsTables) {
     EXPECT_EQ(checked.status.nLastMessage(), c.message) << Narrow(c.text);
     EXPECT_EQ(checked.status.First().text, c.argument) << Narrow(c.text);
   }
+  CheckedStatement missing(u"DROP TABLE T, Nope");
+  EXPECT_EQ(missing.status.First().firstColumn, 14);
+  EXPECT_EQ(missing.status.First().lastColumn, 17);
 }
 
 TEST_F(SqlLocalRefusal, GrantAndViewsAreRefusedOutsideTheDescriptionCheck) {
