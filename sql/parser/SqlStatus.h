@@ -35,8 +35,10 @@ enum SqlMessage : int32_t {
   kMsgQualifiedTooDeep = 47,        // a column name with a base, a table and a name
   kMsgProcedureSubscript = 48,      // a procedure name with a subscript
   kMsgIncompatibleTypes = 55,       // an arithmetic operator over types it cannot combine
+  kMsgGrantRefused = 67,     // GRANT or REVOKE checked for local execution
   kMsgGrantOption = 68,
   kMsgSubqueryColumns = 69,     // a sub-query used as a value that selects more than one item
+  kMsgViewRefused = 73,          // a view statement checked for local execution
   kMsgUnevenRows = 75,           // INSERT rows of different lengths
 };
 

@@ -24,6 +24,8 @@ class CSqlDropCommand : public CSqlCommand {
                    int32_t lastLine);
   // The name at index with its place, or null past the names.
   const char16_t* pszGetDropName(int32_t index, SqlNamePosition* position) const noexcept override;
+  // DROP TABLE without IF EXISTS: every named table must be known.
+  bool bCheck(ISqlNameResolver& resolver) override;
   // The source text as written.
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
 

@@ -1,5 +1,8 @@
 #include "sql/tree/commands/SqlGrantCommand.h"
 
+#include "sql/parser/SqlStatus.h"
+#include "sql/tree/names/SqlNameResolver.h"
+
 namespace sql {
 namespace {
 
@@ -57,6 +60,11 @@ bool CSqlGrantCommand::bWriteRights(std::u16string& text) const {
     bWritten = true;
   }
   return bWritten;
+}
+
+bool CSqlGrantCommand::bCheck(ISqlNameResolver& resolver) {
+  if (resolver.nCheckingMode == kCheckingDescriptions || Connection().bRunsOnServer()) return true;
+  return resolver.nRecord(kMsgGrantRefused, SqlNamePosition{}, u"") != 0;
 }
 
 bool CSqlGrantCommand::bWriteSQL(std::u16string& text, bool bAppend) {

@@ -50,6 +50,8 @@ class CSqlGrantCommand : public CSqlCommand {
   const std::vector<std::u16string>& Grantees() const noexcept { return m_grantees; }
 
   // The statement text; false when the rights hold no known right.
+  // Refused unless only checked from descriptions or run on one server.
+  bool bCheck(ISqlNameResolver& resolver) override;
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   const char16_t* pszGetObjectName(int32_t index, SqlNamePosition* position) const noexcept override;
 

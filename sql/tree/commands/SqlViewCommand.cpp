@@ -1,5 +1,8 @@
 #include "sql/tree/commands/SqlViewCommand.h"
 
+#include "sql/parser/SqlStatus.h"
+#include "sql/tree/names/SqlNameResolver.h"
+
 namespace sql {
 
 CSqlViewCommand::~CSqlViewCommand() {
@@ -26,6 +29,17 @@ CSqlCommand* CSqlViewCommand::Clear(bool bAllLevels) {
   m_select->Clear(bAllLevels);
   SetFlag(kCommandClearing, false);
   return this;
+}
+
+bool CSqlViewCommand::bCheck(ISqlNameResolver& resolver) {
+  const CSqlConnectionInfo& connection = Connection();
+  if (resolver.nCheckingMode == kCheckingDescriptions || connection.bRunsOnServer() ||
+      connection.bNamedConnectionOnly())
+    return true;
+  static const char16_t* const kStatementNames[] = {u"CREATE VIEW", u"CREATE MATERIALIZED VIEW",
+                                                    u"REFRESH MATERIALIZED VIEW"};
+  const char16_t* statement = nMode >= kViewPlain && nMode <= kViewRefresh ? kStatementNames[nMode] : u"";
+  return resolver.nRecord(kMsgViewRefused, PositionOf(nNamePos), statement) != 0;
 }
 
 bool CSqlViewCommand::bWriteSQL(std::u16string& text, bool bAppend) {

@@ -26,6 +26,9 @@ class CSqlViewCommand : public CSqlCommand {
   void SetUuid(const std::u16string& quoted);
 
   CSqlCommand* Clear(bool bAllLevels) override;
+  // Refused unless only checked from descriptions or passed on to a server
+  // or a named connection.
+  bool bCheck(ISqlNameResolver& resolver) override;
   // False when the SELECT cannot be written.
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
 
