@@ -180,11 +180,12 @@ CListBoxHandler::DropDownPlace CListBoxHandler::PlaceOf(const CFieldEvent& event
   return client.Contains({event.x, event.y}) ? DropDownPlace::kRows : DropDownPlace::kScrollBar;
 }
 
-// The owner closes the list; the press goes on to the window under it when
-// the owner asks for it.
+// An edit field may take a press on itself and keep its list open;
+// otherwise the owner closes the list and the press goes on to the window
+// under it when the owner asks for it.
 void CListBoxHandler::PressOutsideDropDown(ui::Point screen, uint32_t keys) noexcept {
   auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo);
-  if (!owner) return;
+  if (!owner || owner->bOnHistoryPress(screen, keys)) return;
   const ui::Hwnd under = ui::WindowAtPoint(screen);
   owner->OnPressedOutside(list_);
   if (!under || under == ui::DesktopWindow() || !owner->bResendsOutsidePress(under) || !ui::IsWindow(under)) return;
