@@ -134,8 +134,11 @@ int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (bFingerDrag()) {
     if (list_->hWnd()) ui::SetCapture(list_->hWnd());
     finger_.Begin(event.x, event.y);
+    // The row under the finger is selected at once and shows pressed.
     if (list_->bIsPressHighlight()) {
-      list_->OnRowPressed(list_->nRowFromPoint(event.x, event.y));
+      const int32_t row = list_->nRowFromPoint(event.x, event.y);
+      list_->nSelectRow(row);
+      list_->OnRowPressed(row);
       if (list_->hWnd()) ui::UpdateWindow(list_->hWnd());
     }
     return 0;
