@@ -297,6 +297,10 @@ bool CEdit::bOnHistoryPress(ui::Point screen, uint32_t keys) noexcept {
   return true;
 }
 
+void CEdit::RetakeHistoryCapture() noexcept {
+  if (historyOpen_ && historyList_ && historyList_->hWnd() && !ui::GetCapture()) ui::SetCapture(historyList_->hWnd());
+}
+
 void CEdit::OnPressedOutside(CListBox* list) noexcept {
   if (list == historyList_) CloseHistoryList(kClosedByEscape);
 }

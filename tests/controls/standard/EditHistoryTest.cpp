@@ -197,7 +197,11 @@ TEST_F(EditHistory, ATapOnTheTextKeepsTheListOpenAndMovesTheCaret) {
   Type(edit, u"PA");
   edit->pGetControlInterface()->SetSelection(2, 2, false);
   ASSERT_TRUE(edit->bHistoryListOpen());
-  ui::Tap(OnScreen(edit, 1, Client(edit).Height() / 2));
+  // Lifted once the press was handled, as a hand does.
+  const ui::Point text = OnScreen(edit, 1, Client(edit).Height() / 2);
+  ui::InjectPointer(ui::PointerAction::kDown, text);
+  ui::RunUntilIdle();
+  ui::InjectPointer(ui::PointerAction::kUp, text);
   ui::RunUntilIdle();
   EXPECT_TRUE(edit->bHistoryListOpen());
   int32_t start = -1, end = -1;
@@ -206,9 +210,7 @@ TEST_F(EditHistory, ATapOnTheTextKeepsTheListOpenAndMovesTheCaret) {
   EXPECT_EQ(end, 0);
   EXPECT_EQ(Text(edit), u"PA");
   EXPECT_EQ(chosen_.chosen, 0);
-  Key(edit, ui::VK_ESCAPE);
-  Type(edit, u"PA");
-  ASSERT_TRUE(edit->bHistoryListOpen());
+  EXPECT_EQ(ui::GetCapture(), edit->pHistoryList()->hWnd()) << "the list holds the stylus again";
   ui::Rect window{};
   ui::ClientRect(window_->hWnd(), &window);
   ui::Point beside{window.right - 3, window.bottom - 3};
