@@ -121,6 +121,7 @@ void CComboBox::ShowDropDown(bool open) noexcept {
     bDroppedDownFlag = 1;
     nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 1, 0);
     PlaceDropDown();
+    ui::SendMessage(hWnd(), ui::WM_SETCURSOR, uint32_t(hWnd()), 1);
     // The open list holds the stylus: a press beside it closes it.
     if (pList && pList->hWnd()) ui::SetCapture(pList->hWnd());
     return;

@@ -134,8 +134,11 @@ int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (bFingerDrag()) {
     if (list_->hWnd()) ui::SetCapture(list_->hWnd());
     finger_.Begin(event.x, event.y);
+    // The row under the finger is selected at once and shows pressed.
     if (list_->bIsPressHighlight()) {
-      list_->OnRowPressed(list_->nRowFromPoint(event.x, event.y));
+      const int32_t row = list_->nRowFromPoint(event.x, event.y);
+      list_->nSelectRow(row);
+      list_->OnRowPressed(row);
       if (list_->hWnd()) ui::UpdateWindow(list_->hWnd());
     }
     return 0;
@@ -180,11 +183,12 @@ CListBoxHandler::DropDownPlace CListBoxHandler::PlaceOf(const CFieldEvent& event
   return client.Contains({event.x, event.y}) ? DropDownPlace::kRows : DropDownPlace::kScrollBar;
 }
 
-// The owner closes the list; the press goes on to the window under it when
-// the owner asks for it.
+// An edit field may take a press on itself and keep its list open;
+// otherwise the owner closes the list and the press goes on to the window
+// under it when the owner asks for it.
 void CListBoxHandler::PressOutsideDropDown(ui::Point screen, uint32_t keys) noexcept {
   auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo);
-  if (!owner) return;
+  if (!owner || owner->bOnHistoryPress(screen, keys)) return;
   const ui::Hwnd under = ui::WindowAtPoint(screen);
   owner->OnPressedOutside(list_);
   if (!under || under == ui::DesktopWindow() || !owner->bResendsOutsidePress(under) || !ui::IsWindow(under)) return;

@@ -202,6 +202,8 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool bPressButtonArea(int32_t x, int32_t y) noexcept;
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
   // A press away from the open list closes it, the text kept.
+  bool bOnHistoryPress(platform::ui::Point screen, uint32_t keys) noexcept override;
+  void RetakeHistoryCapture() noexcept;
   void OnPressedOutside(CListBox* list) noexcept override;
 
   // Through the mask (EditMask.cpp). A typed character or a deletion:

@@ -30,7 +30,7 @@ namespace {
 
 constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
                    kCommand = 0x0111, kTimer = 0x0113, kMouseMove = 0x0200, kLeftButtonDown = 0x0201,
-                   kDoubleTap = 0x0203, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
+                   kLeftButtonUp = 0x0202, kDoubleTap = 0x0203, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
                    kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102, kHorizontalScroll = 0x0114;
 // The native control's scroll notices, and the repaint reasons of a scroll.
 constexpr uint32_t kScrolledHorizontally = 0x0601, kScrolledVertically = 0x0602, kTextFull = 0x0501;
@@ -63,6 +63,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kTimer, CEditEventHandler::Route<&CEditEventHandler::OnTimer>},
     {kMouseMove, CEditEventHandler::Route<&CEditEventHandler::OnMouseMove>},
     {kLeftButtonDown, CEditEventHandler::Route<&CEditEventHandler::OnTap>},
+    {kLeftButtonUp, CEditEventHandler::Route<&CEditEventHandler::OnTapRelease>},
     {kDoubleTap, CEditEventHandler::Route<&CEditEventHandler::OnDoubleTap>},
     {kCut, CEditEventHandler::Route<&CEditEventHandler::OnCut>},
     {CEditEventHandler::kMsgCompositionStart, CEditEventHandler::Route<&CEditEventHandler::OnCompositionStart>},
@@ -206,6 +207,13 @@ int32_t CEditEventHandler::OnTap(uint32_t wParam, int32_t lParam) noexcept {
   }
   if (!edit_->bTakeFocusForPress()) return 0;
   return DefaultProcessing(kLeftButtonDown, wParam, lParam);
+}
+
+// The open history list takes the stylus back once the text's press ends.
+int32_t CEditEventHandler::OnTapRelease(uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t result = DefaultProcessing(kLeftButtonUp, wParam, lParam);
+  edit_->RetakeHistoryCapture();
+  return result;
 }
 
 int32_t CEditEventHandler::OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept {

@@ -36,6 +36,7 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTap(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnTapRelease(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnCut(uint32_t wParam, int32_t lParam) noexcept;
   // An input method's composition: the text it started from is kept, and

@@ -284,6 +284,23 @@ void CEdit::OnRowChosen(CListBox* list, int32_t) noexcept {
   if (list == historyList_) CloseHistoryList(kClosedByClick);
 }
 
+// A press on the text while the list is open is the text's: the caret
+// moves and the list stays. The drop-down button's press closes it.
+bool CEdit::bOnHistoryPress(ui::Point screen, uint32_t keys) noexcept {
+  ui::Point point = screen;
+  ui::Rect client{};
+  if (!historyOpen_ || !hWnd() || !ui::ScreenToClient(hWnd(), &point) || !ui::ClientRect(hWnd(), &client) ||
+      !client.Contains(point) || ButtonArea().Contains(point))
+    return false;
+  if (historyList_ && historyList_->hWnd() && ui::GetCapture() == historyList_->hWnd()) ui::ReleaseCapture();
+  ui::SendMessage(hWnd(), ui::WM_LBUTTONDOWN, keys, ui::MakeLParam(point.x, point.y));
+  return true;
+}
+
+void CEdit::RetakeHistoryCapture() noexcept {
+  if (historyOpen_ && historyList_ && historyList_->hWnd() && !ui::GetCapture()) ui::SetCapture(historyList_->hWnd());
+}
+
 void CEdit::OnPressedOutside(CListBox* list) noexcept {
   if (list == historyList_) CloseHistoryList(kClosedByEscape);
 }

@@ -81,16 +81,18 @@ TEST_F(ListBoxFingerDrag, APressThatNeverMovedIsATap) {
   EXPECT_TRUE(list_->bIsRowSelected(1)) << "the row under the lift point";
 }
 
-TEST_F(ListBoxFingerDrag, InPressHighlightModeTheRowUnderTheFingerShowsPressedWhileHeld) {
+TEST_F(ListBoxFingerDrag, InPressHighlightModeTheRowUnderTheFingerIsSelectedAndShowsPressedWhileHeld) {
   OpenWithRows(10, true);
   list_->pressHighlightMode = 1;
   Press(40);
   EXPECT_EQ(list_->nPressedRow(), 2);
   EXPECT_TRUE(list_->bIsRowShownSelected(2));
+  EXPECT_TRUE(list_->bIsRowSelected(2)) << "the press selects the row under the finger";
   MoveTo(30);
   Lift(30);
   EXPECT_EQ(list_->nPressedRow(), -1);
   EXPECT_FALSE(list_->bIsRowShownSelected(2));
+  EXPECT_TRUE(list_->bIsRowSelected(2)) << "the drag keeps it";
 }
 
 TEST_F(ListBoxFingerDrag, ADragPastTheEndsStopsAtThem) {

@@ -186,6 +186,41 @@ TEST_F(EditHistory, AClickOnAnEntryTakesIt) {
   EXPECT_EQ(chosen_.chosen, 1);
 }
 
+// A tap on the text while the list is open is the text's: the caret moves
+// and the list stays; a tap beside the field closes the list and is lost.
+TEST_F(EditHistory, ATapOnTheTextKeepsTheListOpenAndMovesTheCaret) {
+  Remember(u"Paris\nparma");
+  fixture::EditPartSpec spec;
+  spec.hScroll = 2;  // no scroll bar under the text
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"PA");
+  edit->pGetControlInterface()->SetSelection(2, 2, false);
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  // Lifted once the press was handled, as a hand does.
+  const ui::Point text = OnScreen(edit, 1, Client(edit).Height() / 2);
+  ui::InjectPointer(ui::PointerAction::kDown, text);
+  ui::RunUntilIdle();
+  ui::InjectPointer(ui::PointerAction::kUp, text);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(edit->bHistoryListOpen());
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0) << "the caret went to the tap";
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(Text(edit), u"PA");
+  EXPECT_EQ(chosen_.chosen, 0);
+  EXPECT_EQ(ui::GetCapture(), edit->pHistoryList()->hWnd()) << "the list holds the stylus again";
+  ui::Rect window{};
+  ui::ClientRect(window_->hWnd(), &window);
+  ui::Point beside{window.right - 3, window.bottom - 3};
+  ui::ClientToScreen(window_->hWnd(), &beside);
+  ui::Tap(beside);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(edit->bHistoryListOpen()) << "beside the field";
+  EXPECT_EQ(chosen_.chosen, 0);
+}
+
 TEST_F(EditHistory, ALongListIsCutToTwoHundredPixels) {
   std::u16string history;
   for (int i = 0; i < 40; ++i) history += (i ? u"\nCity " : u"City ") + std::u16string(1, char16_t(u'A' + i % 26));

@@ -105,6 +105,21 @@ TEST_F(ComboTest, ATapOpensTheListAndATapOnARowChoosesIt) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
 }
 
+// Opening the list lets the combo set the pointer's shape over itself.
+TEST_F(ComboTest, OpeningTheListAsksTheComboForItsCursor) {
+  Open(false, {});
+  combo_->pListPart()->nAddRowsFromText(u"Paris\r\nLyon\r\n", -1);
+  ui::MessageSpy spy;
+  spy.Watch(combo_->hWnd());
+  ui::Tap(Screen(combo_->hWnd(), 20, 10));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  size_t asks = 0;
+  for (const ui::MessageSpy::Entry& entry : spy.Entries())
+    asks += entry.message == ui::WM_SETCURSOR && entry.wParam == uint32_t(combo_->hWnd()) && entry.lParam == 1;
+  EXPECT_EQ(asks, 1u);
+}
+
 // A tap beside the open list closes it; a tap on its scroll bar scrolls it
 // and keeps it open.
 TEST_F(ComboTest, ATapOutsideTheOpenListClosesItAndATapOnItsScrollBarKeepsItOpen) {
