@@ -48,7 +48,8 @@ SCaret CaretOf(CEdit* edit) {
 void CTable::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                             int32_t* handled) noexcept {
   const bool filtered = message == ui::WM_KEYDOWN || message == ui::WM_CHAR || message == ui::WM_KILLFOCUS ||
-                        message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
+                        message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN ||
+                        message == ui::WM_LBUTTONDBLCLK || message == ui::WM_MOUSEMOVE;
   const int32_t column = filtered ? nColumnOfEditor(child->hWnd()) : -1;
   if (column < 0) return;
   CTableHold hold(this);
@@ -76,9 +77,25 @@ void CTable::FilterEditorMessage(int32_t column, uint32_t message, uint32_t wPar
     case ui::WM_RBUTTONDOWN:
       *result = nClickInEditor(column, handled);
       return;
+    case ui::WM_LBUTTONDBLCLK:
+      return ReplayDoubleClick(child, lParam, result, handled);
+    case ui::WM_MOUSEMOVE:
+      headerMouseState = 0;
+      return;
     default:
       return;
   }
+}
+
+// A double click in an editor is the table's, at the same point.
+void CTable::ReplayDoubleClick(ui::Hwnd editor, int32_t at, int32_t* result, int32_t* handled) noexcept {
+  if (!bHasFocus()) return;
+  ui::Point point{ui::LowWord(at), ui::HighWord(at)};
+  ui::MapPoints(editor, hWnd(), &point, 1);
+  OnDoubleClickAt(point.x, point.y);
+  if (bHasLiveWindow()) return;
+  *result = 0;
+  *handled = 1;
 }
 
 void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* result, int32_t* handled) noexcept {

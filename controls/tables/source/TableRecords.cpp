@@ -237,7 +237,10 @@ bool CTable::WriteCurrentRow(uint32_t) noexcept {
   // list's and may be read again.
   const std::u16string cells = *text;
   const bool isNew = (fillMode == kFillMemory && record->position == listsource::kNoPosition) || bIsRowBeingAdded(row);
-  if (isNew ? AddRecordForRow(source, row, cells) : ModifyRecordForRow(source, row, cells)) {
+  const bool written = isNew ? AddRecordForRow(source, row, cells) : ModifyRecordForRow(source, row, cells);
+  // The totals of a browsing table are the file's: they follow the write.
+  MarkCalculationsStale();
+  if (written) {
     rowModified = 0;
     return true;
   }

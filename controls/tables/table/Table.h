@@ -858,6 +858,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void FilterEditorMessage(int32_t column, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                            int32_t* handled) noexcept;
   void OnEditorKeyDown(int32_t column, uint32_t key, int32_t lParam, int32_t* result, int32_t* handled) noexcept;
+  void ReplayDoubleClick(platform::ui::Hwnd editor, int32_t at, int32_t* result, int32_t* handled) noexcept;
   // In horizontal display the rows run across: Tab and Left/Right move
   // between rows, Up/Down between cells.
   void OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t lParam, int32_t* result,

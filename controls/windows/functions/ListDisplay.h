@@ -8,10 +8,9 @@
 class CFunctionCall;
 class CListBox;
 
-// 10207 with the name of the element called when 20 displays of the list
-// already run.
-void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option,
-                    const char16_t* element) noexcept;
+// 10207 with the name of the running element when 20 displays of the
+// list already run.
+void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept;
 // The row of the language row number (the list's own row errors) becomes
 // the first one shown.
 void ShowRowAtTop(const CFunctionCall& call, CListBox& list, int32_t row) noexcept;

@@ -65,10 +65,10 @@ void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16st
 
 }  // namespace
 
-void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option,
-                    const char16_t* element) noexcept {
+void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
   int32_t& depth = displayNesting[&list];
-  if (depth >= kDisplayNestingLimit) return RaiseControlsError(call.pError(), kErrDisplayNesting, element);
+  if (depth >= kDisplayNestingLimit)
+    return RaiseControlsError(call.pError(), kErrDisplayNesting, GetLanguageElementName(call.nElement()).c_str());
   list.nAddReference();
   ++depth;
   DisplayByOption(call, list, option);
@@ -103,7 +103,7 @@ void ListDisplay(void* record, CComponentBase* library, void** arguments) {
   std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
   static constexpr std::u16string_view kMarker = u"SansMajCb";
   for (size_t at; (at = option.find(kMarker)) != std::u16string::npos;) option.erase(at, kMarker.size());
-  DisplayGuarded(call, *list, option.empty() ? u"I" : option, u"ListeAffiche");
+  DisplayGuarded(call, *list, option.empty() ? u"I" : option);
 }
 
 void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char16_t kDisplayElement[] = u"TableAffiche";
-
 // The option "T" (either case) stands for "*".
 void TableDisplay(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -28,7 +26,7 @@ void TableDisplay(void* record, CComponentBase* library, void** arguments) {
   if (!table) return;
   std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
   if (option == u"T" || option == u"t") option = u"*";
-  DisplayGuarded(call, *table, option, kDisplayElement);
+  DisplayGuarded(call, *table, option);
 }
 
 void TableShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
@@ -132,7 +130,7 @@ constexpr ControlsSyntaxRow kBrowseMode[] = {{nTableBrowseMode, kModeKeyword}, {
 
 constexpr ControlsFunctionRow kRows[] = {
     {22, u"TableAfficheLigne", u"TableRereadCurrentRow", kReread},
-    {27, kDisplayElement, u"TableDisplay", kDisplay},
+    {27, u"TableAffiche", u"TableDisplay", kDisplay},
     {153, u"TableModeParcours", u"nTableBrowseMode", kBrowseMode},
 };
 

@@ -18,6 +18,7 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -680,6 +681,38 @@ TEST_F(TableEditing, ADoubleTapOnARowRunsTheTablesAction) {
   ui::RunUntilIdle();
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "B18"), 1) << "no action, nothing runs";
   Button()->pEventObserver = nullptr;
+}
+
+// A double tap on the editor of the cell in edit is the table's: the
+// table's action runs.
+TEST_F(TableEditing, ADoubleTapOnTheEditorOfARowRunsTheTablesAction) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  std::vector<std::string> trace;
+  SEventTrace onButton(&trace, "B");
+  Button()->pEventObserver = &onButton;
+  table->pszBaseText6 = u"BTN_OK";
+  ui::Tap(CellCentre(table, 1, 0));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+  ui::Tap(CellCentre(table, 1, 0));
+  ui::Tap(CellCentre(table, 1, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "B18"), 1);
+  Button()->pEventObserver = nullptr;
+  table->pszBaseText6.clear();
+}
+
+// The mouse moved from a hot title onto an editor leaves the header idle.
+TEST_F(TableEditing, TheMouseOverAnEditorLeavesTheHeaderIdle) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 1, 0));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+  table->headerMouseState = CTable::kHeaderHotTitle;
+  ui::SendMessage(Editor(table, 0), ui::WM_MOUSEMOVE, 0, ui::MakeLParam(2, 2));
+  EXPECT_EQ(table->headerMouseState, 0);
 }
 
 TEST_F(TableEditing, InModeThreeTheTapThatStartsTheEditPlacesTheCaret) {

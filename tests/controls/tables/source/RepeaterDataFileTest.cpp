@@ -11,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
@@ -105,6 +106,41 @@ TEST_F(RepeaterDataFile, ALiveFieldLeftPutsItsChangeIntoTheRowsRecord) {
   ui::RunUntilIdle();
   ASSERT_EQ(repeater->nCaretRow(), 2);
   EXPECT_EQ(Record(2), u"Renamed\t20");
+}
+
+// The current-record event runs at the start of every display that selects
+// the row of the file's current record; here its code displays again. The
+// twentieth display nested in the others is refused with the name of the
+// running element, and the repeater stays usable.
+struct SDisplayAgain final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != 14 || calls >= 30) return;
+    ++calls;
+    functioncalls::Caller caller;
+    caller.Call(functioncalls::RowOf(RepeaterFunctionRows(), 277), 1, {u"REP1", u"psztaCourantEnreg"});
+    if (caller.nErrorCode() != 0) errors.push_back({caller.nErrorCode(), caller.Message()});
+  }
+  int calls = 0;
+  std::vector<std::pair<uint32_t, std::u16string>> errors;
+};
+
+TEST_F(RepeaterDataFile, DisplaysNestedTwentyDeepAreRefusedWithTheRunningElementsName) {
+  SDisplayAgain again;
+  repeater->pEventObserver = &again;
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(RepeaterFunctionRows(), 277), 1, {u"REP1", u"psztaCourantEnreg"});
+  ui::RunUntilIdle();
+  repeater->pEventObserver = nullptr;
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(again.calls, 20) << "the displays the event ran";
+  ASSERT_EQ(again.errors.size(), 1u);
+  EXPECT_EQ(again.errors.front().first, 10207u);
+  const std::u16string& message = again.errors.front().second;
+  EXPECT_NE(message.find(u"RepeteurAffiche"), std::u16string::npos) << std::string(message.begin(), message.end());
+  caller.Call(functioncalls::RowOf(RepeaterFunctionRows(), 277), 1, {u"REP1", u"I"});
+  ui::RunUntilIdle();
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(repeater->nGetRowCount(), 3) << "the repeater is still usable";
 }
 
 // The focus moved to a field of the window outside the repeater, by a

@@ -1397,6 +1397,46 @@ TEST_P(TableDataFile, ABrowsingTableTotalsEveryRecordOfItsFile) {
   dlclose(machine);
 }
 
+// A total shown while a row is in edit is computed again once the row is
+// written to its record: a browsing table totals the file's records.
+TEST_P(TableDataFile, TheTotalsFollowARowWrittenToItsRecord) {
+  CTable* table = Open();
+  void* machine = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(BindConversionFromVm(machine, 2, 1));
+  ASSERT_TRUE(BindCalcFromVm(machine, 2, 1));
+  ASSERT_NE(table, nullptr);
+  const auto sum = [table] {
+    CTypedValue value;
+    table->GetCellValue(1, CTable::kSumRow, &value);
+    return CTable::TotalValueText(value);
+  };
+  table->pGetColumn(1)->calculationBits = 7;
+  table->Recalculate(-1);
+  ASSERT_EQ(sum(), u"150");
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 1);
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"25");
+  // The cell is left within the row: the totals are refreshed while the
+  // record still holds 20.
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nCaretRow(), 1);
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(Record(2), u"Note 2\t25");
+  EXPECT_EQ(sum(), u"155");
+  BindCalcFromVm(nullptr, 2, 1);
+  dlclose(machine);
+}
+
 // A browsing table painted while the language walks its records shows each
 // row's own record, as it does outside the walk.
 TEST_P(TableDataFile, ATablePaintedDuringAWalkShowsItsOwnRows) {
