@@ -114,11 +114,11 @@ bool CSqlQueryCommand::bWriteSourceList(std::u16string& text) {
 }
 
 bool CSqlQueryCommand::bWriteUnjoinedSources(std::u16string& text) {
-  uint64_t covered = 0;
-  for (const CSqlJoin* root : JoinTrees) covered |= root->nSourceSet();
   bool bFirst = true;
   for (size_t i = 0; i < Sources.size(); ++i) {
-    if (i < 64 && (covered >> i & 1)) continue;
+    const auto index = static_cast<int32_t>(i);
+    auto joined = [index](const CSqlJoin* root) { return root->bUsesSource(index); };
+    if (std::any_of(JoinTrees.begin(), JoinTrees.end(), joined)) continue;
     if (!bFirst) text += u", ";
     bFirst = false;
     bWriteSource(Sources[i], text);

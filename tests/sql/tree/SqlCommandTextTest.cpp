@@ -119,6 +119,19 @@ TEST_F(SqlCommandText, WrittenTextParsesAgainIntoTheSameText) {
   }
 }
 
+TEST_F(SqlCommandText, EachSourceOfAWideFromIsWrittenOnce) {
+  // Sixty-four sources before the join put its own at index 64 and up.
+  std::u16string text = u"SELECT A FROM ";
+  std::string unjoined;
+  for (int i = 0; i < 64; ++i) {
+    const std::string alias = "v" + std::to_string(i);
+    text += u"V " + std::u16string(alias.begin(), alias.end()) + u", ";
+    unjoined += ", V " + alias + " ";
+  }
+  text += u"T INNER JOIN U ON A = C";
+  EXPECT_EQ(Bars(Written(text.c_str(), true)), "SELECT A |FROM T  INNER JOIN U ON ( A = C ) " + unjoined);
+}
+
 TEST_F(SqlCommandText, JoinConditionsMergedIntoTheWhereAreWrittenOnceInTheirJoin) {
   // In mode 0 the checked WHERE condition also holds the join's condition;
   // the text keeps the join tree with it and the condition as written.
