@@ -51,6 +51,7 @@ bool CBitSet::bEqual(const CBitSet& other) const noexcept {
 }
 
 void CBitSet::SetBit(uint32_t bit) {
+  if (bit == UINT32_MAX) throw std::bad_alloc();  // the set would need 2^32 bits
   Reserve(bit + 1);
   pWords()[bit / 32] |= 1u << (bit % 32);
 }

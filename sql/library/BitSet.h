@@ -28,6 +28,7 @@ class CBitSet {
 
   CBitSet& Assign(const CBitSet& other);
   bool bEqual(const CBitSet& other) const noexcept;
+  // Member 0xFFFFFFFF is refused with std::bad_alloc: no bit count holds it.
   void SetBit(uint32_t bit);
   void SetFirst(uint32_t count);
   void ClearAll() noexcept;
@@ -60,7 +61,7 @@ class CBitSet {
   const uint32_t* pWords() const noexcept { return bIsInline() ? m_storage.words : m_storage.heap; }
 
  private:
-  static uint32_t WordsFor(uint32_t bits) noexcept { return (bits + 31) / 32; }
+  static uint32_t WordsFor(uint32_t bits) noexcept { return bits / 32 + (bits % 32 != 0); }
   uint32_t* pWords() noexcept { return bIsInline() ? m_storage.words : m_storage.heap; }
 
   union Storage {

@@ -2,6 +2,7 @@
 // set operations, equality and hashing across bit counts, iteration.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "sql/library/BitSet.h"
@@ -100,6 +101,21 @@ TEST(SqlBitSet, UnionAndIntersection) {
   EXPECT_EQ(Members(a), (std::vector<int32_t>{50, 130}));
   a = a;
   EXPECT_EQ(Members(a), (std::vector<int32_t>{50, 130}));
+}
+
+TEST(SqlBitSet, MemberPastTheLargestBitCountIsRefused) {
+  // Member 0xFFFFFFFF would need 2^32 bits, which no bit count holds; the
+  // set, inline or on the heap, is left as it was.
+  const std::vector<int32_t> inlineMembers{7}, heapMembers{7, 200};
+  for (const std::vector<int32_t>* members : {&inlineMembers, &heapMembers}) {
+    CBitSet set;
+    for (int32_t member : *members) set.SetBit(static_cast<uint32_t>(member));
+    const uint32_t bits = set.nBits();
+    EXPECT_THROW(set.SetBit(0xFFFFFFFFu), std::bad_alloc);
+    EXPECT_EQ(set.nBits(), bits);
+    EXPECT_EQ(Members(set), *members);
+    EXPECT_FALSE(set.bTest(0xFFFFFFFFu));
+  }
 }
 
 TEST(SqlBitSet, IterationEndsAtTheLastBit) {
