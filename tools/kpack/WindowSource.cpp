@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kEvent17 = 17, kEvent19 = 19, kEvent33 = 33, kClickEvent = 18, kValueReadEvent = 42,
-                   kValueWrittenEvent = 43;
+constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kEvent17 = 17, kClickEvent = 18, kEvent19 = 19,
+                   kEvent33 = 33, kValueReadEvent = 42, kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kImageKind = 8, kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
                    kRepeaterKind = 30, kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40,

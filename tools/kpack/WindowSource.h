@@ -21,7 +21,9 @@
 //             files), EVENT17 (the code of its event 17: an edit runs it
 //             when its text changes, a field group when a field inside
 //             takes the focus), EVENT19 (a table's row-entry code: its
-//             False keeps the row from being edited); an edit also MANDATORY (1: it cannot be left
+//             False keeps the row from being edited), EVENT33 (a field's
+//             selection code); a combo also POPUP (the window it opens in
+//             place of its list); an edit also MANDATORY (1: it cannot be left
 //             empty; it can by default); a button also BUTTONKIND (0 normal, 1
 //             validation, 2 without key, 3 cancel: Escape presses it, 4
 //             help: F1 presses it); a list or a table also ROWS (its first rows,
