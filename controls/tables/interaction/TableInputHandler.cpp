@@ -38,7 +38,7 @@ int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 int32_t Moved(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   auto* table = static_cast<CTable*>(object->pOwningField());
   CTableHold hold(table);
-  if (table->searchBoxShown) table->CloseSearchBox();
+  table->CloseSearchBox();
   if (!table->bHasLiveWindow()) return 0;
   return PassOn(object, ui::WM_MOVE, wParam, lParam);
 }
@@ -129,7 +129,7 @@ int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
     return 0;
   }
   // The box over a title would not follow its column.
-  if (table->searchBoxShown) table->CloseSearchBox();
+  table->CloseSearchBox();
   if (table->bHasLiveWindow()) table->OnHorizontalScroll(code, position);
   return 0;
 }
