@@ -40,8 +40,7 @@ constexpr int32_t kDateItemType = 34;
 
 // The item types whose values compare as characters.
 bool bIsCharacterItemType(int32_t type) noexcept {
-  return type == 2 || type == 11 || (type >= 14 && type <= 16) || type == 29 || type == kDateItemType || type == 39 ||
-         type == 40;
+  return bIsTextItemType(type) || type == 11 || type == 14 || type == kDateItemType;
 }
 
 // A boolean-valued expression that is not a column.

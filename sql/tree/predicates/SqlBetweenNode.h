@@ -19,7 +19,7 @@ class CSqlBetweenNode : public CSqlQueryNode {
   // The tested expression, the low bound, the high bound.
   CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
   bool IsConstant() override { return false; }
-  // The same operands and the same NOT: x IN (...) is not x NOT IN (...).
+  // The same operands and the same NOT: x BETWEEN a AND b is not x NOT BETWEEN a AND b.
   bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
