@@ -138,11 +138,9 @@ class CCall {
   CCall& operator=(const CCall&) = delete;
 
   const SArguments& Arguments() const noexcept { return m_arguments; }
-  // The number of the overload's fixed arguments; an open list's further
-  // arguments come after them.
-  uint32_t nFixedCount() const noexcept { return m_fixedCount; }
-  // The values of the further arguments, in their order; false when one
-  // cannot be read (its error in the component's error object).
+  // The values of the arguments after the overload's fixed ones, in their
+  // order; false when one cannot be read (its error in the component's
+  // error object).
   bool bFurtherValues(std::vector<CTypedValue>* values) const {
     IExecContext* context = m_call ? m_call->pContext : nullptr;
     if (!context) return false;

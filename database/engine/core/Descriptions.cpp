@@ -144,7 +144,7 @@ CFileDescription* CEngineCore::pLoadDescriptionFile(const std::u16string& name, 
       AssignConnection(name, local);
     } catch (...) {
       local->Release();
-      if (description) description->Release();
+      description->Release();
       throw;
     }
     local->Release();
