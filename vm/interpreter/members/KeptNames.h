@@ -42,13 +42,15 @@ inline bool bSameUnits(const char16_t* a, const char16_t* b, size_t n) noexcept 
   return i == n || a[i] == b[i];
 }
 
+// Whether a name operand lies where a text of the code may start.
+inline bool bAlignedName(const char16_t* pszOperand) noexcept {
+  return uintptr_t(pszOperand) % alignof(char16_t) == 0;
+}
+
 // Whether a name operand of the block's code, not yet checked to be a text
 // of the code (but aligned: bAlignedName), equals the kept name of nUnits
 // units: the kept name and its zero must lie inside the code's texts there,
 // which proves the operand a text of the code.
-inline bool bAlignedName(const char16_t* pszOperand) noexcept {
-  return uintptr_t(pszOperand) % alignof(char16_t) == 0;
-}
 [[gnu::always_inline]] inline bool bKeptNameAtOperand(const SCodeBlock& block, const char16_t* pszOperand,
                                                      const KeptName& kept, uint32_t nUnits) noexcept {
   const uint8_t* pEnd = codetexts::pRangeEnd(block, uintptr_t(pszOperand));

@@ -13,9 +13,7 @@ constexpr int32_t kHoldsInstance = 3;  // object state of a variable holding a u
 
 }  // namespace
 
-bool CFrameAssociations::bAssociate(CVariable& caller, IInstanceHolder* pHolder, CXError* pError,
-                                    bool* pbMade) noexcept {
-  if (pbMade) *pbMade = false;
+bool CFrameAssociations::bAssociate(CVariable& caller, IInstanceHolder* pHolder, CXError* pError) noexcept {
   void* pObject = nullptr;
   if (caller.nGetObjectState(&pObject, nullptr) != kHoldsInstance) return true;
   auto* pInstance = static_cast<CInstance*>(pObject);
@@ -35,7 +33,6 @@ bool CFrameAssociations::bAssociate(CVariable& caller, IInstanceHolder* pHolder,
   // instance into the caller's variable.
   pInstance->AddStorageRef();
   m_nIdentifier = pInstance->nAssociation();
-  if (pbMade) *pbMade = true;
   return true;
 }
 

@@ -19,10 +19,9 @@ class CFrameAssociations {
 
   // Associates the class instance the caller's variable holds (nothing to do
   // when it holds none) with the holder. When this made the association, the
-  // instance is kept (one storage count) so that Undo can clear it; *pbMade
-  // says so. False with the error set when the instance is associated
+  // instance is kept (one storage count) so that Undo can clear it. False with the error set when the instance is associated
   // elsewhere or the holder gives no identifier.
-  bool bAssociate(CVariable& caller, IInstanceHolder* pHolder, CXError* pError, bool* pbMade = nullptr) noexcept;
+  bool bAssociate(CVariable& caller, IInstanceHolder* pHolder, CXError* pError) noexcept;
   // Clears the associations made (unless another holder has made its own
   // since) and lets the instances go.
   void Undo() noexcept;

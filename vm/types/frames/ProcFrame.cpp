@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t kVariantStorage = 32;
 constexpr uint32_t kLocalArgumentGiven = 0x8;
-constexpr uint32_t kLocalAssociated = 0x2;  // local flag: an association to undo at release
 
 // The caller's variable an argument refers to, null for a plain value. A
 // reference slot (138) always holds a variable of the plain family; a
@@ -304,7 +303,7 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
       switch (nCheckReferenceBinding(descriptor.type, *pCaller, pContext, pError)) {
         case 0:
           if (bHasAttribute(descriptor.pAttributes, kAttrAssociation) &&
-              !bAssociate(j, pCaller, pHolder, pError))
+              !m_associations.bAssociate(*pCaller, pHolder, pError))
             return false;
           pLocal = pCaller;
           break;
@@ -343,18 +342,6 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
   m_ppLocals[j] = pLocal;
   if (m_pObserver) m_pObserver->LocalBound(m_ppszLookupNames[j], pLocal);
   return true;
-}
-
-bool CProcFrame::bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHolder, CXError* pError) noexcept {
-  bool bMade = false;
-  if (!m_associations.bAssociate(*pCaller, pHolder, pError, &bMade)) return false;
-  if (bMade) m_pnLocalFlags[j] |= kLocalAssociated;
-  return true;
-}
-
-void CProcFrame::UndoAssociations() noexcept {
-  m_associations.Undo();
-  for (uint32_t j = 0; j < m_nLocals; ++j) m_pnLocalFlags[j] &= ~kLocalAssociated;
 }
 
 bool CProcFrame::bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
@@ -404,7 +391,7 @@ void CProcFrame::Release(CFrameAllocator& allocator) noexcept {
   while (!m_scopes.empty()) CloseScope();
   SetObserver(nullptr);
   if (m_nState == 0) return;
-  UndoAssociations();
+  m_associations.Undo();
   for (uint32_t i = 0; i < m_nBlocksTaken; ++i) {
     auto* pVariable = reinterpret_cast<CVariable*>(m_pVariableBlocks + kFrameVariableBlock * i);
     pVariable->FreeVariableStorage();

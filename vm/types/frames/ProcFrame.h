@@ -150,10 +150,6 @@ class CProcFrame {
                                CExecContext* pContext, CXError* pError) noexcept;
   CVariable* pNewValueCopy(const SParameterDescriptor& descriptor, bool bByValue, const CStackEntry& argument,
                            CExecContext* pContext, CXError* pError) noexcept;
-  // Associates the instance the caller's variable holds with the holder;
-  // when this binding made it, local j's flag says so until release.
-  bool bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHolder, CXError* pError) noexcept;
-  void UndoAssociations() noexcept;
   bool bCopyBinding(const SParameterDescriptor& descriptor, bool bByValue, CVariable* pCaller,
                     CStackEntry* pArgument, CExecContext* pContext, CXError* pError, CVariable** ppLocal) noexcept;
   // Lays the tables out over a block of the size for n locals, s bytes and
