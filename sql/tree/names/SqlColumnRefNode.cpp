@@ -86,6 +86,14 @@ int32_t CSqlColumnRefNode::GetValueType() {
   return valueType ? valueType : 50;
 }
 
+void CSqlColumnRefNode::ComputePrecision() {
+  constexpr int32_t kItemLongDecimal = 41;
+  if (GetItemType() == kItemLongDecimal)
+    m_name->GetPrecision(pContext(), m_precision, m_scale);
+  else
+    CSqlQueryNode::ComputePrecision();
+}
+
 CSqlQueryNode* CSqlColumnRefNode::pReplaceByAlias(bool bAllowExpr) {
   auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
   const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;

@@ -38,6 +38,9 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   int32_t GetItemType() override;
   // The value type that holds values of its item type; 50 when there is none.
   int32_t GetValueType() override;
+  // A long decimal takes the precision and scale of its bound column's
+  // description; other item types their defaults.
+  void ComputePrecision() override;
   // A column of old's source takes what the item of old it names holds:
   // its column name, or (as the answer) its expression; any other column
   // is bound to command's column list.

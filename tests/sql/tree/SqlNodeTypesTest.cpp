@@ -1,9 +1,15 @@
 // Result types of the base operators: item types from the operands' item
 // and value types through the machine's result-type tables, the untyped
-// results of parameters, and the precision of long decimals.
+// results of parameters, and the precision of long decimals and of
+// numeric columns.
 #include <gtest/gtest.h>
 
 #include "common/values/TypeCodes.h"
+#include "sql/parser/SqlStatement.h"
+#include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlDescNameResolver.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
@@ -145,3 +151,37 @@ TEST_F(SqlNodeTypes, PrecisionOfLiterals) {
 }
 
 }  // namespace
+
+// A numeric column keeps the precision and scale of its description, and
+// the long-decimal expressions over it take theirs from it.
+class NumericTable : public sql::ISqlTableDescriptions {
+ public:
+  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
+    return sql::bSameSqlName(name, m_table.Name) ? &m_table : nullptr;
+  }
+
+ private:
+  sql::SqlTableDescription m_table{u"W", {{u"N", {41, 16, 12, 3, 0, 1}}}};
+};
+
+TEST_F(SqlNodeTypes, ANumericColumnTakesItsDescribedPrecision) {
+  NumericTable tables;
+  sql::CSqlStatus status;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  sql::SqlStatementOptions options;
+  options.nMode = 2;
+  CSqlStatement tested(u"SELECT N FROM W WHERE N IN (1, 2)", false, &status, options);
+  ASSERT_EQ(tested.nRunChecked(resolver), 1);
+  auto* filtered = dynamic_cast<sql::CSqlFilteredCommand*>(tested.pCommand());
+  ASSERT_TRUE(filtered && filtered->pWhere() && filtered->pWhere()->pLeft());
+  EXPECT_EQ(filtered->pWhere()->pLeft()->nPrecision(), 12) << "the tested column";
+  EXPECT_EQ(filtered->pWhere()->pLeft()->nScale(), 3);
+
+  CSqlStatement derived(u"SELECT X FROM (SELECT N + N AS X FROM W) S", false, &status, options);
+  ASSERT_EQ(derived.nRunChecked(resolver), 1);
+  auto* outer = dynamic_cast<sql::CSqlQueryCommand*>(derived.pCommand());
+  ASSERT_TRUE(outer && outer->Columns.size() == 1);
+  EXPECT_EQ(outer->Columns[0].Description.nItemType, 41);
+  EXPECT_EQ(outer->Columns[0].Description.nPrecision, 12) << "the derived column N + N";
+  EXPECT_EQ(outer->Columns[0].Description.nScale, 3);
+}
