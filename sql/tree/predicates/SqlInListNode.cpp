@@ -1,6 +1,7 @@
 #include "sql/tree/predicates/SqlInListNode.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "sql/library/SqlInternalError.h"
@@ -170,9 +171,11 @@ CSqlQueryNode* CSqlInListNode::Duplicate(CSqlCopyMap& map) const {
 }
 
 void CSqlInListNode::ExpandListParameter(const CSqlParameterSet& parameters) {
-  CSqlQueryNode* parameter = m_values.front();
+  // The list gives up the parameter's reference whatever the expansion meets.
+  const auto release = [](CSqlQueryNode* node) { node->Release(); };
+  const std::unique_ptr<CSqlQueryNode, decltype(release)> parameter(m_values.front(), release);
   m_values.clear();
-  const CTypedValue* value = static_cast<CSqlParamNode*>(parameter)->pFindValue(parameters);
+  const CTypedValue* value = static_cast<CSqlParamNode*>(parameter.get())->pFindValue(parameters);
   std::u16string text;
   bool bWide = false;
   if (value && !value->bIsNull() && !value->bIsEmpty() && bListText(*value, text, bWide)) {
@@ -188,7 +191,6 @@ void CSqlInListNode::ExpandListParameter(const CSqlParameterSet& parameters) {
       AddValue(new CSqlLiteralNode(itemValue));
     }
   }
-  parameter->Release();
 }
 
 CSqlQueryNode* CSqlInListNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status,
