@@ -94,6 +94,20 @@ void CSqlColumnRefNode::ComputePrecision() {
     CSqlQueryNode::ComputePrecision();
 }
 
+int32_t CSqlColumnRefNode::GetDisplaySize(bool withSign) {
+  const int32_t size = m_name->nGetDisplaySize(pContext());
+  return size > 0 ? size : CSqlQueryNode::GetDisplaySize(withSign);
+}
+
+bool CSqlColumnRefNode::IsUntyped() {
+  if (m_name->bQualified()) return false;
+  auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
+  const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;
+  if (index < 0) return false;
+  CSqlQueryNode* expression = query->SelectItems[static_cast<size_t>(index)].pNode;
+  return expression && expression != this && expression->IsUntyped();
+}
+
 CSqlQueryNode* CSqlColumnRefNode::pReplaceByAlias(bool bAllowExpr) {
   auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
   const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;

@@ -41,6 +41,12 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   // A long decimal takes the precision and scale of its bound column's
   // description; other item types their defaults.
   void ComputePrecision() override;
+  // The bound column's described size; the item type's size when the
+  // description gives none.
+  int32_t GetDisplaySize(bool withSign) override;
+  // An unqualified name of a select item holding an expression answers as
+  // that expression; a column is typed.
+  bool IsUntyped() override;
   // A column of old's source takes what the item of old it names holds:
   // its column name, or (as the answer) its expression; any other column
   // is bound to command's column list.

@@ -161,7 +161,7 @@ class NumericTable : public sql::ISqlTableDescriptions {
   }
 
  private:
-  sql::SqlTableDescription m_table{u"W", {{u"N", {41, 16, 12, 3, 0, 1}}}};
+  sql::SqlTableDescription m_table{u"W", {{u"N", {41, 16, 12, 3, 0, 1}}, {u"T", {2, 37, 0, 0, 0, 1}}}};
 };
 
 TEST_F(SqlNodeTypes, ANumericColumnTakesItsDescribedPrecision) {
@@ -184,4 +184,32 @@ TEST_F(SqlNodeTypes, ANumericColumnTakesItsDescribedPrecision) {
   EXPECT_EQ(outer->Columns[0].Description.nItemType, 41);
   EXPECT_EQ(outer->Columns[0].Description.nPrecision, 12) << "the derived column N + N";
   EXPECT_EQ(outer->Columns[0].Description.nScale, 3);
+}
+
+// A column shows in its described size; a name of a select item holding a
+// parameter is as untyped as the parameter.
+TEST_F(SqlNodeTypes, AColumnTakesItsDescribedSizeAndAnAliasOfAParameterIsUntyped) {
+  NumericTable tables;
+  sql::CSqlStatus status;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  sql::SqlStatementOptions options;
+  options.nMode = 2;
+  struct Case {
+    const char16_t* text;
+    int32_t size;
+    bool untyped;
+  };
+  for (const Case& c : {Case{u"SELECT T FROM W WHERE T = 'a'", 37, false},
+                        Case{u"SELECT ? AS P FROM W WHERE P = 1", 0, true},
+                        Case{u"SELECT N AS P FROM W WHERE P = 1", 0, false}}) {
+    CSqlStatement tested(c.text, false, &status, options);
+    ASSERT_EQ(tested.nRunChecked(resolver), 1);
+    auto* filtered = dynamic_cast<sql::CSqlFilteredCommand*>(tested.pCommand());
+    ASSERT_TRUE(filtered && filtered->pWhere() && filtered->pWhere()->pLeft());
+    sql::CSqlQueryNode* column = filtered->pWhere()->pLeft();
+    if (c.size) {
+      EXPECT_EQ(column->GetDisplaySize(false), c.size);
+    }
+    EXPECT_EQ(column->IsUntyped(), c.untyped) << c.size;
+  }
 }
