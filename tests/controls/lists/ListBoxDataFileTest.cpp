@@ -194,6 +194,32 @@ TEST_P(DataFileList, ASourceNameThatNamesNoFileLeavesTheContextsErrorPending) {
   EXPECT_EQ(TextOf(box, 0), Shown(1)) << "the file's records again";
 }
 
+// A refill shows the wait cursor while it runs (the selection event of the
+// first row runs inside it) and puts the cursor back after, also when the
+// source names no file.
+TEST_P(DataFileList, ARefillShowsTheWaitCursorWhileItRunsAndNotAfter) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  // The selection event records whether the application shows itself busy.
+  struct CBusyAtSelection final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override {
+      if (event == 33) busy.push_back(pTheApplication()->bIsBusy());
+    }
+    std::vector<bool> busy;
+  } seen;
+  box->pEventObserver = &seen;
+  for (const char* file : {"NoSuchFile", "Note"}) {
+    SCOPED_TRACE(file);
+    CTypedValue name;
+    name.SetString(Utf8ToUtf16(file).c_str());
+    box->SetProperty48(&name);
+    EXPECT_FALSE(pTheApplication()->bIsBusy());
+  }
+  box->pEventObserver = nullptr;
+  TakePendingCode();
+  EXPECT_EQ(seen.busy, std::vector<bool>{true}) << "one selection event, inside the refill of Note";
+}
+
 TEST_P(DataFileList, AListShowsTheTextItemItDisplaysAndItsRecordsReadTheSameValues) {
   CListBox* box = Load(CListBox::kFillBrowse, u"Title");
   ASSERT_NE(box, nullptr);
