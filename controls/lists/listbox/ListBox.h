@@ -725,7 +725,8 @@ class CListBox : public CCompanionField,
   // The most values whose texts are kept; one more empties the cache.
   static constexpr size_t kDisplayValueCacheLimit = 256;
   virtual void SelectAll() noexcept;
-  // Adds every row from one row to another to the selection.
+  // Adds every row from one row to another to the selection; a press of
+  // the stylus may end the walk through a browsing list's unread rows.
   void SelectRange(int32_t from, int32_t to) noexcept;
   // Deletes every selected row. With reselect, a list left with rows
   // selects the row now at the place of the first row that was selected
@@ -1092,6 +1093,7 @@ class CListBox : public CCompanionField,
   // above 500), and a range selected with the wait cursor in that case.
   bool bConfirmLargeSelection(int32_t rows) noexcept;
   void SelectRangeWaiting(int32_t anchor, int32_t target, int32_t counted) noexcept;
+  bool bReadRangeRow(int32_t row, bool mayStop) noexcept;
   static int32_t nRowsBetween(int32_t a, int32_t b) noexcept { return (a > b ? a - b : b - a) + 1; }
   void ShowCutCurrentRow() noexcept;
   // The comparison options of the sort order for search flags.

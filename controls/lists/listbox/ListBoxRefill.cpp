@@ -6,6 +6,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/windows/modal/Waits.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -26,7 +27,10 @@ int32_t CListBox::nBoundOperation(uint32_t flags, IListSource* source, int32_t* 
   const bool keepPlace = used && !linkedFile.empty() && bKeepsFilePlace();
   const int32_t saved = keepPlace ? used->nSavePosition(linkedFile.c_str(), u"") : listsource::kNoPosition;
   nAddReference();
+  // The wait cursor shows while the rows are read again.
+  SetHourglass(true);
   const bool ok = bRefill(flags, used, filled);
+  SetHourglass(false);
   nReleaseReference();
   if (saved != listsource::kNoPosition) {
     used->bRestorePosition(saved, listsource::kRestoreAfterFilter);

@@ -7,7 +7,9 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 
 namespace ui = platform::ui;
 
@@ -216,9 +218,21 @@ void CListBox::SelectRange(int32_t from, int32_t to) noexcept {
   if (from < 0 || to < 0 || from >= count || to >= count) return;
   const int32_t step = to >= from ? 1 : -1;
   for (int32_t row = from;; row += step) {
+    if (!bReadRangeRow(row, row != to)) return;
     bSelectRow(row, true);
     if (row == to) break;
   }
+}
+
+// A browsing list reads a row of a range that it does not hold. Reading
+// many rows takes time: a press of the stylus waiting meanwhile ends the
+// walk before the row (`mayStop`), and the rows selected so far stay.
+bool CListBox::bReadRangeRow(int32_t row, bool mayStop) noexcept {
+  if (!bPinsRow(row) || content_.pGetRow(nContentRow(row))) return true;
+  ui::Message waiting{};
+  if (mayStop && ui::PeekMessage(&waiting, 0, ui::WM_LBUTTONDOWN, ui::WM_LBUTTONDOWN, ui::PM_NOREMOVE)) return false;
+  content_.bGoToRowAndRestore(nContentRow(row));
+  return true;
 }
 
 int32_t CListBox::nGetSelectedRowInOrder(int32_t n) noexcept {

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/component/DatabaseContextFace.h"
@@ -26,6 +27,7 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -82,6 +84,7 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
     part.extraFirstRow = *extraCaption ? 1 : 0;
     part.extraCaption = extraCaption;
     part.extraValue = u"0";
+    part.multipleSelection = multipleSelection_;
     part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
     part.fillMode = fillMode;
     part.file = u"Note";
@@ -154,6 +157,8 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
   enginefile::EngineDataFile file_;
   IDatabaseContextFace* context_ = nullptr;
   CTestWindow* window_ = nullptr;
+  // Set before Load: the list takes a multiple selection.
+  int32_t multipleSelection_ = 0;
 };
 
 TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows) {
@@ -187,6 +192,32 @@ TEST_P(DataFileList, ASourceNameThatNamesNoFileLeavesTheContextsErrorPending) {
   box->SetProperty48(&name);
   EXPECT_EQ(TakePendingCode(), 0u);
   EXPECT_EQ(TextOf(box, 0), Shown(1)) << "the file's records again";
+}
+
+// A refill shows the wait cursor while it runs (the selection event of the
+// first row runs inside it) and puts the cursor back after, also when the
+// source names no file.
+TEST_P(DataFileList, ARefillShowsTheWaitCursorWhileItRunsAndNotAfter) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  // The selection event records whether the application shows itself busy.
+  struct CBusyAtSelection final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override {
+      if (event == 33) busy.push_back(pTheApplication()->bIsBusy());
+    }
+    std::vector<bool> busy;
+  } seen;
+  box->pEventObserver = &seen;
+  for (const char* file : {"NoSuchFile", "Note"}) {
+    SCOPED_TRACE(file);
+    CTypedValue name;
+    name.SetString(Utf8ToUtf16(file).c_str());
+    box->SetProperty48(&name);
+    EXPECT_FALSE(pTheApplication()->bIsBusy());
+  }
+  box->pEventObserver = nullptr;
+  TakePendingCode();
+  EXPECT_EQ(seen.busy, std::vector<bool>{true}) << "one selection event, inside the refill of Note";
 }
 
 TEST_P(DataFileList, AListShowsTheTextItemItDisplaysAndItsRecordsReadTheSameValues) {
@@ -691,6 +722,45 @@ TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
   int32_t moved = 0;
   content.nScroll(1, &moved);
   EXPECT_EQ(moved, 0) << "no row after the last record";
+}
+
+// A Shift tap selects the range from the first selected row, reading the
+// rows the cache does not hold; a press that waits meanwhile stops the
+// walk at the first row still to be read, and the rows selected so far
+// stay selected.
+TEST_P(DataFileList, AShiftTapSelectsTheWholeRangeUnlessAPressWaitsWhileItsRowsAreRead) {
+  multipleSelection_ = 1;
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  const int32_t height = box->nGetRowHeight();
+  std::vector<int32_t> everyRow(kRecords);
+  for (int32_t row = 0; row < kRecords; ++row) everyRow[size_t(row)] = row;
+  const struct {
+    bool pressMeanwhile;
+    std::vector<int32_t> selected;
+  } cases[] = {{false, everyRow}, {true, {0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressMeanwhile);
+    box->ClearSelectionMarks();
+    ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, ui::SB_TOP, 0);
+    ui::Tap(Screen(box, 20, height / 2));
+    ui::RunUntilIdle();
+    ASSERT_EQ(box->SelectedRows(), std::vector<int32_t>{0});
+    ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, ui::SB_BOTTOM, 0);
+    ui::RunUntilIdle();
+    const int32_t last = box->nGetLastVisibleRow();
+    ASSERT_EQ(last, kRecords - 1);
+    ASSERT_EQ(box->Content().pGetRow(1), nullptr) << "the cache holds the last rows";
+    ui::InjectKey(ui::VK_SHIFT, true, 0);
+    ui::Tap(Screen(box, 20, (last - box->nFirstVisibleRow()) * height + height / 2));
+    if (c.pressMeanwhile) ui::Tap(Screen(box, 200, 50));  // beside the list
+    ui::InjectKey(ui::VK_SHIFT, false, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(box->SelectedRows(), c.selected);
+    EXPECT_EQ(box->nCaretRow(), last);
+    EXPECT_EQ(CurrentRecord(), kRecords) << "the file stands on the tapped row's record";
+  }
 }
 
 // The key's values grow with the records: its order is the records' order.
