@@ -8,6 +8,7 @@
 #include <vector>
 
 class CTypedValue;
+class CXError;
 class ISqlLibraryEngine;
 class IXmlNode;
 
@@ -217,6 +218,17 @@ class ISqlLibraryEngine {
   virtual sql::ISqlCursor* pBuildSubqueryCursor(const std::u16string&, const std::u16string&, uint32_t, void*,
                                                 sql::CSqlCommand*, uint8_t) {
     return nullptr;
+  }
+  // Whether the name is a view, its SQL text given when text is not null.
+  // Otherwise error stays clear when the name is simply no view, and holds
+  // the failure when the question failed.
+  virtual bool bGetViewText(const std::u16string& /*name*/, std::u16string* /*text*/, CXError& /*error*/) {
+    return false;
+  }
+  // The table the name stands for; false when it stands for none (error
+  // clear) or when the question failed (error set).
+  virtual bool bResolveAlias(const std::u16string& /*name*/, std::u16string& /*table*/, CXError& /*error*/) {
+    return false;
   }
 
  protected:

@@ -40,6 +40,8 @@ class ISqlQueryLists {
   virtual const SqlInsertValue* pNextValue(bool bRestart) = 0;
   // The next assignment of UPDATE's SET list.
   virtual const SqlAssignment* pNextAssignment(bool bRestart) = 0;
+  // The name of the next parameter of the command ("" for a positional one).
+  virtual const char16_t* pszNextParameterName(bool bRestart) = 0;
 
  protected:
   ~ISqlQueryLists() = default;

@@ -1,6 +1,9 @@
 #include "sql/tree/commands/SqlViewCommand.h"
 
+#include <algorithm>
+
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 
 namespace sql {
@@ -33,13 +36,27 @@ CSqlCommand* CSqlViewCommand::Clear(bool bAllLevels) {
 
 bool CSqlViewCommand::bCheck(ISqlNameResolver& resolver) {
   const CSqlConnectionInfo& connection = Connection();
-  if (resolver.nCheckingMode == kCheckingDescriptions || connection.bRunsOnServer() ||
-      connection.bNamedConnectionOnly())
+  if (resolver.nCheckingMode == kCheckingDescriptions) return true;
+  if (connection.bRunsOnServer()) {
+    CollectSelectNames();
     return true;
+  }
+  if (connection.bNamedConnectionOnly()) return true;
   static const char16_t* const kStatementNames[] = {u"CREATE VIEW", u"CREATE MATERIALIZED VIEW",
                                                     u"REFRESH MATERIALIZED VIEW"};
   const char16_t* statement = nMode >= kViewPlain && nMode <= kViewRefresh ? kStatementNames[nMode] : u"";
   return resolver.nRecord(kMsgViewRefused, PositionOf(nNamePos), statement) != 0;
+}
+
+void CSqlViewCommand::CollectSelectNames() {
+  auto* select = dynamic_cast<CSqlQueryCommand*>(m_select);
+  if (!select) return;
+  select->AddSourceTableNames(select->TableNames);
+  select->CollectConditionNames(true, select->TableNames);
+  for (const std::u16string& name : select->TableNames) {
+    auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
+    if (std::none_of(TableNames.begin(), TableNames.end(), same)) TableNames.push_back(name);
+  }
 }
 
 bool CSqlViewCommand::bWriteSQL(std::u16string& text, bool bAppend) {

@@ -43,6 +43,10 @@ class CSqlViewCommand : public CSqlCommand {
   std::u16string Uuid;
 
  private:
+  // Passed on to a server: the SELECT's own table names and those of its
+  // WHERE condition's sub-queries become the view's table names.
+  void CollectSelectNames();
+
   CSqlCommand* m_select = nullptr;
 };
 
