@@ -222,6 +222,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // The names of the command's own table sources.
   void AddSourceTableNames(std::vector<std::u16string>& names) const;
   const char16_t* pszNextParameterName(bool bRestart) override;
+  ISqlJoinViewList* pGetJoinViews() override;
 
   // ---- the lists (answered by the classes that have them) ----
   const SqlListEntry* pNextHavingItem(bool) override { return nullptr; }

@@ -8,6 +8,7 @@ namespace sql {
 
 class CSqlQueryNode;
 class ISqlExprView;
+class ISqlJoinViewList;
 struct SqlAssignment;
 struct SqlInsertValue;
 struct SqlOrderItem;
@@ -42,6 +43,8 @@ class ISqlQueryLists {
   virtual const SqlAssignment* pNextAssignment(bool bRestart) = 0;
   // The name of the next parameter of the command ("" for a positional one).
   virtual const char16_t* pszNextParameterName(bool bRestart) = 0;
+  // A new list of the views of the root joins of FROM, null without joins.
+  virtual ISqlJoinViewList* pGetJoinViews() = 0;
 
  protected:
   ~ISqlQueryLists() = default;

@@ -13,9 +13,11 @@
 #include "../tree/SqlNodeTesting.h"
 #include "EngineDouble.h"
 #include "common/errors/CXError.h"
+#include "sql/tree/commands/SqlJoinView.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlViewCommand.h"
 #include "sql/tree/names/SqlTableNameService.h"
+#include "sql/tree/views/SqlExprView.h"
 
 namespace {
 
@@ -197,6 +199,37 @@ TEST_F(SqlQueryNames, RenamedTablesAreReplacedInTheStatementText) {
   checked.pCommand<sql::CSqlQueryCommand>()->RenameTablesInText(renamed, names);
   // The sub-query's own tables are its own command's to rename.
   EXPECT_EQ(Narrow(renamed), "SELECT A FROM T2 T, U2 X, V WHERE A IN (SELECT C FROM U)");
+}
+
+TEST_F(SqlQueryNames, TheRootJoinsAreReadThroughViews) {
+  CheckedStatement checked(u"SELECT A, C FROM T INNER JOIN U ON A = C LEFT OUTER JOIN V ON E = A", true, 2);
+  ASSERT_TRUE(checked.bChecked);
+  auto* query = checked.pCommand<sql::CSqlQueryCommand>();
+  sql::ISqlJoinViewList* list = query->pGetJoinViews();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->nGetCount(), 1);
+  EXPECT_EQ(list->pGetItem(1), nullptr);
+  sql::ISqlJoinView* root = list->pGetItem(0);
+  EXPECT_EQ(root->nKind(), sql::kJoinLeft);
+  EXPECT_FALSE(root->bLeftIsSource());
+  ASSERT_TRUE(root->bRightIsSource());
+  EXPECT_EQ(Narrow(root->pRightSource(query)->Name), "V");
+  EXPECT_EQ(root->pLeftSource(query), nullptr);
+  sql::ISqlJoinView* inner = root->pLeftJoin();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->nKind(), sql::kJoinInner);
+  EXPECT_EQ(Narrow(inner->pLeftSource(query)->Name), "T");
+  EXPECT_EQ(Narrow(inner->pRightSource(query)->Name), "U");
+  EXPECT_EQ(inner->pLeftJoin(), nullptr);
+  sql::ISqlExprView* condition = inner->pCondition();
+  ASSERT_NE(condition, nullptr);
+  EXPECT_EQ(condition->nGetOperator(), sql::kOpEqual);
+  condition->Release();
+  inner->Release();
+  list->Release();
+
+  CheckedStatement plain(u"SELECT A FROM T", true, 2);
+  EXPECT_EQ(plain.pCommand<sql::CSqlQueryCommand>()->pGetJoinViews(), nullptr);
 }
 
 }  // namespace
