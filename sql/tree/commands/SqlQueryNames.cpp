@@ -30,6 +30,8 @@ void ResolveSourceAlias(SqlTableSource& source, ::ISqlLibraryEngine& engine) {
   ThrowFailure(error);
   std::u16string table;
   if (!engine.bResolveAlias(source.Name, table, error)) ThrowFailure(error);
+  // A name with no table behind it stays as written.
+  if (table.empty()) return;
   if (source.Alias.empty()) source.Alias = source.Name;
   source.Name = table;
 }

@@ -137,7 +137,8 @@ TEST_F(SqlQueryNames, TableNamesAreCollectedThroughEverySubqueryOnce) {
   EXPECT_EQ(Joined(query->TableNames), "T U V");
 }
 
-// The engine's synonyms and views; "BAD" fails the question.
+// The engine's synonyms and views; "BAD" fails the question, and the
+// other names stand for no other table.
 class NamingEngine : public sqltest::FakeEngine {
  public:
   bool bGetViewText(const std::u16string& name, std::u16string*, CXError& error) override {
@@ -146,7 +147,8 @@ class NamingEngine : public sqltest::FakeEngine {
   }
   bool bResolveAlias(const std::u16string& name, std::u16string& table, CXError&) override {
     const auto found = synonyms.find(name);
-    table = found == synonyms.end() ? name : found->second;
+    if (found == synonyms.end()) return false;  // no table behind the name
+    table = found->second;
     return true;
   }
   std::map<std::u16string, std::u16string> synonyms{{u"SYN", u"U"}, {u"SYN2", u"V"}};
