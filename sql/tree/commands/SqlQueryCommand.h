@@ -221,6 +221,12 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   void AddFromTableNames(std::vector<std::u16string>& names) const;
   // The names of the command's own table sources.
   void AddSourceTableNames(std::vector<std::u16string>& names) const;
+  // Each FROM sub-query becomes a source of the command, then the same
+  // inside each sub-query, depth first.
+  void RegisterSubquerySources();
+  // RegisterSubquerySources, then the join trees' operands that designate
+  // a FROM sub-query take its source.
+  void RegisterSourcesWithJoins();
   const char16_t* pszNextParameterName(bool bRestart) override;
   ISqlJoinViewList* pGetJoinViews() override;
 

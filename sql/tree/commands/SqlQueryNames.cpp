@@ -5,6 +5,8 @@
 
 #include "common/errors/CXError.h"
 #include "sql/library/SqlLibraryEngine.h"
+#include "sql/library/SqlModule.h"
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlTableNameService.h"
 #include "sql/tree/predicates/SqlParamNode.h"
@@ -20,7 +22,7 @@ void AddNameOnce(std::vector<std::u16string>& names, const std::u16string& name)
 
 // The engine's answer false with an error that is not "not found" is thrown.
 void ThrowFailure(const CXError& error) {
-  if (error.bIsError()) throw CXError(error);
+  if (error.bIsError()) ThrowAsSqlError(error);
 }
 
 // The table the engine gives for a source that is no view.
@@ -128,6 +130,16 @@ CSqlCommand* CSqlQueryCommand::RenameTablesInText(std::u16string& text, ISqlTabl
     text.replace(first, last - first + 1, bOwnAlias ? renamed : renamed + u' ' + source->Name);
   }
   return this;
+}
+
+void CSqlQueryCommand::RegisterSubquerySources() {
+  BuildSourceList();
+  for (CSqlQueryCommand* subquery : FromSubqueries) subquery->RegisterSubquerySources();
+}
+
+void CSqlQueryCommand::RegisterSourcesWithJoins() {
+  RegisterSubquerySources();
+  for (CSqlJoin* root : JoinTrees) root->ResolveDerivedIndexes(*this);
 }
 
 }  // namespace sql

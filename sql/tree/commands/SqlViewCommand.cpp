@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/errors/CXError.h"
+#include "sql/library/SqlLibraryEngine.h"
+#include "sql/library/SqlModule.h"
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
@@ -10,6 +13,37 @@ namespace sql {
 
 CSqlViewCommand::~CSqlViewCommand() {
   if (m_select) m_select->Release();
+  if (m_definition) m_definition->Release();
+}
+
+void CSqlViewCommand::SetDefinition(CSqlCommand* definition) noexcept {
+  if (definition) definition->AddRef();
+  if (m_definition) m_definition->Release();
+  m_definition = definition;
+}
+
+void CSqlViewCommand::Execute() {
+  if (nMode < 0 || !m_engine) return;
+  CXError error;
+  if (nMode == kViewRefresh) {
+    if (!m_engine->bRefreshView(Name, bWithData != 0, error)) ThrowAsSqlError(error);
+    return;
+  }
+  auto* definition = dynamic_cast<CSqlQueryCommand*>(m_definition);
+  if (!definition) return;
+  if (auto* select = dynamic_cast<CSqlQueryCommand*>(m_select)) select->ResolveTableAliases(*m_engine, false);
+  definition->ResolveTableAliases(*m_engine, true);
+  definition->RegisterSourcesWithJoins();
+  std::u16string text;
+  if (!definition->bWriteSQL(text, false)) {
+    error.SetError(SqlModuleInfo(), kErrSqlInternal);
+    ThrowAsSqlError(error);
+  }
+  std::vector<std::u16string> tables;
+  definition->CollectTableNames(tables);
+  if (!m_engine->bCreateView(Name, Uuid, bAlter != 0, nMode == kViewMaterialized, bWithData != 0, bCheckOption != 0,
+                             text, tables, error))
+    ThrowAsSqlError(error);
 }
 
 void CSqlViewCommand::SetSelect(CSqlCommand* select) noexcept {

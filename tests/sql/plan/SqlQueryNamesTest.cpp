@@ -17,6 +17,7 @@
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlViewCommand.h"
 #include "sql/tree/names/SqlTableNameService.h"
+#include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/views/SqlExprView.h"
 
 namespace {
@@ -232,6 +233,53 @@ TEST_F(SqlQueryNames, TheRootJoinsAreReadThroughViews) {
 
   CheckedStatement plain(u"SELECT A FROM T", true, 2);
   EXPECT_EQ(plain.pCommand<sql::CSqlQueryCommand>()->pGetJoinViews(), nullptr);
+}
+
+// Records the views it is asked to create and refresh; bFail refuses them.
+class ViewEngine : public NamingEngine {
+ public:
+  bool bCreateView(const std::u16string& name, const std::u16string&, bool bAlter, bool bMaterialized, bool,
+                   bool, const std::u16string& text, const std::vector<std::u16string>& tables,
+                   CXError& error) override {
+    created = Narrow(name) + (bAlter ? " altered" : "") + (bMaterialized ? " materialized" : "") + ": " +
+              Narrow(text) + " | " + Joined(tables);
+    if (bFail) error.nLevel = kErrorLevelError;
+    return !bFail;
+  }
+  bool bRefreshView(const std::u16string& name, bool bWithData, CXError&) override {
+    created = "refresh " + Narrow(name) + (bWithData ? "" : " without data");
+    return true;
+  }
+  std::string created;
+  bool bFail = false;
+};
+
+TEST_F(SqlQueryNames, AViewIsCreatedFromItsWorkingCopyWithTheTablesBehindItsAliases) {
+  CheckedStatement checked(u"CREATE VIEW W AS SELECT A FROM SYN, (SELECT C FROM U) S WHERE A IN (SELECT E FROM SYN2)",
+                           false);
+  auto* view = checked.pCommand<sql::CSqlViewCommand>();
+  ASSERT_NE(view, nullptr);
+  sql::CSqlCopyMap map;
+  view->SetDefinition(view->pSelect()->pDuplicate(map));
+  ViewEngine engine;
+  view->SetEngine(&engine);
+  view->Execute();
+  EXPECT_EQ(engine.created,
+            "W: SELECT A \r\nFROM U SYN , (SELECT C \r\nFROM U ) S \r\nWHERE ( A  IN ( SELECT E \r\nFROM V SYN2  )  ) "
+            " | U V");
+
+  engine.bFail = true;
+  EXPECT_THROW(view->Execute(), CXError);
+}
+
+TEST_F(SqlQueryNames, AMaterializedViewIsRefreshedThroughTheEngine) {
+  CheckedStatement checked(u"REFRESH MATERIALIZED VIEW W WITH NO DATA", false);
+  auto* view = checked.pCommand<sql::CSqlViewCommand>();
+  ASSERT_NE(view, nullptr);
+  ViewEngine engine;
+  view->SetEngine(&engine);
+  view->Execute();
+  EXPECT_EQ(engine.created, "refresh W without data");
 }
 
 }  // namespace
