@@ -8,6 +8,7 @@
 #include <vector>
 
 class CTypedValue;
+class CXError;
 class ISqlLibraryEngine;
 class IXmlNode;
 
@@ -217,6 +218,27 @@ class ISqlLibraryEngine {
   virtual sql::ISqlCursor* pBuildSubqueryCursor(const std::u16string&, const std::u16string&, uint32_t, void*,
                                                 sql::CSqlCommand*, uint8_t) {
     return nullptr;
+  }
+  // Whether the name is a view, its SQL text given when text is not null.
+  // Otherwise error stays clear when the name is simply no view, and holds
+  // the failure when the question failed.
+  virtual bool bGetViewText(const std::u16string& /*name*/, std::u16string* /*text*/, CXError& /*error*/) {
+    return false;
+  }
+  // Creates or alters a view from its SQL text and the names of the tables
+  // it reads; false with error filled on failure.
+  virtual bool bCreateView(const std::u16string& /*name*/, const std::u16string& /*uuid*/, bool /*bAlter*/,
+                           bool /*bMaterialized*/, bool /*bWithData*/, bool /*bCheckOption*/,
+                           const std::u16string& /*text*/, const std::vector<std::u16string>& /*tables*/,
+                           CXError& /*error*/) {
+    return false;
+  }
+  // Refreshes a materialized view; false with error filled on failure.
+  virtual bool bRefreshView(const std::u16string& /*name*/, bool /*bWithData*/, CXError& /*error*/) { return false; }
+  // The table the name stands for; false when it stands for none (error
+  // clear) or when the question failed (error set).
+  virtual bool bResolveAlias(const std::u16string& /*name*/, std::u16string& /*table*/, CXError& /*error*/) {
+    return false;
   }
 
  protected:

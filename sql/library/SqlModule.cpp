@@ -26,4 +26,10 @@ extern const ModuleInfo gstModuleInfo = {
 
 namespace sql {
 const ModuleInfo* SqlModuleInfo() noexcept { return &gstModuleInfo; }
+
+void ThrowAsSqlError(const CXError& error) {
+  CXError raised(error);
+  raised.SetModule(SqlModuleInfo(), false);
+  throw raised;
+}
 }  // namespace sql

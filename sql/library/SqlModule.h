@@ -3,6 +3,7 @@
 // message numbers and levels, its file name and version.
 #include <cstdint>
 
+class CXError;
 struct ModuleInfo;
 
 namespace sql {
@@ -14,5 +15,8 @@ enum SqlErrorId : uint32_t {
 };
 
 const ModuleInfo* SqlModuleInfo() noexcept;
+
+// Throws a copy of an error the engine reported as an error of the library.
+[[noreturn]] void ThrowAsSqlError(const CXError& error);
 
 }  // namespace sql

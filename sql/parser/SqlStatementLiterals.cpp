@@ -12,6 +12,7 @@
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
@@ -281,7 +282,11 @@ void CSqlStatement::AddName(CSqlNameTokenList* list, CSqlNameToken* token) {
 
 CSqlQueryNode* CSqlStatement::pNewParameter(const char16_t* name, int32_t likeMode, const SqlLocation& span) {
   ++m_paramCount;
-  return pLocated(pKeptNew(new sql::CSqlParamNode(m_paramCount, name ? name : u"", likeMode, span)), span, span);
+  const std::u16string text = name ? name : u"";
+  // The command keeps a parameter node of its own in its parameter list.
+  if (sql::CSqlQueryCommand* query = pCurrentQuery())
+    query->AddParameter(new sql::CSqlParamNode(m_paramCount, text, likeMode, span));
+  return pLocated(pKeptNew(new sql::CSqlParamNode(m_paramCount, text, likeMode, span)), span, span);
 }
 
 CSqlLiteralList* CSqlStatement::pNewLiteralList(CSqlLiteralValue* literal, const SqlLocation& span) {

@@ -20,6 +20,7 @@ class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
 class ISqlNameResolver;
+class ISqlTableNameService;
 
 // Kinds of command.
 enum SqlCommandKind : int32_t {
@@ -162,13 +163,15 @@ class CSqlCommand : public ISqlCommand {
   virtual CSqlCommand* RunSubqueries(void* /*request*/, uint32_t /*flags*/, ::ISqlLibraryEngine& /*engine*/) {
     return this;
   }
-  virtual CSqlCommand* RenameTablesInText() { return this; }
+  // Replaces in text (the statement's text) the names of the tables the
+  // service renames.
+  virtual CSqlCommand* RenameTablesInText(std::u16string& /*text*/, ISqlTableNameService& /*names*/) { return this; }
   virtual CSqlCommand* bOptimize() { return this; }
   virtual CSqlCommand* Rewrite() { return this; }
   // Replaces the FROM tables that are views by sub-queries of their text,
   // recursively: false when a view cannot be expanded.
   virtual bool bExpandViews(ISqlNameResolver& /*resolver*/) { return true; }
-  virtual CSqlCommand* ReplaceTableNames() { return this; }
+  virtual CSqlCommand* ReplaceTableNames(ISqlTableNameService& /*names*/) { return this; }
   // Fills this empty command from source through the map.
   virtual void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map);
   // A new command of the same class filled by CopyFrom; null when the copy fails.

@@ -71,7 +71,7 @@ class CSqlFilteredCommand : public CSqlCommand {
 
   ISqlResult* m_result = nullptr;
   ISqlResult* m_finalResult = nullptr;
-  std::vector<CSqlJoin*> m_joinList;  // one reference each
+  std::vector<CSqlJoin*> JoinList;  // one reference each
   size_t m_nextJoin = 0;
 };
 

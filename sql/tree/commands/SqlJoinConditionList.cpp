@@ -21,19 +21,19 @@ void CSqlQueryCommand::CollectJoinNodes(std::vector<CSqlJoin*>& joins) const {
 }
 
 void CSqlFilteredCommand::ReleaseJoinList() noexcept {
-  for (CSqlJoin* join : m_joinList) join->Release();
-  m_joinList.clear();
+  for (CSqlJoin* join : JoinList) join->Release();
+  JoinList.clear();
   m_nextJoin = 0;
 }
 
 ISqlExprView* CSqlFilteredCommand::pNextJoinCondition(bool bRestart) {
   if (bRestart) {
     ReleaseJoinList();
-    CollectJoinNodes(m_joinList);
-    for (CSqlJoin* join : m_joinList) join->AddRef();
+    CollectJoinNodes(JoinList);
+    for (CSqlJoin* join : JoinList) join->AddRef();
   }
-  if (m_nextJoin >= m_joinList.size()) return nullptr;
-  CSqlQueryNode* condition = m_joinList[m_nextJoin++]->pCondition();
+  if (m_nextJoin >= JoinList.size()) return nullptr;
+  CSqlQueryNode* condition = JoinList[m_nextJoin++]->pCondition();
   return condition ? condition->CreateView() : nullptr;
 }
 

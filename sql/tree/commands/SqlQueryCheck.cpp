@@ -71,23 +71,10 @@ int32_t CSqlQueryCommand::nAddColumn(int32_t source, const std::u16string& sourc
   return static_cast<int32_t>(Columns.size()) - 1;
 }
 
-void CSqlQueryCommand::CollectTableNames() {
-  for (const SqlTableSource& source : Sources) {
-    auto same = [&source](const std::u16string& known) { return bSameSqlName(known, source.Name); };
-    if (std::none_of(TableNames.begin(), TableNames.end(), same)) TableNames.push_back(source.Name);
-  }
-  for (CSqlQueryCommand* subquery : FromSubqueries) {
-    subquery->CollectTableNames();
-    for (const std::u16string& name : subquery->TableNames) {
-      auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
-      if (std::none_of(TableNames.begin(), TableNames.end(), same)) TableNames.push_back(name);
-    }
-  }
-}
-
 bool CSqlQueryCommand::bCheck(ISqlNameResolver& resolver) {
   if (!Connection().bRunsOnServer()) return bValidate(resolver);
-  CollectTableNames();
+  AddFromTableNames(TableNames);
+  CollectConditionNames(true, TableNames);
   return true;
 }
 
@@ -137,6 +124,7 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
   BuildSourceList();
   for (CSqlQueryCommand* subquery : FromSubqueries)
     if (!subquery->bCheck(resolver)) return false;
+  CollectSubqueryParameters();
   if (!bCheckFromList(resolver)) return false;
   for (CSqlJoin* root : JoinTrees) {
     if (!root->bCheckConditions(*this, resolver)) return false;
@@ -151,6 +139,7 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
     condition->SetContext(this);
     resolver.ClearCurrentTable();
     if (!condition->Check(resolver, 0)) return false;
+    condition->CollectSubqueryColumns(*this);
   }
   if (!bMergeJoins) return true;
   for (CSqlJoin* root : JoinTrees) root->MarkOuterColumns(*this);

@@ -6,6 +6,7 @@
 
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
 namespace sql {
@@ -34,6 +35,7 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   std::vector<CSqlSubQueryNode*> nodes;
   nodes.swap(SubqueryNodes);
   for (CSqlSubQueryNode* node : nodes) node->Release();
+  ReleaseParameters();
   std::erase_if(Sources, [](const SqlTableSource& source) { return source.pSubquery != nullptr; });
   ReleaseJoins();
   SelectItems.clear();
@@ -42,6 +44,13 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   UnionMembers.clear();
   SetHaving(nullptr);
   SetRowLimit({});
+}
+
+void CSqlQueryCommand::ReleaseParameters() noexcept {
+  // Only the leading ones are held; the borrowed ones belong to sub-queries.
+  for (size_t i = 0; i < nOwnParameters && i < Parameters.size(); ++i) Parameters[i]->Release();
+  Parameters.clear();
+  nOwnParameters = 0;
 }
 
 void CSqlQueryCommand::ReleaseJoins() noexcept {

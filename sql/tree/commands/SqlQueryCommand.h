@@ -18,6 +18,7 @@ namespace sql {
 
 class CSqlCopyMap;
 class CSqlJoin;
+class CSqlParamNode;
 class CSqlQueryNode;
 class CSqlSubQueryNode;
 
@@ -186,6 +187,49 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // The source of FROM at index: a table source, or with bit 31 set a sub-query of FROM.
   const SqlTableSource* pSourceAt(int32_t index, SqlTableSource& scratch) const;
 
+  // ---- parameters and table names ----
+  // The parameter joins Parameters with a reference, as one of the command's own.
+  void AddParameter(CSqlParamNode* parameter);
+  // Parameters keeps the command's own parameters, then those of its FROM
+  // sub-queries, borrowed.
+  virtual void CollectSubqueryParameters();
+  // The parameters of other join Parameters, borrowed.
+  void BorrowParameters(const CSqlQueryCommand& other);
+  // Before merged, a sub-query or UNION member merged into this command and
+  // released, gives up its own parameters: they become this command's own.
+  void AdoptParameters(CSqlQueryCommand& merged);
+  // The FROM table names (those of the FROM sub-queries through their own
+  // CollectTableNames) and those of the WHERE condition's sub-queries join
+  // names, each once.
+  virtual void CollectTableNames(std::vector<std::u16string>& names);
+  // CollectTableNames into the command's own TableNames.
+  void CollectTableNamesDeep() { CollectTableNames(TableNames); }
+  // The table names the sub-queries of the WHERE condition use join names.
+  virtual void CollectConditionNames(bool bDeep, std::vector<std::u16string>& names);
+  // The FROM tables of this command and of its sub-queries (FROM and WHERE)
+  // that the engine knows by another name take the table's name, the
+  // written one staying as alias; views are left alone. An engine failure
+  // other than "not found" is thrown.
+  virtual void ResolveTableAliases(::ISqlLibraryEngine& engine, bool bDeep);
+  // The FROM tables (of the sub-queries too) take the service's substitute names.
+  CSqlCommand* ReplaceTableNames(ISqlTableNameService& names) override;
+  // In the statement's text, each FROM table the service renames takes its
+  // new name, the old one staying after it as the alias when the source has
+  // none of its own; the last source first, so the earlier places hold.
+  CSqlCommand* RenameTablesInText(std::u16string& text, ISqlTableNameService& names) override;
+  // The FROM table names of this command and, recursively, of its FROM sub-queries.
+  void AddFromTableNames(std::vector<std::u16string>& names) const;
+  // The names of the command's own table sources.
+  void AddSourceTableNames(std::vector<std::u16string>& names) const;
+  // Each FROM sub-query becomes a source of the command, then the same
+  // inside each sub-query, depth first.
+  void RegisterSubquerySources();
+  // RegisterSubquerySources, then the join trees' operands that designate
+  // a FROM sub-query take its source.
+  void RegisterSourcesWithJoins();
+  const char16_t* pszNextParameterName(bool bRestart) override;
+  ISqlJoinViewList* pGetJoinViews() override;
+
   // ---- the lists (answered by the classes that have them) ----
   const SqlListEntry* pNextHavingItem(bool) override { return nullptr; }
   ISqlExprView* pNextGroupByView(bool) override { return nullptr; }
@@ -227,6 +271,10 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
   std::vector<CSqlJoin*> JoinTrees;               // the joins no other join holds, one reference each
   std::vector<CSqlSubQueryNode*> SubqueryNodes;   // the sub-query expressions, one reference each
+  // The parameters in the order met; the first nOwnParameters are the
+  // command's own (one reference each), the others borrowed from sub-queries.
+  std::vector<CSqlParamNode*> Parameters;
+  size_t nOwnParameters = 0;
   std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
   std::u16string QueryName;      // the name of its result
   bool bUnionAll = false;
@@ -250,6 +298,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
 
  private:
   void ReleaseLists() noexcept;
+  void ReleaseParameters() noexcept;
   // Declares the tables of FROM and names every source; duplicate names are refused.
   bool bCheckFromList(ISqlNameResolver& resolver);
   // The conditions of the join trees join the WHERE condition, which is
@@ -259,7 +308,6 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // Each sub-query of FROM becomes a source known by its alias.
   void BuildSourceList();
   bool bCheckSelectList(ISqlNameResolver& resolver);
-  void CollectTableNames();
   // bExpandViews within the views whose expansion holds this command.
   bool bExpandViewsWithin(ISqlNameResolver& resolver, std::vector<std::u16string>& views);
   // The views of the sub-query expressions and of the UNION members.

@@ -8,6 +8,7 @@ namespace sql {
 
 class CSqlQueryNode;
 class ISqlExprView;
+class ISqlJoinViewList;
 struct SqlAssignment;
 struct SqlInsertValue;
 struct SqlOrderItem;
@@ -40,6 +41,10 @@ class ISqlQueryLists {
   virtual const SqlInsertValue* pNextValue(bool bRestart) = 0;
   // The next assignment of UPDATE's SET list.
   virtual const SqlAssignment* pNextAssignment(bool bRestart) = 0;
+  // The name of the next parameter of the command ("" for a positional one).
+  virtual const char16_t* pszNextParameterName(bool bRestart) = 0;
+  // A new list of the views of the root joins of FROM, null without joins.
+  virtual ISqlJoinViewList* pGetJoinViews() = 0;
 
  protected:
   ~ISqlQueryLists() = default;

@@ -22,6 +22,12 @@ bool CSqlSelectCommand::bValidate(ISqlNameResolver& resolver) {
   return bCheckGroupBy(resolver) && bCheckHaving(resolver) && bCheckOrderBy(resolver);
 }
 
+void CSqlSelectCommand::CollectSubqueryParameters() {
+  CSqlQueryCommand::CollectSubqueryParameters();
+  for (const CSqlCommand* member : UnionMembers)
+    if (const auto* query = dynamic_cast<const CSqlQueryCommand*>(member)) BorrowParameters(*query);
+}
+
 bool CSqlSelectCommand::bCheckGroupBy(ISqlNameResolver& resolver) {
   for (SqlOrderItem& item : GroupBy) {
     if (!item.pNode) continue;
@@ -83,6 +89,7 @@ bool CSqlSelectCommand::bCheckHaving(ISqlNameResolver& resolver) {
   CSqlQueryNode* optimized = having->Optimize(1, reinterpret_cast<uintptr_t>(having));
   SetHaving(optimized);
   optimized->Release();
+  if (pHaving()) pHaving()->CollectSubqueryColumns(*this);
   return true;
 }
 

@@ -22,6 +22,8 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   // GROUP BY expressions, the HAVING condition and the ORDER BY items
   // (unless the whole command runs on one server).
   bool bValidate(ISqlNameResolver& resolver) override;
+  // The query command's, then the parameters of the UNION members, borrowed.
+  void CollectSubqueryParameters() override;
 
   // The WHERE condition and the UNION members, then the HAVING condition
   // (parts without value go), the row limit, the ORDER BY items and the

@@ -193,6 +193,7 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
     }
   }
   if (condition) condition->Release();
+  select.AdoptParameters(sub);
   sub.Clear(true);
   sub.Release();
 }

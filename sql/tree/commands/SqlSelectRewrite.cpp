@@ -84,6 +84,7 @@ bool bMergeUnion(CSqlQueryCommand& select) {
     if (combined) combined = new CSqlQueryNode(kOpOr, combined, static_cast<CSqlQueryCommand*>(member)->pWhere());
   if (combined) combined->AddRef();
   for (CSqlCommand* member : select.UnionMembers) {
+    select.AdoptParameters(*static_cast<CSqlQueryCommand*>(member));
     member->Clear(true);
     member->Release();
   }

@@ -1,12 +1,49 @@
 #include "sql/tree/commands/SqlViewCommand.h"
 
+#include <algorithm>
+
+#include "common/errors/CXError.h"
+#include "sql/library/SqlLibraryEngine.h"
+#include "sql/library/SqlModule.h"
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 
 namespace sql {
 
 CSqlViewCommand::~CSqlViewCommand() {
   if (m_select) m_select->Release();
+  if (m_definition) m_definition->Release();
+}
+
+void CSqlViewCommand::SetDefinition(CSqlCommand* definition) noexcept {
+  if (definition) definition->AddRef();
+  if (m_definition) m_definition->Release();
+  m_definition = definition;
+}
+
+void CSqlViewCommand::Execute() {
+  if (nMode < 0 || !m_engine) return;
+  CXError error;
+  if (nMode == kViewRefresh) {
+    if (!m_engine->bRefreshView(Name, bWithData != 0, error)) ThrowAsSqlError(error);
+    return;
+  }
+  auto* definition = dynamic_cast<CSqlQueryCommand*>(m_definition);
+  if (!definition) return;
+  if (auto* select = dynamic_cast<CSqlQueryCommand*>(m_select)) select->ResolveTableAliases(*m_engine, false);
+  definition->ResolveTableAliases(*m_engine, true);
+  definition->RegisterSourcesWithJoins();
+  std::u16string text;
+  if (!definition->bWriteSQL(text, false)) {
+    error.SetError(SqlModuleInfo(), kErrSqlInternal);
+    ThrowAsSqlError(error);
+  }
+  std::vector<std::u16string> tables;
+  definition->CollectTableNames(tables);
+  if (!m_engine->bCreateView(Name, Uuid, bAlter != 0, nMode == kViewMaterialized, bWithData != 0, bCheckOption != 0,
+                             text, tables, error))
+    ThrowAsSqlError(error);
 }
 
 void CSqlViewCommand::SetSelect(CSqlCommand* select) noexcept {
@@ -33,13 +70,27 @@ CSqlCommand* CSqlViewCommand::Clear(bool bAllLevels) {
 
 bool CSqlViewCommand::bCheck(ISqlNameResolver& resolver) {
   const CSqlConnectionInfo& connection = Connection();
-  if (resolver.nCheckingMode == kCheckingDescriptions || connection.bRunsOnServer() ||
-      connection.bNamedConnectionOnly())
+  if (resolver.nCheckingMode == kCheckingDescriptions) return true;
+  if (connection.bRunsOnServer()) {
+    CollectSelectNames();
     return true;
+  }
+  if (connection.bNamedConnectionOnly()) return true;
   static const char16_t* const kStatementNames[] = {u"CREATE VIEW", u"CREATE MATERIALIZED VIEW",
                                                     u"REFRESH MATERIALIZED VIEW"};
   const char16_t* statement = nMode >= kViewPlain && nMode <= kViewRefresh ? kStatementNames[nMode] : u"";
   return resolver.nRecord(kMsgViewRefused, PositionOf(nNamePos), statement) != 0;
+}
+
+void CSqlViewCommand::CollectSelectNames() {
+  auto* select = dynamic_cast<CSqlQueryCommand*>(m_select);
+  if (!select) return;
+  select->AddSourceTableNames(select->TableNames);
+  select->CollectConditionNames(true, select->TableNames);
+  for (const std::u16string& name : select->TableNames) {
+    auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
+    if (std::none_of(TableNames.begin(), TableNames.end(), same)) TableNames.push_back(name);
+  }
 }
 
 bool CSqlViewCommand::bWriteSQL(std::u16string& text, bool bAppend) {

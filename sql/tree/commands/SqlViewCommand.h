@@ -9,6 +9,8 @@
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/commands/SqlCommand.h"
 
+class ISqlLibraryEngine;
+
 namespace sql {
 
 // What the view statement does.
@@ -24,6 +26,19 @@ class CSqlViewCommand : public CSqlCommand {
   CSqlCommand* pSelect() const noexcept { return m_select; }
   // The text of WITH UUID = '...' without the quotes around it.
   void SetUuid(const std::u16string& quoted);
+
+  // The engine the view is created through (kept when not null).
+  void SetEngine(::ISqlLibraryEngine* engine) noexcept {
+    if (engine) m_engine = engine;
+  }
+  // The working copy of the SELECT that the view's text is written from;
+  // it takes a reference, the previous one is released.
+  void SetDefinition(CSqlCommand* definition) noexcept;
+  CSqlCommand* pDefinition() const noexcept { return m_definition; }
+  // Refreshes the materialized view, or creates or alters the view from
+  // the working copy with its tables' aliases resolved; the engine's
+  // failure is thrown.
+  void Execute();
 
   CSqlCommand* Clear(bool bAllLevels) override;
   // Refused unless only checked from descriptions or passed on to a server
@@ -43,7 +58,13 @@ class CSqlViewCommand : public CSqlCommand {
   std::u16string Uuid;
 
  private:
+  // Passed on to a server: the SELECT's own table names and those of its
+  // WHERE condition's sub-queries become the view's table names.
+  void CollectSelectNames();
+
   CSqlCommand* m_select = nullptr;
+  CSqlCommand* m_definition = nullptr;
+  ::ISqlLibraryEngine* m_engine = nullptr;
 };
 
 }  // namespace sql

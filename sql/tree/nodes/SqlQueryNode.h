@@ -16,6 +16,7 @@
 #include "sql/tree/nodes/SqlOperators.h"
 
 class ICollationComparer;
+class ISqlLibraryEngine;
 
 namespace sql {
 
@@ -27,6 +28,7 @@ class CSqlQueryCommand;
 class CSqlStatus;
 class ISqlExprView;
 class ISqlNameResolver;
+class ISqlTableNameService;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -147,6 +149,19 @@ class CSqlQueryNode {
   // True when the columns belong to more than one FROM source; the first
   // source name met is kept in first (empty until then).
   virtual bool UsesSeveralSources(std::u16string& first);
+
+  // ---- the sub-queries inside the expression (each operand in turn) ----
+  // Their parameters join command's parameter list, borrowed.
+  virtual void CollectSubqueryColumns(CSqlQueryCommand& command);
+  // The table names they use join names (each once); bDeep: each first
+  // gathers the names of its own FROM sub-queries and expressions.
+  virtual void CollectNames(std::vector<std::u16string>& names, bool bDeep);
+  // Their FROM table names join names, each once.
+  virtual void CollectTableNames(std::vector<std::u16string>& names);
+  // Their FROM tables named by an alias take the table the engine gives.
+  virtual void ResolveTableAliases(::ISqlLibraryEngine& engine, bool bDeep);
+  // Their FROM tables take the substitute names the service gives.
+  virtual void ReplaceTableNames(ISqlTableNameService& names);
 
   // Verifies the names the expression uses through the resolver (mode 1
   // while a select list is checked) and that each arithmetic operator can

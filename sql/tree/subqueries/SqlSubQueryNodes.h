@@ -61,6 +61,16 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   // The tested expression, then the sub-query, whose names may also be
   // those of the command the node stands in.
   bool Check(ISqlNameResolver& resolver, int32_t mode) override;
+  // Each after the tested expression's answer:
+  // the sub-query's parameters join command's, borrowed.
+  void CollectSubqueryColumns(CSqlQueryCommand& command) override;
+  // The sub-query's TableNames join names (each once); bDeep: it first
+  // gathers its table names into them.
+  void CollectNames(std::vector<std::u16string>& names, bool bDeep) override;
+  // Forwarded to the sub-query's command.
+  void CollectTableNames(std::vector<std::u16string>& names) override;
+  void ResolveTableAliases(::ISqlLibraryEngine& engine, bool bDeep) override;
+  void ReplaceTableNames(ISqlTableNameService& names) override;
 
  protected:
   enum : uint8_t { kOpened = 0x01, kRan = 0x02, kCopiedCompare = 0x04 };
