@@ -18,6 +18,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
+#include "common/rowsource/ListContent.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
@@ -764,6 +765,62 @@ TEST_P(DataFileList, AShiftTapSelectsTheWholeRangeUnlessAPressWaitsWhileItsRowsA
 }
 
 // The key's values grow with the records: its order is the records' order.
+// The language's loop over the rows, as the machine walks them through the
+// list's row interface: every record in the list's order, past the rows
+// cached and counted so far, each read as the current row; the screen does
+// not follow the walk, and after it the cache, the current row and the
+// file's record are those of before.
+TEST_P(DataFileList, TheLanguagesWalkReadsEveryRecordWhileTheScreenAndTheCurrentRowStay) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  const int32_t height = box->nGetRowHeight();
+  ui::Tap(Screen(box, 20, 2 * height + height / 2));
+  ui::RunUntilIdle();
+  ASSERT_EQ(box->nCaretRow(), 2);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 40, 0, 0x80), 1u);
+  ASSERT_LT(box->nGetRowCount(), kRecords) << "the count goes on in the background";
+  const int32_t cached = box->Content().nCachedRows();
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::shared_ptr<platform::gdi::Surface> before = platform::display::ScreenCopy();
+  const ui::Point origin = Screen(box, 0, 0);
+  const auto shownAsBefore = [&] {
+    ui::RedrawWindow(box->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE);
+    ui::RunUntilIdle();
+    const std::shared_ptr<platform::gdi::Surface> now = platform::display::ScreenCopy();
+    int32_t differing = 0;
+    for (int32_t y = 0; y < box->nClientHeight; ++y)
+      for (int32_t x = 0; x < box->nClientWidth; ++x)
+        differing += now->Read(origin.x + x, origin.y + y) != before->Read(origin.x + x, origin.y + y);
+    return differing;
+  };
+
+  IListContent* rows = box->pListContent();
+  ASSERT_TRUE(rows->nMove(kMoveFirst));
+  int32_t walked = 0;
+  do {
+    rows->SetCurrentRow(walked);
+    CTypedValue shown;
+    box->GetProperty46(&shown);
+    EXPECT_EQ(enginefile::TextOf(shown), Shown(walked + 1)) << walked;
+    ui::Rect dirty{};
+    EXPECT_FALSE(ui::UpdateRect(box->hWnd(), &dirty, false)) << "no repaint asked at row " << walked;
+    if (walked == kRecords / 2) EXPECT_EQ(shownAsBefore(), 0) << "a paint during the walk shows the rows as shown";
+    ++walked;
+  } while (rows->nMove(kMoveNext));
+  EXPECT_EQ(walked, kRecords);
+  rows->SetCurrentRow(-1);
+  EXPECT_TRUE(rows->nMove(kMoveEndOfWalk));
+  EXPECT_EQ(box->Content().nCachedRows(), cached);
+  EXPECT_EQ(TextOf(box, 0), Shown(1));
+  EXPECT_EQ(box->nCaretRow(), 2);
+  CTypedValue shown;
+  box->GetProperty46(&shown);
+  EXPECT_EQ(enginefile::TextOf(shown), Shown(3)) << "the selected row is the current row again";
+  EXPECT_EQ(CurrentRecord(), 40) << "the program's record";
+  EXPECT_EQ(shownAsBefore(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(RecordAndKeyOrder, DataFileList, ::testing::Values(u"", u"Size"));
 
 }  // namespace

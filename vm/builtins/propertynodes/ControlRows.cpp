@@ -25,10 +25,12 @@ class CControlRowWalk final : public IRowEnumerator, public IRowControl {
     m_nAt = 0;
     m_nGiven = 0;
     if (m_bSelected) TakeSelection();
+    else BeginControlWalk();
     return bAt(pnRow);
   }
   bool bNext(int32_t* pnRow) noexcept override {
     ++m_nAt;
+    if (!m_bSelected) m_bOnRow = m_bOnRow && m_pRows->nMove(kMoveNext) != 0;
     return bAt(pnRow);
   }
   int32_t nCount() noexcept override {
@@ -46,6 +48,7 @@ class CControlRowWalk final : public IRowEnumerator, public IRowControl {
     if (m_pElement) m_pRows->SetCurrentRow(nRow > 0 ? nRow - 1 : -1);
   }
   void Release() noexcept override {
+    EndControlWalk();
     ReleaseControlElement(m_pElement);
     m_pElement = nullptr;
   }
@@ -53,6 +56,20 @@ class CControlRowWalk final : public IRowEnumerator, public IRowControl {
  private:
   ~CControlRowWalk() { Release(); }
 
+  // Every row is walked by the control's own enumeration, which reads a
+  // browsing list's records in its order to the last one, gives the
+  // control's rows and current row back when it ends, and lets a walk
+  // nested in another give the outer one back.
+  void BeginControlWalk() noexcept {
+    if (!m_pElement) return;
+    EndControlWalk();
+    m_bWalking = true;
+    m_bOnRow = m_pRows->nMove(kMoveFirst) != 0;
+  }
+  void EndControlWalk() noexcept {
+    if (m_bWalking && m_pElement) m_pRows->nMove(kMoveEndOfWalk);
+    m_bWalking = m_bOnRow = false;
+  }
   void TakeSelection() noexcept {
     m_selection.clear();
     try {
@@ -72,7 +89,7 @@ class CControlRowWalk final : public IRowEnumerator, public IRowControl {
     const int32_t nRows = m_pRows->nRowCount();
     if (m_bSelected)
       while (m_nAt < m_selection.size() && m_selection[m_nAt] >= nRows) ++m_nAt;
-    const bool bFound = m_bSelected ? m_nAt < m_selection.size() : int32_t(m_nAt) < nRows;
+    const bool bFound = m_bSelected ? m_nAt < m_selection.size() : m_bOnRow;
     if (!bFound) return false;
     m_nCurrent = (m_bSelected ? m_selection[m_nAt] : int32_t(m_nAt)) + 1;
     ++m_nGiven;
@@ -83,6 +100,8 @@ class CControlRowWalk final : public IRowEnumerator, public IRowControl {
   void* m_pElement;
   IListContent* m_pRows;
   bool m_bSelected;
+  bool m_bWalking = false;  // the control's enumeration was begun
+  bool m_bOnRow = false;    // and stands on a row
   std::vector<int32_t> m_selection;
   std::size_t m_nAt = 0;  // the control's row, or the rank in the selection
   int32_t m_nGiven = 0;    // the elements given so far

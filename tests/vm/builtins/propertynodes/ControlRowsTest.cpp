@@ -1,9 +1,10 @@
 // The walk over a control's rows through its companion's list content:
-// rows 1..count or the selected ones (from 1), the control's current row
-// told from 0, a list that shrinks during the walk, an element that shows
+// rows 1..count through the control's enumeration or the selected ones
+// (from 1), the control's current row told from 0, a list that shrinks during the walk, an element that shows
 // no rows, and the reference held on the element until it is given back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/component/LanguageCompanion.h"
@@ -18,7 +19,14 @@ class CFakeRows final : public IListContent {
     return rank >= 0 && size_t(rank) < selected.size() ? selected[size_t(rank)] : -1;
   }
   int32_t nMustCountByWalking() noexcept override { return 0; }
-  int32_t nMove(int32_t) noexcept override { return 0; }
+  // The control's enumeration: a row at a time up to the row count.
+  int32_t nMove(int32_t code) noexcept override {
+    moves.push_back(code);
+    if (code == kMoveFirst) at = 0;
+    else if (code == kMoveNext) ++at;
+    else return 1;
+    return at < rows;
+  }
   void SetCurrentRow(int32_t row) noexcept override { told.push_back(row); }
   int32_t nSpecialRowCode() noexcept override { return 0; }
   int32_t nColumnCount() noexcept override { return 0; }
@@ -32,8 +40,8 @@ class CFakeRows final : public IListContent {
   int32_t nLooperRowCount() noexcept override { return 0; }
   IControlObject* pLooperRowObject(int32_t) noexcept override { return nullptr; }
 
-  int32_t rows = 0;
-  std::vector<int32_t> selected, told;
+  int32_t rows = 0, at = -1;
+  std::vector<int32_t> selected, told, moves;
 };
 
 class CFakeCompanion final : public ILanguageCompanion {
@@ -86,6 +94,13 @@ TEST(ControlRows, WalksEveryRowOrTheSelectedOnes) {
     EXPECT_EQ(walk->nCount(), c.bSelected ? int32_t(c.selected.size()) : c.rows);
     walk->Destroy();
     EXPECT_EQ(companion.refs, 1);
+    if (!c.bSelected) {
+      EXPECT_EQ(companion.content.moves.front(), kMoveFirst);
+      EXPECT_EQ(companion.content.moves.back(), kMoveEndOfWalk) << "the control's walk is ended once";
+      EXPECT_EQ(std::count(companion.content.moves.begin(), companion.content.moves.end(), kMoveEndOfWalk), 1);
+    } else {
+      EXPECT_TRUE(companion.content.moves.empty()) << "the selected rows need no walk of the control";
+    }
   }
 }
 
