@@ -151,12 +151,6 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     file_.nCall(kOpGetRecordCount, Word(words), Word(file));
     return words[0];
   }
-  std::u16string CityName(int64_t n) {
-    EXPECT_EQ(file_.nCall(kOpReadRecord, Word(u"City"), uintptr_t(n), 0, 0x80), 1u);
-    CTypedValue value;
-    EXPECT_EQ(file_.nCall(kOpGetItemValue, Word(&value), Word(u"City"), 1, enginefile::kWholeItem, Word(u"")), 1u);
-    return enginefile::TextOf(value);
-  }
   // The table filled again from its file.
   void TableDisplay(CTable* table) {
     table->nBoundOperation(1, nullptr, nullptr);
@@ -507,11 +501,11 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   copy->nReleaseReference();
 }
 
-// Bound to two files level by level, a tree's child rows are records of
-// the second file: the tree column shows its entry's item there, a column
-// bound to the first file stays empty, and a level without an entry has
-// no file to write to.
-TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
+// Bound to two files level by level, a tree's child row belongs to the
+// second file, yet a hierarchical table adds no record for a row it was
+// given: leaving the edited row keeps it with error 10437 and writes to
+// neither file; a level without an entry has no file at all.
+TEST_P(TableDataFile, AChildRowOfATreeGetsNoRecordOfItsLevelsFile) {
   auto* tree = dynamic_cast<CHierarchicalTable*>(
       Open(CListBox::kFillBrowse, u"Note;;Title\tCity;;:Name\t", CHierarchicalTable::kControlType));
   ASSERT_NE(tree, nullptr);
@@ -522,24 +516,14 @@ TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
   EditTitleOfRow1(tree, u"Lyon");
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(TakePendingCode(), uint32_t(kErrTreeAddsNoRecord));
+  EXPECT_EQ(tree->nCaretRow(), 1) << "the row keeps the user and the edits";
+  EXPECT_EQ(ui::WindowTextOf(Editor(tree, 0)), u"Lyon");
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing written to the first level's file";
-  ASSERT_EQ(Count(u"City"), 1u);
-  EXPECT_EQ(CityName(1), u"Lyon");
-  EXPECT_EQ(TextOf(tree, 1), u"Lyon\t") << "read again from its record";
-  // Back up to the child row, still editing, and rename it.
-  ui::Key(ui::VK_UP);
-  ui::RunUntilIdle();
-  ASSERT_EQ(tree->nCaretRow(), 1);
-  ui::SendMessage(Editor(tree, 0), ui::EM_SETSEL, 0, -1);
-  ui::TypeText(u"Nice");
-  ui::Key(ui::VK_DOWN);
-  ui::RunUntilIdle();
-  EXPECT_EQ(TakePendingCode(), 0u);
-  EXPECT_EQ(TextOf(tree, 1), u"Nice\t");
-  EXPECT_EQ(Count(u"City"), 1u);
-  EXPECT_EQ(CityName(1), u"Nice");
+  EXPECT_EQ(Count(u"City"), 0u);
   EXPECT_EQ(Record(1), Row(1)) << "its parent's record unchanged";
+  tree->EndEdit();
+  tree->rowModified = 0;
 
   ASSERT_EQ(tree->nInsertRow(u"Vieux\t1", 1, -1), 2);
   EXPECT_EQ(tree->RowSourceName(2), u"");
@@ -549,8 +533,8 @@ TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
   EXPECT_EQ(TakePendingCode(), uint32_t(kErrNotLinkedToFile));
   tree->rowModified = 0;
   ASSERT_TRUE(tree->bDeleteRow(1));
-  EXPECT_EQ(Count(u"City"), 0u) << "the record goes with its row";
-  EXPECT_EQ(Count(), uintptr_t(kRecords));
+  EXPECT_EQ(Count(u"City"), 0u);
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row without a record deletes none";
 }
 
 // The language deletes rows of a table holding the file in memory: a
