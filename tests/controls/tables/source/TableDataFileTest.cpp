@@ -26,6 +26,8 @@
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/listcontent/TestListSource.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -755,6 +757,40 @@ TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
   EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
   EXPECT_EQ(table->nGetRowCount(), kRecords + 1) << "the record is one of the browsed rows";
   for (int64_t n = 1; n <= kRecords; ++n) EXPECT_EQ(Record(n), Row(n)) << n;
+}
+
+// Editing cell by cell (selection mode 5), a tap below the rows while a
+// row is being added leaves that row: its record is written, and the edit
+// stays on it.
+TEST_P(TableDataFile, ATapBelowTheRowsWritesTheRowBeingAdded) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  // Room under the rows, the other table out of the way.
+  ui::MoveWindow(table->hWnd(), 10, 10, 180, 17 + 8 * 16, true);
+  ui::ShowWindow(window_->pFindField(u"TABLE2")->hWnd(), ui::SW_HIDE);
+  table->addRowPlaceholder = 1;
+  table->SetSelectionMode(5);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords), kRecords);
+  table->SetCurrentAndSelect(kRecords);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  ASSERT_EQ(table->nCaretRow(), kRecords);
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Fresh");
+  ui::Point below = CellCentre(table, kRecords, 1);
+  below.y += 24;
+  ui::Tap(below);
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  ASSERT_EQ(Count(), uintptr_t(kRecords + 1));
+  EXPECT_EQ(Record(kRecords + 1), u"Fresh\t80");
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->nCaretRow(), kRecords);
 }
 
 TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
