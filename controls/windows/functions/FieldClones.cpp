@@ -6,6 +6,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -75,7 +76,8 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
     clone->nTabIndex = clone->bTabStop ? nNextTabIndex(*window) : CField::kNoTabIndex;
     window->bRegisterField(clone);
     window->Rebuild();
-    if (window->hWnd()) clone->bCreateFieldWindow(window->hWnd(), source->bVisible, nullptr, nullptr);
+    // Made on the window's own thread when the code runs on another one.
+    if (window->hWnd()) bCreateChildFieldWindow(window, clone, source->bVisible);
     if (x != kSourcePlace && y != kSourcePlace) clone->MoveTo(x, y);
     else clone->MoveTo(source->nX, source->nY);
     clone->ResizeTo(source->nWidth, source->nHeight);
