@@ -120,10 +120,12 @@ void CListBox::AddAndFocus(int32_t row) noexcept {
 }
 
 void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
+  const int32_t before = currentRow_;
   if (row < 0 || row >= nGetRowCount()) {
     DropCachedValue();
     ClearSelectionMarks();
     SetCurrentRow(-1);
+    if (currentRow_ != before) OnCurrentRowMoved();
     return;
   }
   // A cut last row scrolls up into view first.
@@ -132,6 +134,7 @@ void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   if (bRowHidden(row) || !bIsRowFullyVisible(row)) EnsureRowVisible(row);
   nSelectRow(row);
   SetCurrentRow(row);
+  if (currentRow_ != before) OnCurrentRowMoved();
 }
 
 int32_t CListBox::nGetCurrentRow() noexcept {

@@ -66,6 +66,7 @@ enum ControlsError : uint32_t {
   kErrDisplayNesting = 10207,            // (language element name)
   kErrNotLinkedToFile = 10037,           // (field name)
   kErrRowWithoutRecord = 10068,          // (row, field name)
+  kErrTreeAddsNoRecord = 10437,          // (10240)
   kErrUnknownKeyword = 10070,            // (keyword)
   kErrElementNotReset = 10144,           // (element name, "?" or kind text)
   kErrBadSpecialDay = 10417,             // (the line)

@@ -26,12 +26,14 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
   if (bStartRowHeightDrag(x, y)) return;
-  const int32_t row = nRowAtPoint(x, y);
+  int32_t row = nRowAtPoint(x, y);
   lastClickPoint = {x, y};
   clickedRow = row;
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (!bSelectionEnabled()) return;
   if (row < 0 && (!editing || x < 1)) return;
+  // A tap below the rows leaves the row being added towards the row after it.
+  if (row < 0 && rowBeingAdded >= 0 && bShowsAddRowPlaceholder()) row = nDisplayedRowCount();
   nAddReference();
   // A locked cell of a row that may be entered still selects its row.
   if (row >= 0 && bCellNotEnterable(row, column)) {

@@ -282,6 +282,7 @@ bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
 }
 
 void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
+  ++rowMoveRunning;
   switch (operation) {
     case kMakeCurrent: SetCurrentItem(rowArgument); break;
     case kNextRow: MoveNext(); break;
@@ -291,7 +292,16 @@ void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
     case kFirstRow: MoveFirst(); break;
     case kLastRow: MoveLast(); break;
   }
+  --rowMoveRunning;
   // The editors follow the new current row with its values.
+  PlaceEditors(true);
+}
+
+void CTable::OnCurrentRowMoved() noexcept {
+  if (!editing || rowMoveRunning || placingEditors) return;
+  if (nCaretRow() < 0) return EndEdit();
+  RestoreCellProperties();
+  ApplyCellProperties();
   PlaceEditors(true);
 }
 
@@ -301,6 +311,10 @@ bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t 
     if (!bLeaveEditedField() || !bCanLeaveRow(nCaretRow(), true)) return false;
     if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
   }
+  // A table always in input leaves its row outside an edit too.
+  if (!editing && alwaysInput && nSelectionMode() == 3 && !(flags & kMoveNoRowExit) && nCaretRow() >= 0 &&
+      !bCanLeaveRow(nCaretRow(), false))
+    return false;
   RunListMove(operation, rowArgument);
   if ((flags & kMoveCellProperties) && editing && cellProperties) {
     RestoreCellProperties();

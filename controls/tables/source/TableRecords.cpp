@@ -16,6 +16,7 @@
 #include "controls/lists/source/ContextListSource.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr uint32_t kFileNameComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
+constexpr uint32_t kTreeAddMessage = 10240;
 
 bool bFilledFromFile(const CTable& table) {
   return (table.fillMode == CTable::kFillBrowse || table.fillMode == CTable::kFillMemory) && !table.linkedFile.empty();
@@ -183,8 +185,12 @@ bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row, const s
 }
 
 // A row the program added to a table holding the file in memory has no
-// record yet: it gets a new one.
+// record yet: it gets a new one. A hierarchical table adds none.
 bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
+  if (nGetControlType() == control_types::kHierarchicalTable) {
+    SetPendingError(kErrTreeAddsNoRecord, kTreeAddMessage);
+    return false;
+  }
   CListRow* record = pGetRowRecord(row);
   const std::u16string file = RowSourceName(row);
   if (!record || !source->bResetRecord(file.c_str()) || !FillRecordFromRow(source, file, cells) ||

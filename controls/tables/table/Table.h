@@ -768,6 +768,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
                             kMoveNoSelectionEvent = 0x8, kMoveCellProperties = 0x10;
   virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  // A row the program makes current during an edit takes the editors with
+  // its values and cell properties; no current row ends the edit.
+  void OnCurrentRowMoved() noexcept override;
   // After the user's selection, a table always in input that edits no
   // cell (selection mode 3) enters the selected row.
   bool bRunSelectionEvent(uint32_t flags = 0) noexcept override;
@@ -1404,7 +1407,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t paintingRow = -1;
 
   // Edit state.
-  int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;
+  int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0, rowMoveRunning = 0;
   int32_t clickForwarding = 0, focusLeaving = 0;
   platform::ui::Point lastClickPoint{};
   // The editor's text when its cell was entered, by column number.

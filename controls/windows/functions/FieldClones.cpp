@@ -6,10 +6,14 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/lists/companions/FieldHandler.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Queue.h"
 
 namespace {
 
@@ -75,7 +79,8 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
     clone->nTabIndex = clone->bTabStop ? nNextTabIndex(*window) : CField::kNoTabIndex;
     window->bRegisterField(clone);
     window->Rebuild();
-    if (window->hWnd()) clone->bCreateFieldWindow(window->hWnd(), source->bVisible, nullptr, nullptr);
+    // Made on the window's own thread when the code runs on another one.
+    if (window->hWnd()) bCreateChildFieldWindow(window, clone, source->bVisible);
     if (x != kSourcePlace && y != kSourcePlace) clone->MoveTo(x, y);
     else clone->MoveTo(source->nX, source->nY);
     clone->ResizeTo(source->nWidth, source->nHeight);
@@ -86,7 +91,9 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
   }
 }
 
-CTableColumn* pCloneColumn(CTable& table, int32_t number, const std::u16string& newName, CXError* error) noexcept {
+namespace {
+
+CTableColumn* pCloneColumnHere(CTable& table, int32_t number, const std::u16string& newName, CXError* error) noexcept {
   CTableColumn* source = table.pGetColumn(number);
   if (!source) return nullptr;
   try {
@@ -109,9 +116,43 @@ CTableColumn* pCloneColumn(CTable& table, int32_t number, const std::u16string& 
     clone->ReadDescription(description);
     clone->SetName(newName.c_str());
     bTakePendingErrorInto(error);
+    // The copy is edited through an editor of its own kind.
+    table.CreateEditors();
     table.RelayoutIfShown();
     return clone;
   } catch (...) {
     return nullptr;
   }
+}
+
+// A clone asked for on another thread is made on the table's own thread.
+struct SColumnClone {
+  CTable* table;
+  int32_t number;
+  const std::u16string* newName;
+  CXError* error;
+  CTableColumn* clone;
+};
+
+int32_t nCloneColumnOnTableThread(CField* field, int32_t word) noexcept {
+  const uintptr_t address = uintptr_t(uint32_t(word));
+  if (!LivePrivateRequests().bContains(address)) return 0;
+  auto* request = reinterpret_cast<SColumnClone*>(address);
+  if (field != request->table) return 0;
+  request->clone = pCloneColumnHere(*request->table, request->number, *request->newName, request->error);
+  return 1;
+}
+
+}  // namespace
+
+CTableColumn* pCloneColumn(CTable& table, int32_t number, const std::u16string& newName, CXError* error) noexcept {
+  if (!table.bWindowOfOtherThread()) return pCloneColumnHere(table, number, newName, error);
+  static const bool registered = (RegisterFieldCall(&nCloneColumnOnTableThread), true);
+  (void)registered;
+  SColumnClone request{&table, number, &newName, error, nullptr};
+  LivePrivateRequests().Add(&request);
+  platform::ui::SendMessage(table.hWnd(), kMsgRunOnFieldThread, uint32_t(reinterpret_cast<uintptr_t>(&nCloneColumnOnTableThread)),
+                            int32_t(reinterpret_cast<uintptr_t>(&request)));
+  LivePrivateRequests().Remove(&request);
+  return request.clone;
 }

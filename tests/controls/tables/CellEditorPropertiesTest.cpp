@@ -98,3 +98,26 @@ TEST_F(CellEditorProperties, ATapOnAnotherRowInModeFiveGivesTheEditorThatRowsVal
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellEditorProperties, ARowTheProgramMakesCurrentDuringAnEditGivesTheEditorItsValues) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const std::u16string own = EditorMaximum(table);
+  GiveSecondRowAMaximum(table);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  table->SetCurrentAndSelect(1);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+  EXPECT_EQ(EditorMaximum(table), u"99");
+  table->SetCurrentAndSelect(2);
+  ui::RunUntilIdle();
+  EXPECT_EQ(EditorMaximum(table), own);
+}
+
+}  // namespace

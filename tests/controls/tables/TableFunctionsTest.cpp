@@ -5,7 +5,9 @@
 // the saved position, with their errors.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -513,6 +515,37 @@ TEST_F(TableFunctions, ADateColumnsCalendarOpensOnTheRowInEdit) {
   EXPECT_EQ(CTableColumn::TextOf(value), u"20081216") << "the calendar gave its date to the cell's editor";
   open(u"VILLE");
   EXPECT_EQ(caller.nErrorCode(), 10414u);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kCloneElement = 196;
+
+// Code running on another thread copies a column: the table makes the copy
+// on its own thread, the copy's editor window with it.
+TEST_F(TableFunctions, AColumnCopiedFromAnotherThreadIsMadeOnTheTablesThread) {
+  std::atomic<bool> done{false};
+  std::u16string name;
+  uint32_t error = 0;
+  std::thread other([&] {
+    Caller far;
+    far.Call(functioncalls::RowOf(FieldChangeFunctionRows(), kCloneElement), 0, {u"NOM", u"NOM_Copy"});
+    name = far.Result().text;
+    error = far.nErrorCode();
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  other.join();
+  EXPECT_EQ(error, 0u);
+  EXPECT_EQ(name, u"NOM_Copy");
+  ASSERT_EQ(table->nColumnCount(), 3);
+  EXPECT_EQ(table->pGetColumn(2)->Name(), u"NOM_Copy");
+  CField* editor = table->pEditorOf(2);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->hWnd(), 0u);
+  EXPECT_EQ(ui::WindowThread(editor->hWnd()), ui::WindowThread(table->hWnd()));
 }
 
 }  // namespace

@@ -1431,6 +1431,50 @@ TEST_F(RepeaterEditing, AMoveOfTheRowInEditRunsItsEntry) {
   repeater->pEventObserver = nullptr;
 }
 
+// Taking input at once while read only (selection mode 3), an arrow
+// between items leaves the row before it moves: the row's exit event runs,
+// and refused it keeps the row.
+struct SRowExits final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    exits += event == CTable::kEventRowExit;
+    entries += event == CTable::kEventRowEntry;
+    if (event == CTable::kEventRowExit && refuse) RequestFocus(refuse, 1);
+  }
+  int exits = 0, entries = 0;
+  CField* refuse = nullptr;
+};
+
+TEST_F(RepeaterEditing, AnArrowBetweenItemsTakingInputAtOnceLeavesTheRowFirst) {
+  repeater->alwaysInput = 1;
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  ASSERT_EQ(repeater->nSelectionMode(), 3);
+  repeater->itemBreadth = 60, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentRow(1);
+  ui::SetFocus(repeater->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->editing, 0);
+  SRowExits events;
+  repeater->pEventObserver = &events;
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(events.exits, 1);
+  EXPECT_EQ(events.entries, 1);
+  events.exits = events.entries = 0;
+  events.refuse = windows.back()->pFindField(u"EDT_AFTER");
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 2) << "the refused exit keeps the row";
+  EXPECT_EQ(events.exits, 1);
+  EXPECT_EQ(events.entries, 0);
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  repeater->pEventObserver = nullptr;
+}
+
 // An edit the repeater's new state forbids ends, and no template field is
 // left focused.
 TEST_F(RepeaterEditing, TheEndOfTheEditForgetsTheFocusedField) {

@@ -26,6 +26,8 @@
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/listcontent/TestListSource.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -150,12 +152,6 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     uint32_t words[2] = {};
     file_.nCall(kOpGetRecordCount, Word(words), Word(file));
     return words[0];
-  }
-  std::u16string CityName(int64_t n) {
-    EXPECT_EQ(file_.nCall(kOpReadRecord, Word(u"City"), uintptr_t(n), 0, 0x80), 1u);
-    CTypedValue value;
-    EXPECT_EQ(file_.nCall(kOpGetItemValue, Word(&value), Word(u"City"), 1, enginefile::kWholeItem, Word(u"")), 1u);
-    return enginefile::TextOf(value);
   }
   // The table filled again from its file.
   void TableDisplay(CTable* table) {
@@ -507,11 +503,11 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   copy->nReleaseReference();
 }
 
-// Bound to two files level by level, a tree's child rows are records of
-// the second file: the tree column shows its entry's item there, a column
-// bound to the first file stays empty, and a level without an entry has
-// no file to write to.
-TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
+// Bound to two files level by level, a tree's child row belongs to the
+// second file, yet a hierarchical table adds no record for a row it was
+// given: leaving the edited row keeps it with error 10437 and writes to
+// neither file; a level without an entry has no file at all.
+TEST_P(TableDataFile, AChildRowOfATreeGetsNoRecordOfItsLevelsFile) {
   auto* tree = dynamic_cast<CHierarchicalTable*>(
       Open(CListBox::kFillBrowse, u"Note;;Title\tCity;;:Name\t", CHierarchicalTable::kControlType));
   ASSERT_NE(tree, nullptr);
@@ -522,24 +518,14 @@ TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
   EditTitleOfRow1(tree, u"Lyon");
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(TakePendingCode(), uint32_t(kErrTreeAddsNoRecord));
+  EXPECT_EQ(tree->nCaretRow(), 1) << "the row keeps the user and the edits";
+  EXPECT_EQ(ui::WindowTextOf(Editor(tree, 0)), u"Lyon");
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing written to the first level's file";
-  ASSERT_EQ(Count(u"City"), 1u);
-  EXPECT_EQ(CityName(1), u"Lyon");
-  EXPECT_EQ(TextOf(tree, 1), u"Lyon\t") << "read again from its record";
-  // Back up to the child row, still editing, and rename it.
-  ui::Key(ui::VK_UP);
-  ui::RunUntilIdle();
-  ASSERT_EQ(tree->nCaretRow(), 1);
-  ui::SendMessage(Editor(tree, 0), ui::EM_SETSEL, 0, -1);
-  ui::TypeText(u"Nice");
-  ui::Key(ui::VK_DOWN);
-  ui::RunUntilIdle();
-  EXPECT_EQ(TakePendingCode(), 0u);
-  EXPECT_EQ(TextOf(tree, 1), u"Nice\t");
-  EXPECT_EQ(Count(u"City"), 1u);
-  EXPECT_EQ(CityName(1), u"Nice");
+  EXPECT_EQ(Count(u"City"), 0u);
   EXPECT_EQ(Record(1), Row(1)) << "its parent's record unchanged";
+  tree->EndEdit();
+  tree->rowModified = 0;
 
   ASSERT_EQ(tree->nInsertRow(u"Vieux\t1", 1, -1), 2);
   EXPECT_EQ(tree->RowSourceName(2), u"");
@@ -549,8 +535,8 @@ TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
   EXPECT_EQ(TakePendingCode(), uint32_t(kErrNotLinkedToFile));
   tree->rowModified = 0;
   ASSERT_TRUE(tree->bDeleteRow(1));
-  EXPECT_EQ(Count(u"City"), 0u) << "the record goes with its row";
-  EXPECT_EQ(Count(), uintptr_t(kRecords));
+  EXPECT_EQ(Count(u"City"), 0u);
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row without a record deletes none";
 }
 
 // The language deletes rows of a table holding the file in memory: a
@@ -771,6 +757,40 @@ TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
   EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
   EXPECT_EQ(table->nGetRowCount(), kRecords + 1) << "the record is one of the browsed rows";
   for (int64_t n = 1; n <= kRecords; ++n) EXPECT_EQ(Record(n), Row(n)) << n;
+}
+
+// Editing cell by cell (selection mode 5), a tap below the rows while a
+// row is being added leaves that row: its record is written, and the edit
+// stays on it.
+TEST_P(TableDataFile, ATapBelowTheRowsWritesTheRowBeingAdded) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  // Room under the rows, the other table out of the way.
+  ui::MoveWindow(table->hWnd(), 10, 10, 180, 17 + 8 * 16, true);
+  ui::ShowWindow(window_->pFindField(u"TABLE2")->hWnd(), ui::SW_HIDE);
+  table->addRowPlaceholder = 1;
+  table->SetSelectionMode(5);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords), kRecords);
+  table->SetCurrentAndSelect(kRecords);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  ASSERT_EQ(table->nCaretRow(), kRecords);
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Fresh");
+  ui::Point below = CellCentre(table, kRecords, 1);
+  below.y += 24;
+  ui::Tap(below);
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  ASSERT_EQ(Count(), uintptr_t(kRecords + 1));
+  EXPECT_EQ(Record(kRecords + 1), u"Fresh\t80");
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->nCaretRow(), kRecords);
 }
 
 TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {

@@ -2,10 +2,14 @@
 // on a window opened from its description on the headless display.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 
@@ -15,6 +19,7 @@ using namespace windowfixtures;
 using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
+namespace ui = platform::ui;
 
 constexpr uint32_t kClone = 196, kCloneAtX = 1, kCloneAt = 2;
 
@@ -63,6 +68,25 @@ TEST_F(FieldClones, ACopyTakesItsNameAPlaceOfItsOwnOrTheSourcesAndTheSourcesSize
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->nX, 30);
   EXPECT_EQ(third->nY, 40);
+}
+
+// Code running on another thread copies a field: the copy's window is
+// made on the thread of the window it joins, which serves its messages.
+TEST_F(FieldClones, ACopyMadeFromAnotherThreadHasItsWindowOnTheWindowsThread) {
+  std::atomic<bool> done{false};
+  std::u16string name;
+  std::thread other([&] {
+    name = Clone(kCloneAt, {u"BTN_OK", u"BTN_Copy", 5, 6});
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  other.join();
+  ASSERT_EQ(name, u"BTN_Copy");
+  CField* copy = window->pFindField(u"BTN_Copy");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->hWnd(), 0u);
+  EXPECT_EQ(ui::WindowThread(copy->hWnd()), ui::WindowThread(window->hWnd()));
+  EXPECT_EQ(ui::ParentOf(copy->hWnd()), window->hWnd());
 }
 
 TEST_F(FieldClones, WhatCannotBeCopiedRaisesItsErrorAndMakesNothing) {
