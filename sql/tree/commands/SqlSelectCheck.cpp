@@ -52,8 +52,7 @@ bool CSqlSelectCommand::bIsGroupedItem(SqlSelectItem& item, ISqlNameResolver& re
     const auto* column = dynamic_cast<const CSqlColumnRefNode*>(group.pNode);
     if (!column) continue;
     if (item.Column && bSameColumn(column->Name(), *item.Column)) return true;
-    if (!item.Alias.empty() && !column->Name().bWrittenQualified() &&
-        bSameSqlName(column->Name().Name(), item.Alias))
+    if (!column->Name().bWrittenQualified() && bSameSqlName(column->Name().Name(), item.OutputName()))
       return true;
   }
   return item.pNode && item.pNode->CheckGrouping(resolver);
