@@ -379,7 +379,10 @@ TEST_F(SqlNameResolution, AnUnaliasedColumnItemIsNamedWithNameCharactersOnly) {
   EXPECT_EQ(sqltest::Narrow(items[1].OutputName()), "a-b") << "an alias is the name as written";
   EXPECT_EQ(sqltest::Narrow(items[2].OutputName()), "NAME");
   ASSERT_EQ(checked.pQuery->OrderBy.size(), 1u);
-  EXPECT_EQ(checked.pQuery->OrderBy[0].nColumn, 0) << "ORDER BY the item's name designates it";
+  auto* order = dynamic_cast<sql::CSqlColumnRefNode*>(checked.pQuery->OrderBy[0].pNode);
+  ASSERT_NE(order, nullptr);
+  EXPECT_TRUE(order->Name().bAliasBound());
+  EXPECT_EQ(checked.pQuery->nFindSelectItemForColumn(order->Name()), 0) << "ORDER BY the item's name designates it";
   std::u16string text;
   ASSERT_TRUE(checked.pQuery->bWriteSQL(text, 1));
   EXPECT_NE(sqltest::Narrow(text).find("SELECT [my col] , [a-b] AS [a-b] , NAME"), std::string::npos)
