@@ -43,7 +43,8 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   void CopyInsert(const CSqlCommand& source, CSqlCopyMap& map) { CopyQuery(source, map); }
   // A new INSERT made by AssignQuery with the same values.
   CSqlCommand* pCreateFrom() const override;
-  // The SELECT of INSERT ... SELECT, null for INSERT ... VALUES.
+  // The SELECT of INSERT ... SELECT (the FROM sub-query not parsed from a
+  // view's text: such a one is a view target), null for INSERT ... VALUES.
   CSqlQueryCommand* pSourceQuery() const noexcept;
 
   const std::vector<SqlInsertValue>* pGetValueList() const noexcept override { return &Values; }
