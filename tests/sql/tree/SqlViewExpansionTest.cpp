@@ -34,6 +34,12 @@ class TablesAndViews : public sqltest::ThreeTables {
       {u"LOOP2", u"SELECT A FROM LOOP1"},
       {u"BROKEN", u"SELECT FROM WHERE"},
       {u"NOTSELECT", u"DELETE FROM T"},
+      {u"VG", u"SELECT A, COUNT(*) AS N FROM T GROUP BY A"},
+      {u"VJ", u"SELECT A, C FROM T, U"},
+      {u"VD", u"SELECT DISTINCT A FROM T"},
+      {u"VC", u"SELECT A, B + 1 AS X FROM T"},
+      {u"VU", u"SELECT A FROM T UNION SELECT C FROM U"},
+      {u"VDUAL", u"SELECT 1 AS X FROM DUAL"},
   };
 };
 
@@ -147,6 +153,31 @@ TEST_F(SqlViewExpansion, TheViewAChangeWritesBecomesASubqueryLikeASelects) {
   ASSERT_NE(command->pSourceQuery(), nullptr);
   EXPECT_FALSE(command->pSourceQuery()->bFromView) << "the SELECT, not the view, gives the rows";
   EXPECT_EQ(command->Values.size(), 1u);
+}
+
+TEST_F(SqlViewExpansion, AViewThatCannotTakeTheChangeIsRefused) {
+  struct Case {
+    const char16_t* text;
+    int32_t message;  // 0: checked
+  };
+  const Case cases[] = {
+      {u"UPDATE VG SET A = 1", 74},          {u"INSERT INTO VJ (A) VALUES (1)", 74},
+      {u"UPDATE VD SET A = 1", 74},          {u"INSERT INTO VU (A) VALUES (1)", 74},
+      {u"UPDATE VDUAL SET X = 1", 74},       {u"UPDATE VC SET A = 1, X = 2", 74},
+      {u"INSERT INTO VC (X) VALUES (1)", 74}, {u"UPDATE VC SET A = 1", 0},
+      {u"INSERT INTO VC (A) VALUES (1)", 0},  {u"INSERT INTO VC (A) SELECT C FROM U", 0},
+      {u"DELETE FROM VG WHERE A = 1", 0},     {u"UPDATE T SET A = 1 WHERE A IN (SELECT A FROM VG)", 0},
+  };
+  for (const Case& c : cases) {
+    Expanded expanded(c.text);
+    EXPECT_EQ(expanded.status.nLastMessage(), c.message) << Narrow(c.text);
+    EXPECT_EQ(expanded.bChecked, c.message == 0) << Narrow(c.text);
+  }
+  Expanded joined(u"INSERT INTO VJ (A) VALUES (1)");
+  EXPECT_EQ(Narrow(joined.status.First().text), "VJ");
+  EXPECT_EQ(joined.status.First().firstColumn, 20) << "at the second table of the view's text";
+  Expanded computed(u"UPDATE VC SET A = 1, X = 2");
+  EXPECT_EQ(computed.status.First().firstColumn, 21) << "at the computed column assigned";
 }
 
 }  // namespace
