@@ -55,6 +55,7 @@ struct SqlStatementOptions {
 };
 
 class CSqlQueryNode;
+class CSqlParamNode;
 class CSqlColumnName;
 class ISqlNameResolver;
 class CSqlDropCommand;
@@ -444,6 +445,9 @@ class CSqlStatement {
   bool bRewritesLike() const noexcept;
   sql::CSqlQueryNode* pPrefixComparison(sql::CSqlQueryNode* operand, bool bPositive, const std::u16string& pattern,
                                         char16_t escape, bool bWide);
+  // (operand >= parameter) AND (operand < the parameter's upper bound):
+  // the texts that start with the parameter's value.
+  sql::CSqlQueryNode* pPrefixRange(sql::CSqlQueryNode* operand, sql::CSqlParamNode& parameter);
   sql::CSqlQueryNode* pTextComparison(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
                                       const SqlLocation& where);
 

@@ -87,6 +87,13 @@ CSqlQueryNode* CSqlStatement::pPrefixComparison(CSqlQueryNode* operand, bool bPo
   return new CSqlQueryNode(bPositive ? sql::kOpAnd : sql::kOpOr, lower, upper);
 }
 
+CSqlQueryNode* CSqlStatement::pPrefixRange(CSqlQueryNode* operand, sql::CSqlParamNode& parameter) {
+  auto* lower = new CSqlQueryNode(sql::kOpGreaterOrEqual, operand->Clone(0, 0), parameter.Clone(0, 0));
+  parameter.SetUpperBound();
+  auto* upper = new CSqlQueryNode(sql::kOpLess, operand, &parameter);
+  return new CSqlQueryNode(sql::kOpAnd, lower, upper);
+}
+
 CSqlQueryNode* CSqlStatement::pLikeNode(CSqlQueryNode* operand, int32_t bPositive, const char16_t* pattern,
                                         const sql::SqlLikeOptions& options) {
   if (!operand) return nullptr;
@@ -108,12 +115,15 @@ CSqlQueryNode* CSqlStatement::pLikeParamNode(CSqlQueryNode* operand, int32_t bPo
                                              const char16_t* escapeText, int32_t bExact) {
   if (!operand || !parameter) return nullptr;
   CSqlQueryNode* node = nullptr;
-  // Off the server a parameter without "%" is compared as a whole value.
-  const auto* param = dynamic_cast<const sql::CSqlParamNode*>(parameter);
+  // Off the server a parameter without "%" is compared as a whole value,
+  // and one followed by "%" gives the range of the texts it starts.
+  auto* param = dynamic_cast<sql::CSqlParamNode*>(parameter);
   const int32_t likeMode = param ? param->nLikeMode() : -1;
   if (m_options.bNoServer && (likeMode == sql::kParamPlain || likeMode == sql::kParamPositional))
     node = pNewCompareNode(bPositive ? sql::kOpEqual : sql::kOpNotEqual, operand, parameter, SqlLocation{},
                            m_options.bRewritePredicates);
+  else if (m_options.bNoServer && likeMode == sql::kParamThenPercent && bPositive)
+    node = pPrefixRange(operand, *param);
   else
     node = new sql::CSqlLikeNode(operand, bPositive != 0, parameter, EscapeOf(escapeText), bExact != 0);
   pKeptNew(node);

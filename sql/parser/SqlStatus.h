@@ -39,6 +39,7 @@ enum SqlMessage : int32_t {
   kMsgGrantOption = 68,
   kMsgSubqueryColumns = 69,     // a sub-query used as a value that selects more than one item
   kMsgViewRefused = 73,          // a view statement checked for local execution
+  kMsgViewNotUpdatable = 74,     // an INSERT or UPDATE through a view that cannot take it
   kMsgUnevenRows = 75,           // INSERT rows of different lengths
 };
 

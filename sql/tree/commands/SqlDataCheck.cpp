@@ -1,6 +1,7 @@
 // The check pass and the parameter binding of INSERT and UPDATE.
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
+#include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
@@ -34,7 +35,7 @@ bool CSqlInsertCommand::bValidate(ISqlNameResolver& resolver) {
   if (!bTakeValuesFromSelect(resolver)) return false;
   const size_t columns = SelectItems.size();
   for (size_t i = 0; i < Values.size(); ++i) Values[i].nColumn = columns ? static_cast<int32_t>(i % columns) : -1;
-  if (Values.empty()) return true;
+  if (Values.empty()) return bTargetViewTakesIt(resolver);
   resolver.ClearCurrentTable();
   if (nRowState != kRowsEven) {
     resolver.nRecord(kMsgUnevenRows, PositionOf(Values.back().Span), u"");
@@ -52,7 +53,18 @@ bool CSqlInsertCommand::bValidate(ISqlNameResolver& resolver) {
     resolver.ClearCurrentTable();
     if (!value.pNode->Check(resolver, 0)) return false;
   }
-  return true;
+  return bTargetViewTakesIt(resolver);
+}
+
+bool CSqlInsertCommand::bTargetViewTakesIt(ISqlNameResolver& resolver) {
+  auto* view = dynamic_cast<CSqlSelectCommand*>(pTargetView());
+  return !view || view->bCheckUpdatableView(resolver, this, nullptr);
+}
+
+CSqlQueryCommand* CSqlInsertCommand::pTargetView() const noexcept {
+  for (CSqlQueryCommand* subquery : FromSubqueries)
+    if (subquery->bFromView) return subquery;
+  return nullptr;
 }
 
 bool CSqlInsertCommand::bColumnIsEmpty(size_t column) const noexcept {
@@ -104,6 +116,10 @@ bool CSqlUpdateCommand::bValidate(ISqlNameResolver& resolver) {
     assignment.pValue->SetContext(this);
     resolver.ClearCurrentTable();
     if (!assignment.pValue->Check(resolver, 0)) return false;
+  }
+  for (CSqlQueryCommand* subquery : FromSubqueries) {
+    auto* view = dynamic_cast<CSqlSelectCommand*>(subquery);
+    if (view && !view->bCheckUpdatableView(resolver, nullptr, &Assignments)) return false;
   }
   return true;
 }

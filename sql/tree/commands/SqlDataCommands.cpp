@@ -46,7 +46,9 @@ void CSqlUpdateCommand::AddAssignment(std::unique_ptr<CSqlColumnName> column, CS
 }
 
 CSqlQueryCommand* CSqlInsertCommand::pSourceQuery() const noexcept {
-  return FromSubqueries.size() == 1 ? FromSubqueries.front() : nullptr;
+  for (CSqlQueryCommand* subquery : FromSubqueries)
+    if (!subquery->bFromView) return subquery;
+  return nullptr;
 }
 
 bool CSqlInsertCommand::bWriteInsertInto(std::u16string& text) {

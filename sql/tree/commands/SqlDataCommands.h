@@ -43,8 +43,12 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   void CopyInsert(const CSqlCommand& source, CSqlCopyMap& map) { CopyQuery(source, map); }
   // A new INSERT made by AssignQuery with the same values.
   CSqlCommand* pCreateFrom() const override;
-  // The SELECT of INSERT ... SELECT, null for INSERT ... VALUES.
+  // The SELECT of INSERT ... SELECT (the FROM sub-query not parsed from a
+  // view's text: such a one is a view target), null for INSERT ... VALUES.
   CSqlQueryCommand* pSourceQuery() const noexcept;
+  // The view the INSERT writes through (its FROM sub-query parsed from the
+  // view's text), else null.
+  CSqlQueryCommand* pTargetView() const noexcept;
 
   const std::vector<SqlInsertValue>* pGetValueList() const noexcept override { return &Values; }
   ISqlCommand* pGetSourceCommand() noexcept override { return pSourceQuery(); }
@@ -54,6 +58,8 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   // INSERT ... SELECT: one row of values, a reference to each column of
   // the SELECT, checked against it.
   bool bTakeValuesFromSelect(ISqlNameResolver& resolver);
+  // A view target takes the INSERT (message 74 when it cannot).
+  bool bTargetViewTakesIt(ISqlNameResolver& resolver);
   // The listed column has no value left in any row.
   bool bColumnIsEmpty(size_t column) const noexcept;
   void RemoveColumn(size_t column) noexcept;

@@ -44,7 +44,7 @@ int32_t CSqlQueryCommand::nFindSelectItemForColumn(const CSqlColumnName& column)
   for (size_t i = 0; i < SelectItems.size(); ++i) {
     const SqlSelectItem& item = SelectItems[i];
     const auto index = static_cast<int32_t>(i);
-    const bool bAliasIsName = !item.Alias.empty() && bSameSqlName(item.Alias, column.Name());
+    const bool bAliasIsName = bSameSqlName(item.OutputName(), column.Name());
     if (item.nKind == kSelectColumn && item.Column && bSameSqlName(item.Column->SourceName(), column.SourceName())) {
       if (item.Column->nSubscript() == column.nSubscript() && bSameSqlName(item.Column->Name(), column.Name()))
         return index;

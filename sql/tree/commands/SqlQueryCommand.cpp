@@ -23,6 +23,11 @@ void ReleaseNode(CSqlQueryNode* node) noexcept {
 
 }  // namespace
 
+std::u16string SqlSelectItem::OutputName() const {
+  if (!Alias.empty() || !Column) return Alias;
+  return Column->Name() == u"*" ? Column->Name() : NameCharsOnly(Column->Name());
+}
+
 CSqlQueryCommand::~CSqlQueryCommand() { ReleaseLists(); }
 
 void CSqlQueryCommand::ReleaseLists() noexcept {

@@ -36,8 +36,10 @@ struct SqlSelectItem {
   std::u16string Alias;
   SqlLocation Span{};
   bool bOptimized = false;  // the expression was optimized once in its column's place
-  // The name the item is known by: its alias, else its column's name.
-  const std::u16string& OutputName() const noexcept { return Alias.empty() && Column ? Column->Name() : Alias; }
+  // The name the item is known by: its alias, else its column's name with
+  // every character a name cannot hold replaced by "_" ("*" stays "*"). The
+  // column itself keeps its written name to bind to its table.
+  std::u16string OutputName() const;
 };
 
 class CSqlQueryCommand;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/names/SqlNameResolver.h"
@@ -52,8 +53,7 @@ bool CSqlSelectCommand::bIsGroupedItem(SqlSelectItem& item, ISqlNameResolver& re
     const auto* column = dynamic_cast<const CSqlColumnRefNode*>(group.pNode);
     if (!column) continue;
     if (item.Column && bSameColumn(column->Name(), *item.Column)) return true;
-    if (!item.Alias.empty() && !column->Name().bWrittenQualified() &&
-        bSameSqlName(column->Name().Name(), item.Alias))
+    if (!column->Name().bWrittenQualified() && bSameSqlName(column->Name().Name(), item.OutputName()))
       return true;
   }
   return item.pNode && item.pNode->CheckGrouping(resolver);
@@ -108,6 +108,48 @@ bool CSqlSelectCommand::bCheckOrderBy(ISqlNameResolver& resolver) {
     if (OrderBy[i].pNode) OrderBy[i].pNode->Release();
     OrderBy.erase(OrderBy.begin() + static_cast<std::ptrdiff_t>(i--));
   }
+  return true;
+}
+
+namespace {
+
+// The first of the columns that names a computed item of the view (one that
+// is not a plain column), else null.
+const CSqlColumnName* pComputedItemColumn(const CSqlQueryCommand& view,
+                                          const std::vector<const CSqlColumnName*>& columns) {
+  for (const CSqlColumnName* column : columns) {
+    auto computed = [column](const SqlSelectItem& item) {
+      return item.nKind != kSelectColumn && bSameSqlName(item.OutputName(), column->Name());
+    };
+    if (std::any_of(view.SelectItems.begin(), view.SelectItems.end(), computed)) return column;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool CSqlSelectCommand::bCheckUpdatableView(ISqlNameResolver& resolver, const CSqlQueryCommand* modifier,
+                                            const std::vector<SqlAssignment>* assignments) {
+  if (!bFromView) return true;
+  auto refuse = [&](const SqlLocation& where) {
+    resolver.nRecord(kMsgViewNotUpdatable, PositionOf(where), QueryName);
+    return false;
+  };
+  if (Sources.empty()) return refuse(SqlLocation{});
+  if (Sources.size() > 1) return refuse(Sources[1].Span);
+  const SqlTableSource& source = Sources[0];
+  if (!source.pSubquery && (source.Name == u"###DUAL0###" || source.Name == u"DUAL")) return refuse(source.Span);
+  if (!UnionMembers.empty() || bIsGroupedQuery()) return refuse(SqlLocation{});
+  if (pHaving()) return refuse(HavingLocation);
+  if (bDistinct) return refuse(SqlLocation{});
+  std::vector<const CSqlColumnName*> changed;
+  if (assignments)
+    for (const SqlAssignment& assignment : *assignments)
+      if (assignment.Column) changed.push_back(assignment.Column.get());
+  if (modifier)
+    for (const SqlSelectItem& item : modifier->SelectItems)
+      if (item.Column) changed.push_back(item.Column.get());
+  if (const CSqlColumnName* column = pComputedItemColumn(*this, changed)) return refuse(column->NameLocation());
   return true;
 }
 

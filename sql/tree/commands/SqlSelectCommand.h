@@ -67,6 +67,14 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   const char16_t* pszGetUnionName() const noexcept override;
   bool bIsDistinct() const noexcept override { return bDistinct; }
 
+  // As the SELECT of a view an INSERT (modifier) or an UPDATE (assignments)
+  // writes through: false, with message 74, when the view cannot take the
+  // change (several or no tables, DUAL, grouping, UNION, HAVING, DISTINCT,
+  // or a changed column that is computed). A SELECT not parsed from a
+  // view's text passes.
+  bool bCheckUpdatableView(ISqlNameResolver& resolver, const CSqlQueryCommand* modifier,
+                           const std::vector<SqlAssignment>* assignments);
+
   // The select items and aggregates the HAVING condition uses, each once.
   std::vector<SqlListEntry> HavingItems;
   std::u16string pszUnionName;  // the name of the UNION result

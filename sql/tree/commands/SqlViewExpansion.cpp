@@ -45,10 +45,7 @@ bool CSqlQueryCommand::bExpandViewsWithin(ISqlNameResolver& resolver, std::vecto
   if (!bIsQueryKind(nGetKind())) return true;
   const size_t written = FromSubqueries.size();
   std::vector<std::u16string> expanded;  // the view of each sub-query added
-  // The table an UPDATE, INSERT or DELETE writes stays a table: writing
-  // through a view is the execution's.
-  const size_t first = nGetKind() == kCommandSelect ? 0 : Sources.size();
-  for (size_t i = first; i < Sources.size();) {
+  for (size_t i = 0; i < Sources.size();) {
     const SqlTableSource& source = Sources[i];
     std::u16string text;
     const int32_t answer = source.pSubquery ? kNoView : resolver.nGetViewText(source.Name, text);

@@ -103,5 +103,8 @@ bool bSameSqlName(const std::u16string& a, const std::u16string& b) noexcept;
 void WriteIdentifier(const std::u16string& text, std::u16string& out);
 // The identifier test of the check pass.
 bool bIsValidIdentifier(const char16_t* text) noexcept;
+// The text with every character a name cannot hold (anything but letters,
+// digits, "_", "%", "#", "$" and non-ASCII characters) replaced by "_".
+std::u16string NameCharsOnly(const std::u16string& text);
 
 }  // namespace sql

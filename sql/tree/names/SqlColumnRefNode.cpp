@@ -62,9 +62,11 @@ bool CSqlColumnRefNode::Check(ISqlNameResolver& resolver, int32_t mode) {
   if (!query || m_itemType != 0) return true;
   if (query->Connection().bRunsOnServer() && !(resolver.nResolverFlags & kResolverBindListOnly)) return true;
   if (m_name->bQualified() && GetItemType() != 0) return true;
-  // A select alias: the type of the item it names.
+  // A select alias (or an item named other than its column): the type of the item it names.
   for (const SqlSelectItem& item : query->SelectItems) {
-    if (item.Alias.empty() || !bSameSqlName(item.Alias, m_name->Name())) continue;
+    const std::u16string name = item.OutputName();
+    if (item.Alias.empty() && (!item.Column || bSameSqlName(item.Column->Name(), name))) continue;
+    if (!bSameSqlName(name, m_name->Name())) continue;
     if (m_name->bQualified() && !(item.Column && (bSameSqlName(item.Column->SourceName(), m_name->Qualifier()) ||
                                                   bSameSqlName(item.Column->Qualifier(), m_name->Qualifier()))))
       continue;

@@ -86,8 +86,10 @@ int32_t CSqlDescNameResolver::FindColumnInSources(CSqlColumnName& column, CSqlCo
   if (!query || query->Sources.empty()) return kFindMissing;
   const SqlTableSource* found = nullptr;
   for (const SqlTableSource& source : query->Sources) {
+    // The SELECT of INSERT ... SELECT holds no column of the target; a view target does.
+    const bool bDerived = source.pSubquery && (query->nKind != kCommandInsert || source.pSubquery->bFromView);
     const bool bHas = source.pSubquery
-                          ? query->nKind != kCommandInsert && bIsDerivedColumn(source.Name, column.Name(), command)
+                          ? bDerived && bIsDerivedColumn(source.Name, column.Name(), command)
                           : bColumnExists(source.Name, column.Name());
     if (!bHas) continue;
     if (found) return nReport(kMsgAmbiguousColumn, PositionOf(column.NameLocation()), column.Name());

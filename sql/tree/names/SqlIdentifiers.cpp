@@ -47,4 +47,14 @@ bool bIsValidIdentifier(const char16_t* text) noexcept {
   return true;
 }
 
+std::u16string NameCharsOnly(const std::u16string& text) {
+  std::u16string name = text;
+  for (char16_t& c : name) {
+    const bool bValid = c >= 0x80 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || bIsDigit(c) ||
+                        std::u16string_view(u"_%#$").find(c) != std::u16string_view::npos;
+    if (!bValid) c = u'_';
+  }
+  return name;
+}
+
 }  // namespace sql

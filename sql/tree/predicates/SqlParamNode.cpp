@@ -40,12 +40,15 @@ std::u16string CSqlParamNode::BareName() const {
 
 CSqlQueryNode* CSqlParamNode::Clone(uintptr_t, uintptr_t) {
   auto* copy = new CSqlParamNode(m_position, m_name, m_likeMode, m_location);
+  copy->m_bUpperBound = m_bUpperBound;
   CopyStateTo(*copy);
   return copy;
 }
 
 CSqlQueryNode* CSqlParamNode::Duplicate(CSqlCopyMap& map) const {
-  return DuplicateInto(new (std::nothrow) CSqlParamNode(m_position, m_name, m_likeMode, m_location), map);
+  auto* copy = new (std::nothrow) CSqlParamNode(m_position, m_name, m_likeMode, m_location);
+  if (copy) copy->m_bUpperBound = m_bUpperBound;
+  return DuplicateInto(copy, map);
 }
 
 CTypedValue CSqlParamNode::Converted(const CTypedValue& value) const {
@@ -70,7 +73,7 @@ const CTypedValue* CSqlParamNode::pFindValue(const CSqlParameterSet& parameters)
 CSqlQueryNode* CSqlParamNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) {
   const CTypedValue* value = pFindValue(parameters);
   if (value && !value->bIsEmpty() && !value->bIsNull()) {
-    auto* literal = new CSqlLiteralNode(Converted(*value));
+    auto* literal = new CSqlLiteralNode(Converted(*value), m_bUpperBound);
     literal->SetLocation(Location());  // messages about the value point at the parameter
     literal->SetEndLocation(EndLocation());
     return literal;

@@ -31,6 +31,10 @@ class CSqlParamNode : public CSqlQueryNode {
   const CTypedValue* pFindValue(const CSqlParameterSet& parameters) const;
   // The item type the check gave (0 while untyped).
   void SetCheckedType(int32_t itemType) noexcept { m_itemType = itemType; }
+  // As the upper end of the texts that start with the value, the parameter
+  // binds to its value followed by the highest character.
+  void SetUpperBound() noexcept { m_bUpperBound = true; }
+  bool bUpperBound() const noexcept { return m_bUpperBound; }
 
   bool HasValue() const noexcept override { return true; }
   // Its value comes with each run: a condition optimised before the
@@ -57,6 +61,7 @@ class CSqlParamNode : public CSqlQueryNode {
   std::u16string m_name;
   int32_t m_position;
   SqlLocation m_location;
+  bool m_bUpperBound = false;
 };
 
 }  // namespace sql

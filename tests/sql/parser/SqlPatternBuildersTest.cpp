@@ -63,7 +63,9 @@ TEST(SqlPatternBuilders, ParameterPatternsOffTheServer) {
       {u"name LIKE {p}", true, "(9 name ?1)"},
       {u"name NOT LIKE {p}", true, "(10 name ?1)"},
       {u"name LIKE ?", true, "(9 name ?1)"},
-      {u"name LIKE {p}%", true, "(32 name ?1)"},
+      {u"name LIKE {p}%", true, "(24 (14 name ?1) (11 name ?1))"},
+      {u"name NOT LIKE {p}%", true, "(32! name ?1)"},
+      {u"name LIKE {p}%", false, "(32 name ?1)"},
       {u"name LIKE %{p}%", true, "(32 name ?1)"},
       {u"name LIKE {p}", false, "(32 name ?1)"},
   };

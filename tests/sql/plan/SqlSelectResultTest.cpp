@@ -206,6 +206,9 @@ TEST_F(SelectResultTest, PlainCountAndSortKeys) {
   EXPECT_EQ(keys[0].nDirection, sql::kSortDescending);
   EXPECT_EQ(keys[1].Name, u"x");
   EXPECT_EQ(keys[1].nDirection, sql::kSortAscending);
+  sql::BuildSortKeys(*Parse(u"SELECT [my col] FROM t ORDER BY 1"), keys);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].Name, u"my_col") << "the result names the column with name characters only";
 }
 
 }  // namespace

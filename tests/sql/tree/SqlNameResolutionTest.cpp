@@ -28,6 +28,8 @@ class Tables : public sql::ISqlTableDescriptions {
     m_tables.push_back({u"Table1", {{u"COL", {4, 11, 10, 0, 0, 1}}, {u"NAME", {39, 30, 0, 0, 7, 1}}}});
     m_tables.push_back({u"Table2", {{u"ID", {4, 11, 10, 0, 0, 1}}, {u"COL", {6, 8, 0, 0, 0, 1}},
                                     {u"Codes", {4, 11, 0, 0, 0, 3}}}});
+    m_tables.push_back({u"Spaced", {{u"my col", {4, 11, 10, 0, 0, 1}}, {u"a-b", {4, 11, 10, 0, 0, 1}}}});
+    m_tables.push_back({u"Plain", {{u"my_col", {4, 11, 10, 0, 0, 1}}}});
     if (bRealDual) m_tables.push_back({u"DUAL", {{u"X", {4, 11, 0, 0, 0, 1}}}});
   }
   const SqlTableDescription* pFindTable(const std::u16string& name) override {
@@ -341,6 +343,50 @@ std::string OptimizedWhere(const char16_t* text, uintptr_t a) {
   checked.pQuery->SetWhere(optimized);
   optimized->Release();
   return sqltest::Shape(checked.pQuery->pWhere());
+}
+
+TEST_F(SqlNameResolution, AnUnaliasedColumnItemIsNamedWithNameCharactersOnly) {
+  struct Case {
+    const char16_t* text;
+    int32_t message;  // 0: passes
+  };
+  const Case cases[] = {
+      {u"SELECT [my col], [a-b] FROM Spaced", 0},
+      {u"SELECT s.my_col FROM (SELECT [my col] FROM Spaced) s", 0},
+      {u"SELECT s.[my col] FROM (SELECT [my col] FROM Spaced) s", sql::kMsgUnknownColumn},
+      {u"SELECT a_b FROM (SELECT [a-b] FROM Spaced) s WHERE a_b > 1", 0},
+      {u"SELECT [my col] FROM Spaced ORDER BY my_col", 0},
+      {u"SELECT [my col] FROM Spaced ORDER BY [my col]", 0},
+      {u"SELECT [my col] FROM Spaced GROUP BY my_col", 0},
+      {u"SELECT Plain.my_col FROM Plain INNER JOIN (SELECT [my col] FROM Spaced) s USING (my_col)", 0},
+      {u"SELECT Plain.my_col FROM Plain NATURAL INNER JOIN (SELECT [my col] FROM Spaced) s", 0},
+      {u"SELECT [my col] AS [x y] FROM Spaced ORDER BY [x y]", 0},
+  };
+  for (const Case& c : cases) {
+    Tables tables;
+    Checked checked;
+    Check(c.text, tables, checked);
+    EXPECT_EQ(checked.nMessage, c.message) << sqltest::Narrow(c.text);
+  }
+  Tables tables;
+  Checked checked;
+  Check(u"SELECT [my col], [a-b] AS [a-b], NAME FROM Spaced, Table1 ORDER BY my_col", tables, checked);
+  ASSERT_EQ(checked.nResult, 1);
+  const auto& items = checked.pQuery->SelectItems;
+  EXPECT_EQ(sqltest::Narrow(items[0].OutputName()), "my_col");
+  EXPECT_EQ(sqltest::Narrow(items[0].Column->Name()), "my col") << "the column keeps its written name";
+  EXPECT_GE(items[0].Column->nColumnIndex(), 0);
+  EXPECT_EQ(sqltest::Narrow(items[1].OutputName()), "a-b") << "an alias is the name as written";
+  EXPECT_EQ(sqltest::Narrow(items[2].OutputName()), "NAME");
+  ASSERT_EQ(checked.pQuery->OrderBy.size(), 1u);
+  auto* order = dynamic_cast<sql::CSqlColumnRefNode*>(checked.pQuery->OrderBy[0].pNode);
+  ASSERT_NE(order, nullptr);
+  EXPECT_TRUE(order->Name().bAliasBound());
+  EXPECT_EQ(checked.pQuery->nFindSelectItemForColumn(order->Name()), 0) << "ORDER BY the item's name designates it";
+  std::u16string text;
+  ASSERT_TRUE(checked.pQuery->bWriteSQL(text, 1));
+  EXPECT_NE(sqltest::Narrow(text).find("SELECT [my col] , [a-b] AS [a-b] , NAME"), std::string::npos)
+      << sqltest::Narrow(text);
 }
 
 TEST_F(SqlNameResolution, SelectAliasesInConditionsTakeTheirItemsPlace) {

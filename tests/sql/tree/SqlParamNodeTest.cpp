@@ -3,6 +3,9 @@
 // and reported by message 42 when they must be given.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "sql/parser/SqlStatement.h"
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
@@ -76,6 +79,39 @@ TEST_F(SqlParamNode, PresentAbsentNullAndRequired) {
       EXPECT_TRUE(condition->IsSame(*bOnly)) << c.name << ": the AND keeps b = 2 only";
     }
     if (condition) condition->Release();
+  }
+}
+
+// Off the server "LIKE {p}%" is the range from the value up to the value
+// followed by the highest character.
+TEST_F(SqlParamNode, APrefixOffTheServerKeepsTheTextsItStarts) {
+  struct Case {
+    const char16_t* text;
+    const char* value;  // 8-bit: a wide text needs a column's collation
+    int truth;
+  } cases[] = {
+      {u"'abc' LIKE {p}%", "ab", 1}, {u"'ab' LIKE {p}%", "ab", 1},   {u"'abzzz' LIKE {p}%", "ab", 1},
+      {u"'ac' LIKE {p}%", "ab", 0},  {u"'aa' LIKE {p}%", "ab", 0},   {u"'a' LIKE {p}%", "ab", 0},
+      {u"'5%x' LIKE {p}%", "5%", 1}, {u"'50' LIKE {p}%", "5%", 0},
+  };
+  for (const Case& c : cases) {
+    sql::SqlStatementOptions options;
+    options.bNoServer = true;
+    CSqlStatement statement(c.text, false, nullptr, options);
+    ASSERT_EQ(statement.nParseChecked(), 1) << sqltest::Narrow(c.text);
+    sql::CSqlCommand* command = statement.pCommandFromExpression();
+    ASSERT_NE(command, nullptr);
+    CTypedValue value;
+    value.SetType(kTypeAnsiString);
+    value.nSetTextA(c.value, static_cast<uint32_t>(std::strlen(c.value)));
+    value.ClearMarkerBits();
+    sql::CSqlParameterSet parameters;
+    parameters.AddNamed(u"p", value);
+    EXPECT_TRUE(command->bBindParameters(parameters, nullptr));
+    CTypedValue out;
+    static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->Evaluate(out, 0);
+    EXPECT_EQ(sqltest::TruthOf(out), c.truth) << sqltest::Narrow(c.text) << " with " << c.value;
+    command->Release();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "sql/parser/SqlStatement.h"
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlCheckedStatements.h"
@@ -33,6 +34,12 @@ class TablesAndViews : public sqltest::ThreeTables {
       {u"LOOP2", u"SELECT A FROM LOOP1"},
       {u"BROKEN", u"SELECT FROM WHERE"},
       {u"NOTSELECT", u"DELETE FROM T"},
+      {u"VG", u"SELECT A, COUNT(*) AS N FROM T GROUP BY A"},
+      {u"VJ", u"SELECT A, C FROM T, U"},
+      {u"VD", u"SELECT DISTINCT A FROM T"},
+      {u"VC", u"SELECT A, B + 1 AS X FROM T"},
+      {u"VU", u"SELECT A FROM T UNION SELECT C FROM U"},
+      {u"VDUAL", u"SELECT 1 AS X FROM DUAL"},
   };
 };
 
@@ -112,27 +119,65 @@ TEST_F(SqlViewExpansion, ViewsThatCannotBeExpandedAreRefused) {
 }
 
 
-TEST_F(SqlViewExpansion, TheTableAChangeWritesStaysATable) {
+TEST_F(SqlViewExpansion, TheViewAChangeWritesBecomesASubqueryLikeASelects) {
+  constexpr const char* kView = "(SELECT A , B \r\nFROM T \r\nWHERE ( A >  1) ) ";
   struct Case {
     const char16_t* text;
-    bool bChecked;
-    const char* written;
+    int32_t message;  // 0: checked
+    std::string written;
   };
   const Case cases[] = {
-      {u"UPDATE VT SET A = 1", false, ""},
-      {u"DELETE FROM VT WHERE A = 1", false, ""},
-      {u"INSERT INTO VT (A, B) VALUES (1, 2)", false, ""},
-      {u"DELETE FROM T WHERE A IN (SELECT A FROM VT)", true, "(SELECT A , B \r\nFROM T \r\nWHERE ( A >  1) ) VT"},
-      {u"INSERT INTO T (A, B) SELECT A, B FROM VT", true, "(SELECT A , B \r\nFROM T \r\nWHERE ( A >  1) ) VT"},
+      {u"UPDATE VT SET A = 1", 0, std::string("UPDATE ") + kView + "VT SET A =  1"},
+      {u"DELETE FROM VT WHERE A = 1", 0, std::string("DELETE \r\nFROM ") + kView + "VT \r\nWHERE ( A =  1) "},
+      {u"DELETE FROM VT v WHERE v.B = 1", 0, std::string(kView) + "v \r\nWHERE ( v.B =  1) "},
+      {u"DELETE FROM VVT WHERE A = 1", 0, "FROM (SELECT A \r\nFROM " + std::string(kView) + "VT ) VVT"},
+      {u"INSERT INTO VT (A, B) VALUES (1, 2)", 0, std::string("INSERT INTO ") + kView + "VT ( A , B ) VALUES"},
+      {u"INSERT INTO VT (A) SELECT C FROM U", 0, std::string("INSERT INTO ") + kView + "VT ( A ) SELECT C"},
+      {u"INSERT INTO VT (A, E) VALUES (1, 2)", 10, ""},
+      {u"DELETE FROM VT WHERE C = 1", 10, ""},
+      {u"DELETE FROM LOOP1", 9, ""},
+      {u"UPDATE NOTSELECT SET A = 1", 17, ""},
+      {u"DELETE FROM T WHERE A IN (SELECT A FROM VT)", 0, std::string(kView) + "VT"},
+      {u"INSERT INTO T (A, B) SELECT A, B FROM VT", 0, std::string(kView) + "VT"},
   };
   for (const Case& c : cases) {
     Expanded expanded(c.text);
-    EXPECT_EQ(expanded.bChecked, c.bChecked) << Narrow(c.text);
-    if (c.bChecked)
-      EXPECT_NE(expanded.Written().find(c.written), std::string::npos) << expanded.Written();
-    else
-      EXPECT_EQ(expanded.status.nLastMessage(), 9) << Narrow(c.text);
+    EXPECT_EQ(expanded.status.nLastMessage(), c.message) << Narrow(c.text);
+    EXPECT_EQ(expanded.bChecked, c.message == 0) << Narrow(c.text);
+    if (!c.message) EXPECT_NE(expanded.Written().find(c.written), std::string::npos) << expanded.Written();
   }
+  Expanded insert(u"INSERT INTO VT (A) SELECT C FROM U");
+  ASSERT_TRUE(insert.bChecked);
+  auto* command = dynamic_cast<sql::CSqlInsertCommand*>(insert.pQuery());
+  ASSERT_NE(command, nullptr);
+  ASSERT_NE(command->pSourceQuery(), nullptr);
+  EXPECT_FALSE(command->pSourceQuery()->bFromView) << "the SELECT, not the view, gives the rows";
+  EXPECT_EQ(command->Values.size(), 1u);
+}
+
+TEST_F(SqlViewExpansion, AViewThatCannotTakeTheChangeIsRefused) {
+  struct Case {
+    const char16_t* text;
+    int32_t message;  // 0: checked
+  };
+  const Case cases[] = {
+      {u"UPDATE VG SET A = 1", 74},          {u"INSERT INTO VJ (A) VALUES (1)", 74},
+      {u"UPDATE VD SET A = 1", 74},          {u"INSERT INTO VU (A) VALUES (1)", 74},
+      {u"UPDATE VDUAL SET X = 1", 74},       {u"UPDATE VC SET A = 1, X = 2", 74},
+      {u"INSERT INTO VC (X) VALUES (1)", 74}, {u"UPDATE VC SET A = 1", 0},
+      {u"INSERT INTO VC (A) VALUES (1)", 0},  {u"INSERT INTO VC (A) SELECT C FROM U", 0},
+      {u"DELETE FROM VG WHERE A = 1", 0},     {u"UPDATE T SET A = 1 WHERE A IN (SELECT A FROM VG)", 0},
+  };
+  for (const Case& c : cases) {
+    Expanded expanded(c.text);
+    EXPECT_EQ(expanded.status.nLastMessage(), c.message) << Narrow(c.text);
+    EXPECT_EQ(expanded.bChecked, c.message == 0) << Narrow(c.text);
+  }
+  Expanded joined(u"INSERT INTO VJ (A) VALUES (1)");
+  EXPECT_EQ(Narrow(joined.status.First().text), "VJ");
+  EXPECT_EQ(joined.status.First().firstColumn, 20) << "at the second table of the view's text";
+  Expanded computed(u"UPDATE VC SET A = 1, X = 2");
+  EXPECT_EQ(computed.status.First().firstColumn, 21) << "at the computed column assigned";
 }
 
 }  // namespace
