@@ -38,6 +38,8 @@ TEST_F(SqlDataCommands, ChecksReportTheirMessage) {
       {u"UPDATE T SET A = 1, B = A + 1 WHERE B = 2", 0, u""},
       {u"UPDATE T SET A = 1, B = 2, A = 3", sql::kMsgDuplicateAssignment, u"A"},
       {u"UPDATE T SET A = nope", sql::kMsgUnknownColumn, u"nope"},
+      {u"UPDATE T SET nope = 1", sql::kMsgUnknownColumn, u"nope"},
+      {u"INSERT INTO T (nope) VALUES (1)", sql::kMsgUnknownColumn, u"nope"},
   };
   for (const Case& c : cases) {
     CheckedStatement checked(c.text);
