@@ -356,7 +356,14 @@ lLocalToCurrentObject:
   // pops), or with the method call after its arguments' pushes, which
   // leaves the loop's state as a handler does.
   if (hot::bLocalMember(p, *pCode, pIp, pTop, pairs)) KP_NEXT_PUSHED;
-  if (!hot::bLocalMethodCall(p, *pCode, pIp, pTop, pairs)) goto lTable;
+  switch (hot::nLocalMethodCall(p, *pCode, pIp, pTop, pairs)) {
+    case hot::EMethodPair::kNotRun: goto lTable;
+    case hot::EMethodPair::kRanFlat:
+      // No handler ran: the pairs' memory holds.
+      if (p->m_pStackTop < p->m_pStackEnd) [[likely]] goto lReloadKeeping;
+      break;
+    case hot::EMethodPair::kRan: break;
+  }
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
   goto lReload;
@@ -398,6 +405,7 @@ lStackEnd:
 lReload:
   // After a handler (every road out of the inline forms comes here).
   pairs.Forget();
+lReloadKeeping:
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;
