@@ -76,28 +76,34 @@ constexpr uint32_t kMostPushesInPlace = 8;
 
 // Puts the top and the position back as a call in place found them: the
 // instructions then run one by one.
-bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
+hot::EMethodPair nDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
   p->m_pStackTop = pTop;
   p->m_pCodeInstance->m_pIp = pStart;
-  return false;
+  return hot::EMethodPair::kNotRun;
 }
 
 // The method the call site of the name operand keeps for the instance's
 // class (MethodSites.h); null when none is kept. The machine's own types
-// have no compiled methods.
+// have no compiled methods. An operand found a text of the code is kept in
+// *ppszKnown when it is given; the operand kept there is not read again.
 [[gnu::always_inline]] inline const SFoundMethod* pKeptMethodOn(CExecContext* p, const CInstance* pInstance,
-                                                               const char16_t* pszOperand) noexcept {
+                                                               const char16_t* pszOperand,
+                                                               const char16_t** ppszKnown) noexcept {
   const CClassDescription* pClass = pInstance->pDescription();
   if (!pClass || bIsVmTypeIndex(pClass->m_nTypeIndex)) return nullptr;
-  return pKeptMethodAtOperand(*p->m_pCodeInstance->m_pBlock, pszOperand, *pClass, pStoreOf(p));
+  if (ppszKnown && *ppszKnown == pszOperand) return pKeptMethodAtKnownOperand(pszOperand, *pClass, pStoreOf(p));
+  const SFoundMethod* pKept = pKeptMethodAtOperand(*p->m_pCodeInstance->m_pBlock, pszOperand, *pClass, pStoreOf(p));
+  if (pKept && ppszKnown) *ppszKnown = pszOperand;
+  return pKept;
 }
 
 // Runs the method found for the local's instance as bCallLocalInstanceMethod
 // does: the holder the instance made current has, seen through the part
 // that declares the method, is made and counted only for the roads after
-// the flat one.
+// the flat one. bFlat tells whether the flat road ran it.
 [[gnu::always_inline]] inline bool bRunFoundOnLocalInstance(CExecContext* p, CInstance* pInstance,
-                                                             const SFoundMethod found, uint32_t nCallFlags) noexcept {
+                                                             const SFoundMethod found, uint32_t nCallFlags,
+                                                             bool& bFlat) noexcept {
   SObjectHolder part{};
   bool bCounted = false;
   const auto count = [&]() noexcept {
@@ -110,21 +116,25 @@ bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) 
       p, found.pCode, &part, false, nCallFlags,
       [&] { return p->CallProcedureFromStack(&part, found.pCode, false, bWithResult, nCallFlags) != 0; }, count);
   if (bCounted) CInstance::Release(pInstance, 0, nullptr, p);
+  bFlat = !bCounted;
   return bDone;
 }
 
-// bMethodCallInPlace's work, inline in it and in the dispatch loop's pair.
-[[gnu::always_inline]] inline bool bCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
-  if (bNativeClassInstance(pInstance)) return false;
+// bMethodCallInPlace's work, inline in it and in the dispatch loop's pair,
+// which gives the operand it knows (pKeptMethodOn).
+[[gnu::always_inline]] inline hot::EMethodPair nCallInPlace(CExecContext* p, CInstance* pInstance,
+                                                             const char16_t** ppszKnown) noexcept {
+  using hot::EMethodPair;
+  if (bNativeClassInstance(pInstance)) return EMethodPair::kNotRun;
   CStackEntry* const pTop = p->m_pStackTop;
   const uint8_t*& pIp = p->m_pCodeInstance->m_pIp;
   const uint8_t* const pStart = pIp;
   const uint8_t* pCall = pStart;
   const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
-  if (!pForm) return false;
+  if (!pForm) return EMethodPair::kNotRun;
   // The call forms take no fixed number of slots that the loop would
   // check before their handlers: the count on top gives theirs.
-  if (!hot::bRunFlag(p)) return bDeclineInPlace(p, pTop, pStart);
+  if (!hot::bRunFlag(p)) return nDeclineInPlace(p, pTop, pStart);
   // The name's address, the form's own bytes, the selector, the flags
   // (fixed operands: they lie inside the code or its guard).
   const uint32_t nName = hot::Peek<uint32_t>(pCall);
@@ -134,30 +144,38 @@ bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) 
   const auto* pszOperand = reinterpret_cast<const char16_t*>(uintptr_t(nName));
   // A copy of the method the site keeps: the calls the method makes may
   // keep other methods in its place.
-  const SFoundMethod* pKept = pKeptMethodOn(p, pInstance, pszOperand);
+  const SFoundMethod* pKept = pKeptMethodOn(p, pInstance, pszOperand, ppszKnown);
   bool bDone = false;
+  EMethodPair nRan = EMethodPair::kRan;
   if (pKept) {
-    bDone = bRunFoundOnLocalInstance(p, pInstance, *pKept, nCallFlags);
+    // A flat run runs the calls queued after it only when there are any:
+    // it queues none itself.
+    const bool bNoneQueued = p->m_aDeferredCalls[0].empty();
+    bool bFlat = false;
+    bDone = bRunFoundOnLocalInstance(p, pInstance, *pKept, nCallFlags, bFlat);
+    if (bFlat && bNoneQueued) nRan = EMethodPair::kRanFlat;
   } else {
     const char16_t* pszName = pCodeText(p, nName);
-    if (!pszName) return bDeclineInPlace(p, pTop, pStart);
+    if (!pszName) return nDeclineInPlace(p, pTop, pStart);
     bDone = bCallLocalInstanceMethod(p, pInstance, pszName, nCallFlags);
   }
   if (!bDone) p->RaiseFatal();
-  return true;
+  return bDone ? nRan : EMethodPair::kRan;
 }
 
 }  // namespace
 
-bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept { return bCallInPlace(p, pInstance); }
+bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  return nCallInPlace(p, pInstance, nullptr) != hot::EMethodPair::kNotRun;
+}
 
-bool hot::bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
-                           SPairMemory& memory) noexcept {
-  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return false;
+hot::EMethodPair hot::nLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
+                                       SPairMemory& memory) noexcept {
+  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return EMethodPair::kNotRun;
   CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
-  if (!pInstance) return false;
+  if (!pInstance) return EMethodPair::kNotRun;
   code.m_pIp = pIp + 2;
   p->m_pStackTop = pTop;
   p->m_CurrentObject = SObjectHolder{};
-  return bCallInPlace(p, pInstance);
+  return nCallInPlace(p, pInstance, &memory.local.pszMethodName);
 }

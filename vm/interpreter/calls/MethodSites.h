@@ -81,6 +81,15 @@ inline const SFoundMethod* pKeptMethodAtOperand(const SCodeBlock& block, const c
   return bKeptNameAtOperand(block, pszName, site.name, site.nNameUnits) ? &site.found : nullptr;
 }
 
+// The same for a name operand that pKeptMethodAtOperand answered for
+// before, in code that has not changed since (only a handler frees or
+// replaces code): the site alone is checked.
+inline const SFoundMethod* pKeptMethodAtKnownOperand(const char16_t* pszName, const CClassDescription& cls,
+                                                     const CCodeStore* pStore) noexcept {
+  const SMethodSite& site = MethodSiteOf(pszName);
+  return bSiteKeeps(site, pszName, cls, pStore) ? &site.found : nullptr;
+}
+
 // Keeps what the name found at this site (a name too long to copy is not
 // kept).
 void KeepMethod(const char16_t* pszName, const CClassDescription& cls, const CCodeStore* pStore,

@@ -356,7 +356,14 @@ lLocalToCurrentObject:
   // pops), or with the method call after its arguments' pushes, which
   // leaves the loop's state as a handler does.
   if (hot::bLocalMember(p, *pCode, pIp, pTop, pairs)) KP_NEXT_PUSHED;
-  if (!hot::bLocalMethodCall(p, *pCode, pIp, pTop, pairs)) goto lTable;
+  switch (hot::nLocalMethodCall(p, *pCode, pIp, pTop, pairs)) {
+    case hot::EMethodPair::kNotRun: goto lTable;
+    case hot::EMethodPair::kRanFlat:
+      // No handler ran: the pairs' memory holds.
+      if (p->m_pStackTop < p->m_pStackEnd) [[likely]] goto lAfterFlatCall;
+      break;
+    case hot::EMethodPair::kRan: break;
+  }
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
   goto lReload;
@@ -398,11 +405,14 @@ lStackEnd:
 lReload:
   // After a handler (every road out of the inline forms comes here).
   pairs.Forget();
+  pFloorTakes1 = p->pRunFloor() + 1;
+  pFloorTakes2 = pFloorTakes1 + 1;
+lAfterFlatCall:
+  // A call that ran flat changed only the position, the top and the
+  // stack's end.
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;
-  pFloorTakes1 = p->pRunFloor() + 1;
-  pFloorTakes2 = pFloorTakes1 + 1;
   if (!bStopped(p, end)) KP_NEXT;
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;

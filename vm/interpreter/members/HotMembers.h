@@ -137,6 +137,10 @@ struct SCheckedLocal {
   uint32_t nLocal = 0;  // the local's index + 1; 0: none kept
   const CVariable* pVariable = nullptr;
   CInstance* pInstance = nullptr;
+  // The name operand of the last method call in place on it that was found
+  // a text of the code and the name its method site keeps (MethodSites.h):
+  // null when the local is found anew, so forgotten with it.
+  const char16_t* pszMethodName = nullptr;
 };
 
 // What the dispatch loop keeps between pairs: all of it is forgotten once
@@ -194,14 +198,22 @@ struct SPairMemory {
   return bDone;
 }
 
+// What the method pair did.
+enum class EMethodPair {
+  kNotRun,   // nothing: the handlers run the instructions
+  kRanFlat,  // the call, on the flat road with no queued call after it: no handler ran
+  kRan,      // the call, on another road
+};
+
 // OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
 // arguments, on a plain usable class instance of the local with nothing
 // held current (as bLocalMember): the call runs at once as the handler
 // would run it (bMethodCallInPlace), with the position and the top stored
-// for it; false, with nothing run, when it does not (MethodCallsInPlace.cpp,
-// where the call in place is inline in it). Hidden: the loop calls it
-// directly, not through the table of exported functions.
-[[gnu::visibility("hidden")]] bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
-                      SPairMemory& memory) noexcept;
+// for it; kNotRun, with nothing run, when it does not (MethodCallsInPlace.cpp,
+// where the call in place is inline in it). After kRanFlat the memory
+// still holds. Hidden: the loop calls it directly, not through the table
+// of exported functions.
+[[gnu::visibility("hidden")]] EMethodPair nLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
+                                                           CStackEntry* pTop, SPairMemory& memory) noexcept;
 
 }  // namespace hot

@@ -23,6 +23,7 @@ constexpr uint32_t kCircleElement = 64;
 constexpr uint32_t kTripleCode = 7;  // x + x + x, code the flat road runs
 constexpr uint32_t kQuadCode = 8;    // x * 4, code the light road runs
 constexpr uint32_t kHalfCode = 9;    // 10 / x
+constexpr uint32_t kLessCode = 10;   // x - 1, code the flat road runs
 constexpr uint16_t kObjectReference = 111;
 
 SProcedureSpec Method(const char16_t* pszName, uint32_t nElement, uint32_t nCode, const std::string& text) {
@@ -41,7 +42,8 @@ const std::string kTripleText =
 const std::string kQuadText = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 4\nOP_MUL_INT\nOP_RETURN_VALUE\n";
 
 // Shape.Triple(x) = 3x, Other.Triple(x) = 4x (its own code of another
-// element), Circle derived from Shape, and Shape.Half(x) = 10 / x. Each
+// element), Circle derived from Shape, Shape.Half(x) = 10 / x and
+// Shape.Less(x) = x - 1. Each
 // test runs one call site, the call of the method on the object in local
 // 0 with the argument 5, again and again on the objects it puts there.
 class MethodSitesTest : public CRaisedErrorsTest {
@@ -54,10 +56,13 @@ class MethodSitesTest : public CRaisedErrorsTest {
     project.Add(Method(u"Triple", kCircleElement, kQuadCode, kQuadText));
     project.Add(Method(u"Half", kShapeElement, kHalfCode,
                        "OP_PUSH_INT32 10\nOP_PUSH_LOCAL_INT32 0\nOP_DIV_INT\nOP_RETURN_VALUE\n"));
+    project.Add(Method(u"Less", kShapeElement, kLessCode,
+                       "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\nOP_RETURN_VALUE\n"));
     ASSERT_TRUE(project.bBuild());
     shape = NewClass(u"Shape", kShapeElement, {});
     testclasses::AddMethod(shape, u"Triple", kTripleCode);
     testclasses::AddMethod(shape, u"Half", kHalfCode);
+    testclasses::AddMethod(shape, u"Less", kLessCode);
     testclasses::Finish(shape);
     other = NewClass(u"Other", kOtherElement, {});
     testclasses::AddMethod(other, u"Triple", kQuadCode);
@@ -277,8 +282,9 @@ TEST_F(MethodSitesTest, AMethodCallInPlaceAgreesWithTheInstructionsOneByOne) {
 
 // Two call sites in place in a loop of the code, pass after pass on one
 // instance, each after a push of a local: Triple runs on the flat road,
-// Half on the light road. Every pass gives its answers; the instance's
-// count is given back.
+// then Half on the light road or Less on the flat road too (no handler
+// runs between the two calls, nor between the passes). Every pass gives
+// its answers; the instance's count is given back.
 TEST_F(MethodSitesTest, CallsInPlaceInALoopAnswerEveryPass) {
   h.AddLocal(8);  // i
   h.AddLocal(8);  // the sum
@@ -286,15 +292,23 @@ TEST_F(MethodSitesTest, CallsInPlaceInALoopAnswerEveryPass) {
     return std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 1\n") +
            "OP_CALL_METHOD_BY_NAME_64 t:\"" + pszMethod + "\" d:0 d:0 d:2\nOP_PUSH_LOCAL 2\nOP_ADD\nOP_STORE_LOCAL 2\n";
   };
-  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 1\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 2\nloop:\n"
-         "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 4\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
-             call("Triple") + "OP_INC_LOCAL_INT32 1\n" + call("Half") +
-             "OP_JUMP @loop\ndone:\nOP_PUSH_LOCAL 2\nOP_RETURN_VALUE\n",
-         600);
-  // Triple of 0 to 3, then Half of 1 to 4: 18 + (10 + 5 + 3 + 2).
-  EXPECT_EQ(nCallOn(shape), 38);
-  EXPECT_EQ(gRaised.nCode, 0);
-  EXPECT_EQ(nCallOn(shape), 38) << "a second run, on the roads the first opened";
+  // Triple of 0 to 3 (18), then Half of 1 to 4 (10 + 5 + 3 + 2) or Less
+  // of 1 to 4 (0 + 1 + 2 + 3).
+  const struct {
+    const char* pszSecond;
+    int32_t nSum;
+  } cases[] = {{"Half", 38}, {"Less", 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszSecond);
+    h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 1\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 2\nloop:\n"
+           "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 4\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
+               call("Triple") + "OP_INC_LOCAL_INT32 1\n" + call(c.pszSecond) +
+               "OP_JUMP @loop\ndone:\nOP_PUSH_LOCAL 2\nOP_RETURN_VALUE\n",
+           600);
+    EXPECT_EQ(nCallOn(shape), c.nSum);
+    EXPECT_EQ(gRaised.nCode, 0);
+    EXPECT_EQ(nCallOn(shape), c.nSum) << "a second run, on the roads the first opened";
+  }
 }
 
 }  // namespace
