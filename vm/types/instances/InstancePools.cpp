@@ -14,17 +14,6 @@ constexpr size_t kPooledBlockSize = sizeof(CInstance) + CInstance::kReservedSize
 // a counter), so that such instances made and dropped in a loop do not go
 // to the allocator each time.
 constexpr size_t kSmallBlockSize = kPooledBlockSize + 64;
-
-// Each list and the instance flag that names it.
-struct SPoolFlag {
-  EPoolKind nPool;
-  uint32_t nFlag;
-};
-constexpr SPoolFlag kPoolFlags[] = {
-    {kPooledInstance, kInstanceFromPool},
-    {kPooledRecordItemInstance, kInstanceFromItemPool},
-    {kPooledSmallInstance, kInstanceFromSmallPool},
-};
 }  // namespace
 
 int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexcept {
@@ -36,14 +25,22 @@ int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexce
 }
 
 uint32_t nInstancePoolFlag(int32_t pool) noexcept {
-  for (const SPoolFlag& entry : kPoolFlags)
-    if (int32_t(entry.nPool) == pool) return entry.nFlag;
-  return 0;
+  switch (pool) {
+    case kPooledInstance:
+      return kInstanceFromPool;
+    case kPooledRecordItemInstance:
+      return kInstanceFromItemPool;
+    case kPooledSmallInstance:
+      return kInstanceFromSmallPool;
+    default:
+      return 0;
+  }
 }
 
 int32_t nInstancePoolOfFlags(uint32_t flags) noexcept {
-  for (const SPoolFlag& entry : kPoolFlags)
-    if (flags & entry.nFlag) return int32_t(entry.nPool);
+  if (flags & kInstanceFromPool) return int32_t(kPooledInstance);
+  if (flags & kInstanceFromItemPool) return int32_t(kPooledRecordItemInstance);
+  if (flags & kInstanceFromSmallPool) return int32_t(kPooledSmallInstance);
   return -1;
 }
 
