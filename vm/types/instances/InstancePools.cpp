@@ -14,8 +14,9 @@ constexpr size_t kPooledBlockSize = sizeof(CInstance) + CInstance::kReservedSize
 // a counter), so that such instances made and dropped in a loop do not go
 // to the allocator each time.
 constexpr size_t kSmallBlockSize = kPooledBlockSize + 64;
-}  // namespace
 
+// The pool an instance block of the class with nBytes comes from, or -1
+// when such blocks are not pooled.
 int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexcept {
   if (bytes > kPooledBlockSize && bytes <= kSmallBlockSize) return int32_t(kPooledSmallInstance);
   if (bytes != kPooledBlockSize) return -1;
@@ -24,6 +25,7 @@ int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexce
   return int32_t(item ? kPooledRecordItemInstance : kPooledInstance);
 }
 
+// The instance flag that records the pool a block came from (0 for none).
 uint32_t nInstancePoolFlag(int32_t pool) noexcept {
   switch (pool) {
     case kPooledInstance:
@@ -37,6 +39,7 @@ uint32_t nInstancePoolFlag(int32_t pool) noexcept {
   }
 }
 
+// The pool that an instance's flags record (-1 for none).
 int32_t nInstancePoolOfFlags(uint32_t flags) noexcept {
   if (flags & kInstanceFromPool) return int32_t(kPooledInstance);
   if (flags & kInstanceFromItemPool) return int32_t(kPooledRecordItemInstance);
@@ -44,10 +47,14 @@ int32_t nInstancePoolOfFlags(uint32_t flags) noexcept {
   return -1;
 }
 
+}  // namespace
+
 // A block outside the pools is allocated and then zeroed: the allocator's
 // per-thread cache serves malloc, not calloc. A small-instance block has
 // the list's one size, of which the bytes asked are zeroed.
-void* pTakeInstanceBlock(int32_t pool, size_t bytes) noexcept {
+void* pTakeInstanceBlock(const CClassDescription* description, size_t bytes, uint32_t* flag) noexcept {
+  const int32_t pool = nInstancePool(description, bytes);
+  *flag = nInstancePoolFlag(pool);
   void* block = pool < 0                                ? std::malloc(bytes)
                 : pool == int32_t(kPooledSmallInstance) ? pPoolTake(uint32_t(pool), kSmallBlockSize)
                                                         : pPoolTake(uint32_t(pool), bytes);
@@ -55,7 +62,8 @@ void* pTakeInstanceBlock(int32_t pool, size_t bytes) noexcept {
   return block;
 }
 
-void GiveInstanceBlock(int32_t pool, void* block) noexcept {
+void GiveInstanceBlock(uint32_t flags, void* block) noexcept {
+  const int32_t pool = nInstancePoolOfFlags(flags);
   if (pool < 0)
     std::free(block);
   else
