@@ -14,7 +14,6 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/project/ProjectTypeContext.h"
 #include "vm/types/classes/ClassDescription.h"
-#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -61,7 +60,7 @@ int nPushConstructed(CExecContext* p, CClassDescription* pClass, int32_t nSelect
     return p->RaiseFatal();
   }
   const uint32_t nDepth = p->nStackDepth();
-  CInstance* pInstance = CInstance::pCreate(pClass, p, pszDescriptionName(pClass), &p->m_clError);
+  CInstance* pInstance = CInstance::pCreate(pClass, p, pClass->Name().c_str(), &p->m_clError);
   if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
   if (!pInstance) {
     p->Pop();
