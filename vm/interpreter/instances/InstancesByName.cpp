@@ -8,6 +8,7 @@
 #include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/interpreter/service/ServiceClassesByName.h"
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -46,6 +47,27 @@ CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelec
   // pNewInstance pops the empty slot unless it refused before the call.
   if (p->nStackDepth() == nDepth) p->Pop();
   return pInstance;
+}
+
+// Builds an instance with the selector's constructor and pushes it. A
+// compiled class without a constructor calls nothing: its instance is made
+// straight into the slot taken for it.
+int nPushConstructed(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
+  if (!pClass || pClass->m_pConstructor || pNativeCallsOfClass(pClass))
+    return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
+  if (!p->bPushEmpty(&p->m_clError)) {
+    p->Pop();  // the refused push
+    return p->RaiseFatal();
+  }
+  const uint32_t nDepth = p->nStackDepth();
+  CInstance* pInstance = CInstance::pCreate(pClass, p, pClass->Name().c_str(), &p->m_clError);
+  if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
+  if (!pInstance) {
+    p->Pop();
+    return p->RaiseFatal();
+  }
+  TakeClassInstance(&p->m_pStackTop[-1], pInstance, p);
+  return 1;
 }
 
 // The types the running code reads class names with.
@@ -100,8 +122,7 @@ int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
 }
 
 int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
-  CClassDescription* pClass = pClassByName(p, pszName, &p->m_clError);
-  return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
+  return nPushConstructed(p, pClassByName(p, pszName, &p->m_clError), nSelector);
 }
 
 CClassDescription* pClassAtSite(CExecContext* p, const char16_t* pszName) noexcept {
@@ -124,5 +145,5 @@ CClassDescription* pKeptClassOfOperand(CExecContext* p, uint32_t nName) noexcept
 }
 
 int CreateInstanceOfClass(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
-  return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
+  return nPushConstructed(p, pClass, nSelector);
 }

@@ -13,6 +13,7 @@
 #include "vm/interpreter/slots/SlotObjects.h"
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/code/conversions/ElementServices.h"
@@ -33,6 +34,7 @@ enum : uint16_t {
   kCodeValueArray = 83,
   kCodeNamedArgumentBlock = 144,
   kCodeAnyValue = 73,  // a typed value stored whole
+  kCodeClassInstanceSlot = 37,  // a class instance, one reference held
 };
 
 CRefString& StringAt(uint8_t* p) { return *reinterpret_cast<CRefString*>(p); }
@@ -295,7 +297,11 @@ bool CStackEntry::bFromTypedValue(const CTypedValue& value, CXError* pError) noe
 
 void CStackEntry::Clear(CExecContext* pContext) noexcept {
   const uint16_t nKind = this->nKind();
-  if (!bReleaseOwnKind(*this, nKind, pContext)) {
+  if (nKind == kCodeClassInstanceSlot) {
+    // The commonest object slot releases its instance without the search
+    // through the other kinds.
+    CInstance::Release(Get<CInstance*>(), 0, nullptr, pContext);
+  } else if (!bReleaseOwnKind(*this, nKind, pContext)) {
     if (const SStackObjectKind* pKind = pStackObjectKind(nKind))
       if (pKind->Release) pKind->Release(this, pContext);
   }

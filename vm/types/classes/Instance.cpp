@@ -44,11 +44,11 @@ const char16_t* ClassName(const CInstance* instance) noexcept {
 CInstance* CInstance::pNew(CClassDescription* description) noexcept {
   if (description && description->m_nInstanceSize > kMaxInstanceDataSize) return nullptr;
   const size_t bytes = sizeof(CInstance) + kReservedSize + (description ? description->m_nInstanceSize : 0);
-  const int32_t pool = nInstancePool(description, bytes);
-  void* block = pTakeInstanceBlock(pool, bytes);
+  uint32_t poolFlag = 0;
+  void* block = pTakeInstanceBlock(description, bytes, &poolFlag);
   if (!block) return nullptr;
   auto* instance = new (block) CInstance(description);
-  instance->m_nFlags |= nInstancePoolFlag(pool);
+  instance->m_nFlags |= poolFlag;
   if (description) {
     description->AddRef();
     nChangeCount(description->m_nLiveInstances, 1);
@@ -123,9 +123,9 @@ void CInstance::ReleaseStorage() noexcept {
   UnlinkLiveInstance(this);
   CClassDescription* description = m_pDescription;
   delete m_pExtensions.load(std::memory_order_acquire);
-  const int32_t pool = nInstancePoolOfFlags(m_nFlags);
+  const uint32_t flags = m_nFlags;
   this->~CInstance();
-  GiveInstanceBlock(pool, this);
+  GiveInstanceBlock(flags, this);
   if (description) {
     nChangeCount(description->m_nLiveInstances, -1);
     description->Release();

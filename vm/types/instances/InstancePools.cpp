@@ -15,18 +15,8 @@ constexpr size_t kPooledBlockSize = sizeof(CInstance) + CInstance::kReservedSize
 // to the allocator each time.
 constexpr size_t kSmallBlockSize = kPooledBlockSize + 64;
 
-// Each list and the instance flag that names it.
-struct SPoolFlag {
-  EPoolKind nPool;
-  uint32_t nFlag;
-};
-constexpr SPoolFlag kPoolFlags[] = {
-    {kPooledInstance, kInstanceFromPool},
-    {kPooledRecordItemInstance, kInstanceFromItemPool},
-    {kPooledSmallInstance, kInstanceFromSmallPool},
-};
-}  // namespace
-
+// The pool an instance block of the class with nBytes comes from, or -1
+// when such blocks are not pooled.
 int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexcept {
   if (bytes > kPooledBlockSize && bytes <= kSmallBlockSize) return int32_t(kPooledSmallInstance);
   if (bytes != kPooledBlockSize) return -1;
@@ -35,22 +25,36 @@ int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexce
   return int32_t(item ? kPooledRecordItemInstance : kPooledInstance);
 }
 
+// The instance flag that records the pool a block came from (0 for none).
 uint32_t nInstancePoolFlag(int32_t pool) noexcept {
-  for (const SPoolFlag& entry : kPoolFlags)
-    if (int32_t(entry.nPool) == pool) return entry.nFlag;
-  return 0;
+  switch (pool) {
+    case kPooledInstance:
+      return kInstanceFromPool;
+    case kPooledRecordItemInstance:
+      return kInstanceFromItemPool;
+    case kPooledSmallInstance:
+      return kInstanceFromSmallPool;
+    default:
+      return 0;
+  }
 }
 
+// The pool that an instance's flags record (-1 for none).
 int32_t nInstancePoolOfFlags(uint32_t flags) noexcept {
-  for (const SPoolFlag& entry : kPoolFlags)
-    if (flags & entry.nFlag) return int32_t(entry.nPool);
+  if (flags & kInstanceFromPool) return int32_t(kPooledInstance);
+  if (flags & kInstanceFromItemPool) return int32_t(kPooledRecordItemInstance);
+  if (flags & kInstanceFromSmallPool) return int32_t(kPooledSmallInstance);
   return -1;
 }
+
+}  // namespace
 
 // A block outside the pools is allocated and then zeroed: the allocator's
 // per-thread cache serves malloc, not calloc. A small-instance block has
 // the list's one size, of which the bytes asked are zeroed.
-void* pTakeInstanceBlock(int32_t pool, size_t bytes) noexcept {
+void* pTakeInstanceBlock(const CClassDescription* description, size_t bytes, uint32_t* flag) noexcept {
+  const int32_t pool = nInstancePool(description, bytes);
+  *flag = nInstancePoolFlag(pool);
   void* block = pool < 0                                ? std::malloc(bytes)
                 : pool == int32_t(kPooledSmallInstance) ? pPoolTake(uint32_t(pool), kSmallBlockSize)
                                                         : pPoolTake(uint32_t(pool), bytes);
@@ -58,7 +62,8 @@ void* pTakeInstanceBlock(int32_t pool, size_t bytes) noexcept {
   return block;
 }
 
-void GiveInstanceBlock(int32_t pool, void* block) noexcept {
+void GiveInstanceBlock(uint32_t flags, void* block) noexcept {
+  const int32_t pool = nInstancePoolOfFlags(flags);
   if (pool < 0)
     std::free(block);
   else

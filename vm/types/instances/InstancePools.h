@@ -9,15 +9,10 @@
 
 class CClassDescription;
 
-// The pool an instance block of the class with nBytes comes from, or -1
-// when such blocks are not pooled.
-int32_t nInstancePool(const CClassDescription* pDescription, size_t nBytes) noexcept;
-// The instance flag that records the pool a block came from (0 for none),
-// and the pool that an instance's flags record (-1 for none).
-uint32_t nInstancePoolFlag(int32_t nPool) noexcept;
-int32_t nInstancePoolOfFlags(uint32_t nFlags) noexcept;
-// A zeroed block of nBytes, from the pool when nPool is not -1; null when
-// no memory is left.
-void* pTakeInstanceBlock(int32_t nPool, size_t nBytes) noexcept;
-// Gives a block back to its pool (nPool -1: freed).
-void GiveInstanceBlock(int32_t nPool, void* pBlock) noexcept;
+// A zeroed block of nBytes for an instance of the class, from the pool
+// such blocks come from when there is one; *pnFlag is set to the instance
+// flag that records that pool (0 for none). Null when no memory is left.
+void* pTakeInstanceBlock(const CClassDescription* pDescription, size_t nBytes, uint32_t* pnFlag) noexcept;
+// Gives a block back to the pool that the instance's flags record (freed
+// when they record none).
+void GiveInstanceBlock(uint32_t nFlags, void* pBlock) noexcept;

@@ -213,6 +213,34 @@ TEST_F(InstancesByNameTest, AClassWithoutConstructorIsPushedWithOneCount) {
   }
 }
 
+// A class without a constructor whose description cannot be completed
+// makes no instance: the failure is raised and the slot taken for the
+// instance is given back.
+TEST_F(InstancesByNameTest, AClassWithoutConstructorThatCannotBeMadeIsRaisedAndNothingIsPushed) {
+  class CUnreadableClass final : public CClassDescription {
+   public:
+    CUnreadableClass() : CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement) { SetName(u"Bare"); }
+    bool bComplete() noexcept override { return false; }
+  };
+  auto* unreadable = new CUnreadableClass;
+  testclasses::Finish(unreadable);
+  CShapeTypes unreadableTypes(shape, broken, unreadable);
+  SetDefaultTypeContext(&unreadableTypes);
+  for (const char* pszCode : {"225 w:0x25 t:\"Bare\" d:0\n", "222 w:0x25 t:\"\" d:0 t:\"Bare\" d:0\n"}) {
+    SCOPED_TRACE(pszCode);
+    gRaised = SRaised{};
+    h.Load(std::string(pszCode) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600);
+    h.bRun();
+    EXPECT_GE(gRaised.nCount, 1);
+    EXPECT_EQ(h.result.nKind(), 0) << "the code stopped";
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(unreadable->m_nLiveInstances.load(), 0);
+    h.result.Clear(&h.context);
+  }
+  SetDefaultTypeContext(types.get());
+  testclasses::Free({unreadable});
+}
+
 // A name made of a library's name, a point and a class name is the class
 // of that library: in the code and on the stack; a class of another
 // library, or none, is 2411.
