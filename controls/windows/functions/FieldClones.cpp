@@ -41,6 +41,20 @@ int32_t nNextTabIndex(CWindow& window) noexcept {
   return largest + 1;
 }
 
+// The clone moved to a place in its window; its layout reference follows.
+void PlaceClone(CField& clone, int32_t x, int32_t y) noexcept {
+  const int64_t dx = int64_t(x) - clone.nX, dy = int64_t(y) - clone.nY;
+  clone.MoveTo(x, y);
+  clone.nBaseX = Saturated(clone.nBaseX + dx);
+  clone.nBaseY = Saturated(clone.nBaseY + dy);
+}
+
+// A place in the window's content: where it is shown while the content is
+// scrolled.
+void PlaceClone(CField& clone, const CWindow& window, int32_t x, int32_t y) noexcept {
+  PlaceClone(clone, Saturated(int64_t(x) - window.nScrollX), Saturated(int64_t(y) - window.nScrollY));
+}
+
 // The source's description read into a new field of the window, unnamed.
 CField* pCopyOf(CField& source, CWindow& window) noexcept {
   CBinaryStream description;
@@ -80,10 +94,11 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
     window->bRegisterField(clone);
     window->Rebuild();
     // Made on the window's own thread when the code runs on another one.
-    if (window->hWnd()) bCreateChildFieldWindow(window, clone, source->bVisible);
-    if (x != kSourcePlace && y != kSourcePlace) clone->MoveTo(x, y);
-    else clone->MoveTo(source->nX, source->nY);
+    if (window->hWnd()) bCreateChildFieldWindow(window, clone, false);
+    if (x != kSourcePlace && y != kSourcePlace) PlaceClone(*clone, *window, x, y);
+    else PlaceClone(*clone, source->nX, source->nY);
     clone->ResizeTo(source->nWidth, source->nHeight);
+    clone->ShowField(source->bVisible != 0);
     bTakePendingErrorInto(error);
     return clone;
   } catch (...) {
