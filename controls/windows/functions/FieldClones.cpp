@@ -68,11 +68,12 @@ void PlaceClone(CField& clone, int32_t x, int32_t y) noexcept {
   clone.nBaseY = Saturated(clone.nBaseY + dy);
 }
 
-// A place in the window's content: where it is shown while the content is
-// scrolled. On a page the place is the page's.
-void PlaceClone(CField& clone, const CloneTarget& target, int32_t x, int32_t y) noexcept {
-  if (target.list != static_cast<CWindowFieldList*>(target.window)) return PlaceClone(clone, x, y);
-  PlaceClone(clone, Saturated(int64_t(x) - target.window->nScrollX), Saturated(int64_t(y) - target.window->nScrollY));
+// A place in the content of the list's owner (the window, a page): where
+// it is shown while that content is scrolled.
+void PlaceClone(CField& clone, CWindowFieldList& list, int32_t x, int32_t y) noexcept {
+  int32_t scrollX = 0, scrollY = 0;
+  list.GetScrollOrigin(&scrollX, &scrollY);
+  PlaceClone(clone, Saturated(int64_t(x) - scrollX), Saturated(int64_t(y) - scrollY));
 }
 
 // The source's description read into a new field of the list, unnamed.
@@ -116,7 +117,7 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
     target.list->Rebuild();
     // Made on the window's own thread when the code runs on another one.
     if (window->hWnd()) bCreateChildFieldWindow(window, clone, false, target.under);
-    if (x != kSourcePlace && y != kSourcePlace) PlaceClone(*clone, target, x, y);
+    if (x != kSourcePlace && y != kSourcePlace) PlaceClone(*clone, *target.list, x, y);
     else PlaceClone(*clone, source->nX, source->nY);
     clone->ResizeTo(source->nWidth, source->nHeight);
     clone->ShowField(source->bVisible != 0);

@@ -363,6 +363,15 @@ TEST_F(PaneContainer29Test, ACopyOfAPagesFieldJoinsThePageOnItsSource) {
   ui::WindowRect(copy->hWnd(), &placed);
   EXPECT_EQ(placed.left, source.left);
   EXPECT_EQ(placed.top, source.top);
+  // At a place of the page's content, wherever the page is scrolled to.
+  pTheApplication()->SetCurrentWindow(window_);
+  CField* placedCopy = pCloneField(u"EDT_FAR", u"EDT_Placed", 30, 200, &error);
+  pTheApplication()->SetCurrentWindow(nullptr);
+  ASSERT_TRUE(placedCopy && placedCopy->hWnd());
+  ui::WindowRect(placedCopy->hWnd(), &placed);
+  ui::MapPoints(0, page->hWnd(), reinterpret_cast<ui::Point*>(&placed), 2);
+  EXPECT_EQ(placed.left + page->nScrollPosition(ui::SB_HORZ), 30);
+  EXPECT_EQ(placed.top + page->nScrollPosition(ui::SB_VERT), 200);
   EXPECT_EQ(stack->pContainerPaneAt(0)->pFindField(u"EDT_Copy"), copy);
   EXPECT_EQ(window_->pFindField(u"EDT_Copy"), copy) << "the window knows it by name";
   ui::SendMessage(page->hWnd(), ui::WM_VSCROLL, ui::SB_TOP, 0);
