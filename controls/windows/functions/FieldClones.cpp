@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/splitter/SavedPositionField28.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -60,10 +61,12 @@ int32_t nNextTabIndex(const CWindowFieldList& list) noexcept {
   return largest + 1;
 }
 
-// The clone moved to a place in its window; its layout reference follows.
+// The clone moved to a place in its window; its layout reference follows,
+// except a splitter's, whose attached fields keep theirs.
 void PlaceClone(CField& clone, int32_t x, int32_t y) noexcept {
   const int64_t dx = int64_t(x) - clone.nX, dy = int64_t(y) - clone.nY;
   clone.MoveTo(x, y);
+  if (clone.nGetControlType() == CSavedPositionField28::kControlType) return;
   clone.nBaseX = Saturated(clone.nBaseX + dx);
   clone.nBaseY = Saturated(clone.nBaseY + dy);
 }
