@@ -88,6 +88,11 @@ ILanguageObject* CPane::pFindByName(const char16_t* name, uint32_t kind) noexcep
 
 ui::Hwnd CPane::hGetPaneWindow() const noexcept { return pPaneWindow ? pPaneWindow->hWnd() : 0; }
 
+void CPane::GetScrollOrigin(int32_t* x, int32_t* y) noexcept {
+  *x = pPaneWindow ? pPaneWindow->nScrollPosition(ui::SB_HORZ) : 0;
+  *y = pPaneWindow ? pPaneWindow->nScrollPosition(ui::SB_VERT) : 0;
+}
+
 bool CPane::bIsCurrent() noexcept { return pOwner && pOwner->pCurrentPane() == this; }
 
 CField* CPane::pOwnerField() noexcept { return pOwner; }

@@ -99,6 +99,8 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   // Field-list owner: the container answers for the page's fields.
   CField* pOwnerField() noexcept override;
   bool bHidesField(const CField* field) noexcept override;
+  // The scroll position of the pane window.
+  void GetScrollOrigin(int32_t* x, int32_t* y) noexcept override;
   // The focus moves through the page's fields; past the last it goes on
   // after the container, before the first back to the container.
   CField* pFocusAfter(CField* field) noexcept override;

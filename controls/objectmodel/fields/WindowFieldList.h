@@ -126,6 +126,9 @@ class CWindowFieldList {
   // batches the windows' positions when deferred and repaints once.
   virtual void GetGrowth(int32_t* dx, int32_t* dy) noexcept;
   virtual bool bIsScrollingPane() noexcept { return false; }
+  // How far the owner's content is scrolled: a place (x, y) of the content
+  // is shown at (x - *x, y - *y).
+  virtual void GetScrollOrigin(int32_t* x, int32_t* y) noexcept { *x = *y = 0; }
   // Whether the list keeps one of its fields hidden (its own rule).
   virtual bool bHidesField(const CField*) noexcept { return false; }
   void ApplyAnchors(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,

@@ -29,10 +29,12 @@ Request* pLiveRequest(int32_t word) {
   return LivePrivateRequests().bContains(address) ? reinterpret_cast<Request*>(address) : nullptr;
 }
 
-// The request of a child window: the child and whether it is shown.
+// The request of a child window: the child, whether it is shown, and the
+// window it goes under (0: the parent's own).
 struct ChildWindowRequest {
   CField* child;
   bool shown;
+  ui::Hwnd under;
 };
 
 }  // namespace
@@ -53,10 +55,11 @@ bool bReadFieldProperty(CField* field, uint32_t id, CTypedValue* out, CXError* e
   return ui::SendMessage(field->hWnd(), kMsgReadProperty, id, AsWord(&request)) != 0;
 }
 
-bool bCreateChildFieldWindow(CField* parent, CField* child, bool shown) noexcept {
+bool bCreateChildFieldWindow(CField* parent, CField* child, bool shown, ui::Hwnd under) noexcept {
   if (!parent || !child || !parent->hWnd()) return false;
-  if (!parent->bWindowOfOtherThread()) return child->bCreateFieldWindow(parent->hWnd(), shown, nullptr, nullptr);
-  ChildWindowRequest request{child, shown};
+  if (!parent->bWindowOfOtherThread())
+    return child->bCreateFieldWindow(under ? under : parent->hWnd(), shown, nullptr, nullptr);
+  ChildWindowRequest request{child, shown, under};
   ScopedRequest live(&request);
   return ui::SendMessage(parent->hWnd(), kMsgCreateChildWindow, uint32_t(AsWord(&request)), shown) != 0;
 }
@@ -74,5 +77,6 @@ int32_t nServeReadProperty(CField* field, uint32_t id, int32_t word) noexcept {
 int32_t nServeCreateChildWindow(CField* parent, uint32_t word, int32_t) noexcept {
   ChildWindowRequest* request = pLiveRequest<ChildWindowRequest>(int32_t(word));
   if (!request || !parent->hWnd()) return 0;
-  return request->child->bCreateFieldWindow(parent->hWnd(), request->shown, nullptr, nullptr) ? 1 : 0;
+  const ui::Hwnd under = request->under ? request->under : parent->hWnd();
+  return request->child->bCreateFieldWindow(under, request->shown, nullptr, nullptr) ? 1 : 0;
 }

@@ -7,6 +7,8 @@
 // sent by anyone else (language code included) is refused with 0.
 #include <cstdint>
 
+#include "platform/ui/Types.h"
+
 class CField;
 class CTypedValue;
 class CXError;
@@ -37,9 +39,10 @@ struct PropertyRequest {
 // Writes / reads property `id` of the field, on its window's thread.
 bool bWriteFieldProperty(CField* field, uint32_t id, CTypedValue* value, CXError* error) noexcept;
 bool bReadFieldProperty(CField* field, uint32_t id, CTypedValue* out, CXError* error) noexcept;
-// Makes the child field's window inside the parent field's window, on the
-// parent window's thread.
-bool bCreateChildFieldWindow(CField* parent, CField* child, bool shown) noexcept;
+// Makes the child field's window inside the parent field's window (or
+// inside `under`, a window of the parent's such as a page), on the parent
+// window's thread.
+bool bCreateChildFieldWindow(CField* parent, CField* child, bool shown, platform::ui::Hwnd under = 0) noexcept;
 
 // The handlers (window-handler form) of the requests.
 int32_t nServeWriteProperty(CField* field, uint32_t id, int32_t request) noexcept;

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/splitter/SavedPositionField28.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -14,39 +15,76 @@
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
 
 namespace {
 
-// The window a clone goes to, and the clone's own name in it: the part of
-// the new name before its point names a window.
-CWindow* pTargetWindow(CField& source, const std::u16string& newName, std::u16string* name, CXError* error) {
+// Where a clone goes: its window, the field list it joins there, and the
+// window its own window goes under (0: the window's).
+struct CloneTarget {
+  CWindow* window = nullptr;
+  CWindowFieldList* list = nullptr;
+  ui::Hwnd under = 0;
+};
+
+// Without a window named, the clone joins the source's own list: on a page
+// of the window, the page, under the page's window.
+CloneTarget OwnTarget(CField& source, CWindow& window) noexcept {
+  CWindowFieldList* own = source.pContainer;
+  if (!own || own == static_cast<CWindowFieldList*>(&window)) return {&window, &window, 0};
+  return {&window, own, source.hWnd() ? ui::ParentOf(source.hWnd()) : 0};
+}
+
+// The target and the clone's own name in it: the part of the new name
+// before its point names a window.
+CloneTarget Target(CField& source, const std::u16string& newName, std::u16string* name, CXError* error) {
   const size_t point = newName.find(u'.');
   if (point == std::u16string::npos) {
     *name = newName;
     auto* window = dynamic_cast<CWindow*>(source.pWindow);
     if (!window) RaiseControlsError(error, kErrCloneSourceMissing, source.pszGetName());
-    return window;
+    return window ? OwnTarget(source, *window) : CloneTarget{};
   }
   const std::u16string prefix = newName.substr(0, point);
   *name = newName.substr(point + 1);
   CWindow* window = pFindWindow(prefix.c_str());
   if (!window) RaiseControlsError(error, kErrCloneBadWindow, prefix.c_str(), source.pszGetName());
-  return window;
+  return {window, window, 0};
 }
 
-int32_t nNextTabIndex(CWindow& window) noexcept {
+int32_t nNextTabIndex(const CWindowFieldList& list) noexcept {
   int32_t largest = 0;
-  for (CField* field : window.Fields)
-    if (field->nTabIndex != CField::kNoTabIndex) largest = std::max(largest, field->nTabIndex);
+  for (uint32_t i = 0; i < list.nCount(); ++i)
+    if (list.pFieldAt(i)->nTabIndex != CField::kNoTabIndex) largest = std::max(largest, list.pFieldAt(i)->nTabIndex);
   return largest + 1;
 }
 
-// The source's description read into a new field of the window, unnamed.
-CField* pCopyOf(CField& source, CWindow& window) noexcept {
+// The clone moved to a place in its window; its layout reference follows,
+// except a splitter's, whose attached fields keep theirs.
+void PlaceClone(CField& clone, int32_t x, int32_t y) noexcept {
+  const int64_t dx = int64_t(x) - clone.nX, dy = int64_t(y) - clone.nY;
+  clone.MoveTo(x, y);
+  if (clone.nGetControlType() == CSavedPositionField28::kControlType) return;
+  clone.nBaseX = Saturated(clone.nBaseX + dx);
+  clone.nBaseY = Saturated(clone.nBaseY + dy);
+}
+
+// A place in the content of the list's owner (the window, a page): where
+// it is shown while that content is scrolled.
+void PlaceClone(CField& clone, CWindowFieldList& list, int32_t x, int32_t y) noexcept {
+  int32_t scrollX = 0, scrollY = 0;
+  list.GetScrollOrigin(&scrollX, &scrollY);
+  PlaceClone(clone, Saturated(int64_t(x) - scrollX), Saturated(int64_t(y) - scrollY));
+}
+
+// The source's description read into a new field of the list, unnamed.
+CField* pCopyOf(CField& source, CWindowFieldList& list) noexcept {
   CBinaryStream description;
   if (!source.bWriteDescription(description) || !description.bSetPosition(0)) return nullptr;
-  return window.pReadFieldEntry(description, CWindowFieldList::kEntryStopOnError | CWindowFieldList::kEntryNoRegister,
-                                window.nCount());
+  return list.pReadFieldEntry(description, CWindowFieldList::kEntryStopOnError | CWindowFieldList::kEntryNoRegister,
+                              list.nCount());
 }
 
 }  // namespace
@@ -64,26 +102,28 @@ CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t
   }
   try {
     std::u16string name;
-    CWindow* window = pTargetWindow(*source, newName, &name, error);
+    const CloneTarget target = Target(*source, newName, &name, error);
+    CWindow* window = target.window;
     if (!window) return nullptr;
     if (window->pFindField(name.c_str())) {
       RaiseControlsError(error, kErrCloneNameUsed, name.c_str());
       return nullptr;
     }
-    CField* clone = pCopyOf(*source, *window);
+    CField* clone = pCopyOf(*source, *target.list);
     if (!clone) {
       bTakePendingErrorInto(error);
       return nullptr;
     }
     clone->SetName(name.c_str());
-    clone->nTabIndex = clone->bTabStop ? nNextTabIndex(*window) : CField::kNoTabIndex;
-    window->bRegisterField(clone);
-    window->Rebuild();
+    clone->nTabIndex = clone->bTabStop ? nNextTabIndex(*target.list) : CField::kNoTabIndex;
+    target.list->bRegisterField(clone);
+    target.list->Rebuild();
     // Made on the window's own thread when the code runs on another one.
-    if (window->hWnd()) bCreateChildFieldWindow(window, clone, source->bVisible);
-    if (x != kSourcePlace && y != kSourcePlace) clone->MoveTo(x, y);
-    else clone->MoveTo(source->nX, source->nY);
+    if (window->hWnd()) bCreateChildFieldWindow(window, clone, false, target.under);
+    if (x != kSourcePlace && y != kSourcePlace) PlaceClone(*clone, *target.list, x, y);
+    else PlaceClone(*clone, source->nX, source->nY);
     clone->ResizeTo(source->nWidth, source->nHeight);
+    clone->ShowField(source->bVisible != 0);
     bTakePendingErrorInto(error);
     return clone;
   } catch (...) {

@@ -713,6 +713,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
   // The field becomes the current field, the one before it the previous.
   void NoteCurrentField(CField* field) noexcept;
+  void GetScrollOrigin(int32_t* x, int32_t* y) noexcept override { *x = nScrollX, *y = nScrollY; }
 
  protected:
   ~CWindow() override;

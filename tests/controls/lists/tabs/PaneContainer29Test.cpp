@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -21,6 +23,7 @@
 #include "controls/lists/tabs/PaneWindow.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/functions/FieldClones.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
@@ -336,6 +339,61 @@ TEST_F(PaneContainer29Test, APageSmallerThanItsFieldsScrollsThem) {
   EXPECT_EQ(ui::WindowWord(page->hWnd(), ui::GWL_STYLE) & bars, 0u);
   EXPECT_EQ(far->nY, top) << "without bars the page shows its fields from the start";
   EXPECT_EQ(far->nX, 100);
+}
+
+// A copy of a page's field joins the page: it lies on the source as shown
+// while the page is scrolled, and scrolls with it.
+TEST_F(PaneContainer29Test, ACopyOfAPagesFieldJoinsThePageOnItsSource) {
+  fixture::PaneContainerSpec pages = ThreePages();
+  pages.panes[0] = PageOf(u"One", {EditRecord(u"EDT_A"), EditRecord(u"EDT_FAR", 0, {100, 280, 100, 20})});
+  CPaneContainer29* stack = Open(pages);
+  ASSERT_NE(stack, nullptr);
+  CPaneWindow* page = stack->pContainerPaneAt(0)->pPaneWindow;
+  ui::SendMessage(page->hWnd(), ui::WM_VSCROLL, ui::SB_THUMBPOSITION | (50u << 16), 0);
+  pTheApplication()->SetCurrentWindow(window_);
+  CXError error(nullptr);
+  CField* copy = pCloneField(u"EDT_FAR", u"EDT_Copy", kSourcePlace, kSourcePlace, &error);
+  pTheApplication()->SetCurrentWindow(nullptr);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->hWnd(), 0u);
+  EXPECT_EQ(ui::ParentOf(copy->hWnd()), page->hWnd()) << "on the page";
+  CField* far = window_->pFindField(u"EDT_FAR");
+  ui::Rect source{}, placed{};
+  ui::WindowRect(far->hWnd(), &source);
+  ui::WindowRect(copy->hWnd(), &placed);
+  EXPECT_EQ(placed.left, source.left);
+  EXPECT_EQ(placed.top, source.top);
+  // At a place of the page's content, wherever the page is scrolled to.
+  pTheApplication()->SetCurrentWindow(window_);
+  CField* placedCopy = pCloneField(u"EDT_FAR", u"EDT_Placed", 30, 200, &error);
+  pTheApplication()->SetCurrentWindow(nullptr);
+  ASSERT_TRUE(placedCopy && placedCopy->hWnd());
+  ui::WindowRect(placedCopy->hWnd(), &placed);
+  ui::MapPoints(0, page->hWnd(), reinterpret_cast<ui::Point*>(&placed), 2);
+  EXPECT_EQ(placed.left + page->nScrollPosition(ui::SB_HORZ), 30);
+  EXPECT_EQ(placed.top + page->nScrollPosition(ui::SB_VERT), 200);
+  EXPECT_EQ(stack->pContainerPaneAt(0)->pFindField(u"EDT_Copy"), copy);
+  EXPECT_EQ(window_->pFindField(u"EDT_Copy"), copy) << "the window knows it by name";
+  ui::SendMessage(page->hWnd(), ui::WM_VSCROLL, ui::SB_TOP, 0);
+  ui::WindowRect(far->hWnd(), &source);
+  ui::WindowRect(copy->hWnd(), &placed);
+  EXPECT_EQ(placed.top, source.top) << "it scrolls with the page";
+
+  // Code on another thread: the copy's window is made on the page's thread.
+  std::atomic<bool> done{false};
+  CField* other = nullptr;
+  pTheApplication()->SetCurrentWindow(window_);
+  std::thread worker([&] {
+    CXError workerError(nullptr);
+    other = pCloneField(u"EDT_FAR", u"EDT_Other", kSourcePlace, kSourcePlace, &workerError);
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  worker.join();
+  pTheApplication()->SetCurrentWindow(nullptr);
+  ASSERT_TRUE(other && other->hWnd());
+  EXPECT_EQ(ui::ParentOf(other->hWnd()), page->hWnd());
+  EXPECT_EQ(ui::WindowThread(other->hWnd()), ui::WindowThread(page->hWnd()));
 }
 
 // A field of type 22 does not count in the page's content size.
