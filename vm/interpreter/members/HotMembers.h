@@ -206,10 +206,13 @@ struct SPairMemory {
 [[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
                                                 CStackEntry*& pTop, SPairMemory& memory) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
+  const uint8_t* pForm = pIp + 2;
+  // A local met anew before an argument's push (no member form starts with
+  // one) is left to the method call.
+  if (memory.local.nLocal != i + 1u && bArgumentPushOpcode(nOpcodeOf(pForm))) return false;
   bool bKept;
   CInstance* pInstance = pPairInstance(p, code, i, memory.local, bKept);
   if (!pInstance) return false;
-  const uint8_t* pForm = pIp + 2;
   bool bDone;
   // After a pair on the same local, a site a pair has reached is known by
   // its place (a local met anew, as before a method call, goes the long way).
