@@ -260,6 +260,10 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const OpcodeHandler* pCountedTable = p->m_pOpcodeTable;
   const uint8_t* pOperandCounts = pFrameOperandCounts(pCountedTable);
   hot::SPairMemory pairs;
+  // The last local compare-jump and local sum checked (forgotten with the
+  // pairs).
+  hot::SCompareJumpMemo compares;
+  hot::SLocalSumMemo sums;
   // The FOR step's jumps back (the span never changes in a run; the other
   // jumps ran no faster through it).
   hot::SJumpMemo jumps;
@@ -333,13 +337,13 @@ lPushLocal:
   // store at once), else a plain value, else an array's element at an
   // integer local (the array's push, the index's and the element
   // instruction at once).
-  if (hot::bLocalSumStored(*pCode, nEndOfCode, pIp, pTop, pEnd)) KP_NEXT;
+  if (hot::bLocalSumStored(*pCode, nEndOfCode, pIp, pTop, pEnd, sums)) KP_NEXT;
   if (hot::bPushLocal(*pCode, pIp, pTop)) KP_NEXT_PUSHED;
   KP_PUSH_OR_TABLE(hot::bArrayLocalElement(*pCode, span, pIp, pTop, pFloorTakes1, pEnd));
 lPushLocalInt32:
   // With a constant and the compare-jump that follow, else alone.
   {
-    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, nEndOfCode, pIp, pTop, pEnd);
+    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, nEndOfCode, pIp, pTop, pEnd, compares);
     if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;
     if (nHow == hot::kJumped) {
       if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;
@@ -405,11 +409,14 @@ lStackEnd:
 lReload:
   // After a handler (every road out of the inline forms comes here).
   pairs.Forget();
+  compares.pSite = nullptr;
+  sums.pSite = nullptr;
   pFloorTakes1 = p->pRunFloor() + 1;
   pFloorTakes2 = pFloorTakes1 + 1;
 lAfterFlatCall:
   // A call that ran flat changed only the position, the top and the
-  // stack's end.
+  // stack's end: it returns to this same running code, whose locals the
+  // memories name.
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;

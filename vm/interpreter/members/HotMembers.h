@@ -84,43 +84,52 @@ template <bool bWrite, class ModeFn>
 }
 
 // A by-name site's binding on a class, as the per-thread cache gave it,
-// kept by the dispatch loop until a handler runs. Until then the text at the
-// site is the running code's own and unchanged (only a handler frees or
-// replaces code), so the site's address, the class and its layout serial
-// identify the binding without the name's text.
+// kept by the dispatch loop until a handler runs. Until then the running
+// code's bytes and the texts they name are unchanged (only a handler frees
+// or replaces code), so the form's place, the class and its layout serial
+// identify the binding without the form's operands: a kept form was found
+// to be the by-name form of its slot, with a name that is a text of the
+// code (and, for an assigning form, its access-mode byte '%').
 struct SSiteMemo {
-  const char16_t* pszSite = nullptr;
+  const uint8_t* pForm = nullptr;
   const CClassDescription* pClass = nullptr;
   uint32_t nSerial = 0;
   SKeptBinding binding{};
 };
 
+// Fills memo for the 64-bit by-name form at pForm (its opcode byte) on the
+// class; false when the form's name is null or no text of the code (left to
+// the handler, which refuses it), an assigning form lacks its access-mode
+// byte, or the class keeps no binding for the name.
+template <bool bAssign>
+inline bool bMemoriseSite(const CRunningCode& code, const CClassDescription* pClass, const uint8_t* pForm,
+                          SSiteMemo& memo) noexcept {
+  const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(Peek<uint32_t>(pForm + 1)));
+  if (!pszName || !pClass || (bAssign && nOpcodeOf(pForm + 1 + kNameOperandBytes) != kAssignByte)) return false;
+  if (nCodeTextBytes(*code.m_pBlock, uintptr_t(pszName), true) == kNotACodeText) return false;
+  const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, nullptr);
+  if (!pKept) return false;
+  memo = SSiteMemo{pForm, pClass, pClass->nLayoutSerial(), *pKept};
+  return true;
+}
+
 // The 64-bit by-name form at pForm (its opcode byte) in the running code
 // on the usable instance, whose binding for that name is kept; an
 // assigning form only with its access-mode byte '%', which is passed too.
-// The binding found is kept in memo. A name is checked to be a text of the
-// code when its site is first met (the memo keeps only checked sites); one
-// that is not is left to the handler, which refuses it.
+// The binding found is kept in memo, which is asked first.
 template <bool bAssign>
 [[gnu::always_inline]] inline bool bKeptNamedMember(const CRunningCode& code, CInstance* pInstance,
                                                     const uint8_t* pForm, const CStackEntry* pBase,
                                                     const uint8_t*& pIp, CStackEntry*& pTop,
                                                     SSiteMemo& memo) noexcept {
-  const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(Peek<uint32_t>(pForm + 1)));
-  CClassDescription* pClass = pInstance->pDescription();
-  const uint8_t* pAfter = pForm + 1 + kNameOperandBytes;
-  if (!pszName || !pClass || (bAssign && nOpcodeOf(pAfter) != kAssignByte)) return false;
-  const uint32_t nSerial = pClass->nLayoutSerial();
-  if (memo.pszSite != pszName || memo.pClass != pClass || memo.nSerial != nSerial) {
-    if (nCodeTextBytes(*code.m_pBlock, uintptr_t(pszName), true) == kNotACodeText) return false;
-    const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, nullptr);
-    if (!pKept) return false;
-    memo = SSiteMemo{pszName, pClass, nSerial, *pKept};
+  const CClassDescription* pClass = pInstance->pDescription();
+  if (memo.pForm != pForm || memo.pClass != pClass || memo.nSerial != pClass->nLayoutSerial()) [[unlikely]] {
+    if (!bMemoriseSite<bAssign>(code, pClass, pForm, memo)) return false;
   }
   const SKeptBinding& kept = memo.binding;
   if (!bAccessMember<bAssign>(pInstance->pDataBase() + kept.nOffset, kept.nCode, kept.nBytes, pBase, pTop))
     return false;
-  pIp = pAfter + (bAssign ? 1 : 0);
+  pIp = pForm + 1 + kNameOperandBytes + (bAssign ? 1 : 0);
   return true;
 }
 
@@ -150,24 +159,46 @@ struct SPairMemory {
   SSiteMemo sites[2];  // the last site read by name, the last assigned
   void Forget() noexcept {
     local.nLocal = 0;
-    sites[0].pszSite = sites[1].pszSite = nullptr;
+    sites[0].pForm = sites[1].pForm = nullptr;
   }
 };
 
 // The plain usable class instance of local i with nothing held current,
 // outside the debugger, kept in checked when it is found so; null
-// otherwise.
+// otherwise. bKept tells whether checked held it already.
 [[gnu::always_inline]] inline CInstance* pPairInstance(const CExecContext* p, const CRunningCode& code, uint16_t i,
-                                                       SCheckedLocal& checked) noexcept {
-  if (checked.nLocal == i + 1u && LoadStorage<CInstance*>(checked.pVariable->m_pStorage) == checked.pInstance &&
-      checked.pInstance->bPlainlyUsable())
-    return checked.pInstance;
+                                                       SCheckedLocal& checked, bool& bKept) noexcept {
+  bKept = checked.nLocal == i + 1u && LoadStorage<CInstance*>(checked.pVariable->m_pStorage) == checked.pInstance &&
+          checked.pInstance->bPlainlyUsable();
+  if (bKept) return checked.pInstance;
   if (p->m_CurrentObject.pObject || code.m_bDebugging) return nullptr;
   const CVariable* pLocal = code.pLocalOrNull(i);
   CInstance* pInstance = pLocal && code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*pLocal) : nullptr;
   if (!pInstance || !pInstance->bPlainlyUsable()) return nullptr;
   checked = SCheckedLocal{i + 1u, pLocal, pInstance};
   return pInstance;
+}
+[[gnu::always_inline]] inline CInstance* pPairInstance(const CExecContext* p, const CRunningCode& code, uint16_t i,
+                                                       SCheckedLocal& checked) noexcept {
+  bool bKept;
+  return pPairInstance(p, code, i, checked, bKept);
+}
+
+// The member form at pForm (its opcode byte) found by its handler: an
+// alternative form, or a 64-bit by-name form whose site is then kept.
+[[gnu::always_inline]] inline bool bFirstMember(CExecContext* p, const CRunningCode& code, CInstance* pInstance,
+                                                const uint8_t* pForm, const uint8_t*& pIp, CStackEntry*& pTop,
+                                                SPairMemory& memory) noexcept {
+  const auto nMode = [p] { return nRunningCharacterMode(p); };
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
+  const CStackEntry* pBase = p->m_pStackBase;
+  if (pfnNext == OpGetMemberAlt) return bAlternativeMember<false>(pInstance, pForm, pBase, pIp, pTop, nMode);
+  if (pfnNext == OpSetMemberAlt) return bAlternativeMember<true>(pInstance, pForm, pBase, pIp, pTop, nMode);
+  if (pfnNext == OpPushMemberByName64)
+    return bKeptNamedMember<false>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[0]);
+  if (pfnNext == OpMemberByName64)
+    return bKeptNamedMember<true>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[1]);
+  return false;
 }
 
 // OP_LOCAL_TO_CURRENT_OBJECT followed by an alternative member form or a
@@ -179,22 +210,25 @@ struct SPairMemory {
 [[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
                                                 CStackEntry*& pTop, SPairMemory& memory) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
-  CInstance* pInstance = pPairInstance(p, code, i, memory.local);
-  if (!pInstance) return false;
   const uint8_t* pForm = pIp + 2;
-  const CStackEntry* pBase = p->m_pStackBase;
-  const auto nMode = [p] { return nRunningCharacterMode(p); };
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
-  bool bDone = false;
-  if (pfnNext == OpGetMemberAlt)
-    bDone = bAlternativeMember<false>(pInstance, pForm, pBase, pIp, pTop, nMode);
-  else if (pfnNext == OpSetMemberAlt)
-    bDone = bAlternativeMember<true>(pInstance, pForm, pBase, pIp, pTop, nMode);
-  else if (pfnNext == OpPushMemberByName64)
-    bDone = bKeptNamedMember<false>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[0]);
-  else if (pfnNext == OpMemberByName64)
-    bDone = bKeptNamedMember<true>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[1]);
-  if (bDone) p->m_CurrentObject = SObjectHolder{};
+  // A local met anew before an argument's push (no member form starts with
+  // one) is left to the method call.
+  if (memory.local.nLocal != i + 1u && bArgumentPushOpcode(nOpcodeOf(pForm))) return false;
+  bool bKept;
+  CInstance* pInstance = pPairInstance(p, code, i, memory.local, bKept);
+  if (!pInstance) return false;
+  bool bDone;
+  // After a pair on the same local, a site a pair has reached is known by
+  // its place (a local met anew, as before a method call, goes the long way).
+  if (bKept && memory.sites[0].pForm == pForm)
+    bDone = bKeptNamedMember<false>(code, pInstance, pForm, p->m_pStackBase, pIp, pTop, memory.sites[0]);
+  else if (bKept && memory.sites[1].pForm == pForm)
+    bDone = bKeptNamedMember<true>(code, pInstance, pForm, p->m_pStackBase, pIp, pTop, memory.sites[1]);
+  else
+    bDone = bFirstMember(p, code, pInstance, pForm, pIp, pTop, memory);
+  // A kept local means the last pair emptied the current object, and no
+  // handler has run since to fill it.
+  if (bDone && !bKept) p->m_CurrentObject = SObjectHolder{};
   return bDone;
 }
 

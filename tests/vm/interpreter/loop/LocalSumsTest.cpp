@@ -92,13 +92,15 @@ SOutcome RunProgram(const std::string& text, const SLocals& values, ERun run, ui
     const uint8_t* pIp = code.m_pIp + 1;
     CStackEntry* pTop = c.m_pStackTop;
     const SCodeSpan span = CodeSpan(h.block);
+    hot::SLocalSumMemo sums;
+    hot::SCompareJumpMemo compares;
     if (nFused == kPushInt32)
       outcome.nState = hot::bConstantSum(pIp, pTop, c.pRunFloor() + 1, c.m_pStackEnd);
     else
       outcome.nState = nFused == kPushLocal
-                           ? hot::bLocalSumStored(code, nCodeEnd(span), pIp, pTop, c.m_pStackEnd)
-                           : hot::nLocalConstantJump(code, span, nCodeEnd(span), pIp, pTop, c.m_pStackEnd) !=
-                                 hot::kDeclined;
+                           ? hot::bLocalSumStored(code, nCodeEnd(span), pIp, pTop, c.m_pStackEnd, sums)
+                           : hot::nLocalConstantJump(code, span, nCodeEnd(span), pIp, pTop, c.m_pStackEnd,
+                                                     compares) != hot::kDeclined;
   }
   if (run != ERun::kFusedOnly) {
     outcome.nPosition = code.nPosition();
@@ -354,4 +356,79 @@ TEST_F(LocalSumsTest, ARealLocalWithAConstantAgreesWithTheThreeInstructions) {
           {"code one field short", last, {}, false, kErrInvalidInstruction, 0, 9},
       },
       0);
+}
+
+namespace {
+
+// A loop of `s = s + i` and `i < 3` whose handler between the two moves
+// the locals to other storage or changes a local's code at the first
+// pass: the passes after it reach the locals as they are then, as the
+// instructions one by one do.
+struct SMoved {
+  int32_t nI = 1;
+  int64_t nS = 100;
+};
+SMoved gMoved;
+void (*gpfnChange)(CRunningCode& code) = nullptr;
+CRunningCode* gpCode = nullptr;
+int gnPasses = 0;
+// A loop that misses the change would not end: the tenth pass ends the run.
+void KP_OPCODE_CALL ChangeTheLocalsOnce(CExecContext* p) noexcept {
+  if (gnPasses++ == 0) gpfnChange(*gpCode);
+  if (gnPasses == 10) p->RaiseState(kStateReturn);
+}
+
+}  // namespace
+
+TEST_F(LocalSumsTest, AHandlerBetweenPassesReachesTheNextPass) {
+  struct SChange {
+    const char* pszName;
+    void (*pfnChange)(CRunningCode& code);
+  } const changes[] = {
+      {"nothing changed", [](CRunningCode&) {}},
+      {"the locals moved",
+       [](CRunningCode& code) {
+         code.pLocal(0)->m_pStorage = &gMoved.nI;
+         code.pLocal(1)->m_pStorage = &gMoved.nS;
+       }},
+      {"s made a 32-bit integer", [](CRunningCode& code) { code.pLocal(1)->m_type = CValueType(kTypeInt32, 0); }},
+      {"i made a 64-bit integer", [](CRunningCode& code) { code.pLocal(0)->m_type = CValueType(kTypeInt64, 0); }},
+  };
+  std::vector<OpcodeHandler> table(pOpcodeTableForVersion(600), pOpcodeTableForVersion(600) + kOpcodeTableSize);
+  CInterpreterHarness assembler;
+  assembler.Load("OP_NOP\n", 600);
+  table[assembler.block.pCode[0]].pfnHandler = ChangeTheLocalsOnce;
+  for (const SChange& change : changes) {
+    SCOPED_TRACE(change.pszName);
+    std::vector<int64_t> outcomes[2];
+    for (int nInline = 0; nInline < 2; ++nInline) {
+      gRaised = SRaised{};
+      gMoved = SMoved{};
+      gpfnChange = change.pfnChange;
+      gnPasses = 0;
+      CInterpreterHarness h;
+      h.AddLocal(kTypeInt32);
+      h.AddLocal(kTypeInt64);
+      h.Load("loop:\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_LT_INT_JUMP_IF_FALSE @done\n"
+             "OP_PUSH_LOCAL 1\nOP_PUSH_LOCAL_INT32 0\nOP_ADD\nOP_STORE_LOCAL 1\nOP_NOP\n"
+             "OP_INC_LOCAL_INT32 0\nOP_JUMP @loop\ndone:\nOP_RETURN",
+             600);
+      ASSERT_TRUE(h.code);
+      gpCode = h.code.get();
+      CExecContext& c = h.context;
+      c.m_pCodeInstance = gpCode;
+      gpCode->m_pContext = &c;
+      c.m_pOpcodeTable = table.data();
+      if (nInline)
+        RunDispatchLoop(&c, gpCode, ELoopEnd::kStateReturn);
+      else
+        while (c.m_nState < kStateReturn) DispatchOne(&c, gpCode);
+      int64_t nS = 0;
+      std::memcpy(&nS, h.pLocalStorage(1), 8);
+      outcomes[nInline] = {h.nLocalInt32(0), nS, gMoved.nI, gMoved.nS, gpCode->pLocal(0)->m_type.nCode(),
+                           gRaised.nCode, gpCode->nPosition()};
+      c.m_pCodeInstance = nullptr;
+    }
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+  }
 }

@@ -392,6 +392,39 @@ TEST_F(LocalMemberPairTest, ANameReplacedAtItsSiteReachesItsOwnMember) {
   testclasses::Free({pair});
 }
 
+// Two reads by name of two members in each pass, with no handler between
+// them, and x assigned their sum: each site reaches its own member on
+// every pass, though the loop keeps one read site at a time.
+TEST_F(LocalMemberPairTest, TwoReadSitesInOnePassReachTheirOwnMembers) {
+  CClassDescription* pair = testclasses::NewClass(u"Pair");
+  testclasses::AddVariable(pair, u"x", 0);
+  testclasses::AddVariable(pair, u"y", 4);
+  testclasses::Finish(pair);
+  CInstance* pTarget = CInstance::pNew(pair);
+  uint8_t* pData = pTarget->pDataBase() + pair->nDataDisplacement();
+  const int32_t anStart[2] = {1, 10};
+  std::memcpy(pData, anStart, sizeof anStart);
+  {
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pTarget);
+    h.Load("OP_PUSH_INT32 3\nOP_FOR_START b:1 b:1 b:1 j:@done\npass:\n"
+           "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0\n"
+           "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ADD\n"
+           "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF\n"
+           "OP_FOR_STEP_INT @pass\ndone:\nOP_RETURN\n",
+           600);
+    EXPECT_TRUE(h.bRun());
+    int32_t anNow[2];
+    std::memcpy(anNow, pData, sizeof anNow);
+    EXPECT_EQ(anNow[0], 31);
+    EXPECT_EQ(anNow[1], 10);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+  }
+  EXPECT_EQ(pTarget->nObjectCount(), 1);
+  CInstance::Release(pTarget, 0, nullptr, nullptr);
+  testclasses::Free({pair});
+}
+
 // Two threads run one code, x = x + 1 by name in a loop, each on an
 // instance of its own class, whose x lies at another offset: each thread's
 // pairs reach its own instance's x, and nothing else.
