@@ -34,13 +34,18 @@ T* pExactlyOr(U* pObject) noexcept {
   return dynamic_cast<T*>(pObject);
 }
 
+// Pushes the empty slot an instance is made in; false, with the stack as
+// it was and the error in m_clError, when the stack is full.
+bool bPushInstanceSlot(CExecContext* p) noexcept {
+  if (p->bPushEmpty(&p->m_clError)) return true;
+  p->Pop();  // the refused push
+  return false;
+}
+
 // The instance made by the selector's constructor with no arguments; the
 // stack is left as it was.
 CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
-  if (!p->bPushEmpty(&p->m_clError)) {
-    p->Pop();  // the refused push
-    return nullptr;
-  }
+  if (!bPushInstanceSlot(p)) return nullptr;
   const uint32_t nIndex = nSelector < 0 ? kConstructorByArguments : uint32_t(nSelector);
   const uint32_t nDepth = p->nStackDepth();
   CInstance* pInstance = pNewInstance(p, pClass, nIndex, 0);
@@ -55,12 +60,9 @@ CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelec
 int nPushConstructed(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
   if (!pClass || pClass->m_pConstructor || pNativeCallsOfClass(pClass))
     return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
-  if (!p->bPushEmpty(&p->m_clError)) {
-    p->Pop();  // the refused push
-    return p->RaiseFatal();
-  }
+  if (!bPushInstanceSlot(p)) return p->RaiseFatal();
   const uint32_t nDepth = p->nStackDepth();
-  CInstance* pInstance = CInstance::pCreate(pClass, p, pClass->Name().c_str(), &p->m_clError);
+  CInstance* pInstance = pNewDefaultInstance(p, pClass, &p->m_clError);
   if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
   if (!pInstance) {
     p->Pop();
