@@ -15,11 +15,6 @@ namespace sql {
 
 namespace {
 
-void AddNameOnce(std::vector<std::u16string>& names, const std::u16string& name) {
-  auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
-  if (std::none_of(names.begin(), names.end(), same)) names.push_back(name);
-}
-
 // The engine's answer false with an error that is not "not found" is thrown.
 void ThrowFailure(const CXError& error) {
   if (error.bIsError()) ThrowAsSqlError(error);

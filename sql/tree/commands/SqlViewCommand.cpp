@@ -1,7 +1,5 @@
 #include "sql/tree/commands/SqlViewCommand.h"
 
-#include <algorithm>
-
 #include "common/errors/CXError.h"
 #include "sql/library/SqlLibraryEngine.h"
 #include "sql/library/SqlModule.h"
@@ -87,10 +85,7 @@ void CSqlViewCommand::CollectSelectNames() {
   if (!select) return;
   select->AddSourceTableNames(select->TableNames);
   select->CollectConditionNames(true, select->TableNames);
-  for (const std::u16string& name : select->TableNames) {
-    auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
-    if (std::none_of(TableNames.begin(), TableNames.end(), same)) TableNames.push_back(name);
-  }
+  for (const std::u16string& name : select->TableNames) AddNameOnce(TableNames, name);
 }
 
 bool CSqlViewCommand::bWriteSQL(std::u16string& text, bool bAppend) {

@@ -1,5 +1,6 @@
 #include "sql/tree/names/SqlColumnName.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/text/TextCompare.h"
@@ -214,6 +215,11 @@ bool bSameColumn(const CSqlColumnName& a, const CSqlColumnName& b) noexcept {
 bool bSameSqlName(const std::u16string& a, const std::u16string& b) noexcept {
   constexpr uint32_t kIgnoreCaseAndAccents = 3;
   return nCompareText(a.c_str(), b.c_str(), kIgnoreCaseAndAccents) == 0;
+}
+
+void AddNameOnce(std::vector<std::u16string>& names, const std::u16string& name) {
+  auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
+  if (std::none_of(names.begin(), names.end(), same)) names.push_back(name);
 }
 
 }  // namespace sql

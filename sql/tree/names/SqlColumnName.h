@@ -7,6 +7,7 @@
 // alias of the select list. Owned by one holder at a time.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sql/parser/SqlPendingObject.h"
 #include "sql/parser/SqlValue.h"
@@ -99,6 +100,8 @@ class CSqlColumnName : public CSqlPendingObject {
 bool bSameColumn(const CSqlColumnName& a, const CSqlColumnName& b) noexcept;
 // SQL names are one name when they differ only in case and accents.
 bool bSameSqlName(const std::u16string& a, const std::u16string& b) noexcept;
+// Appends name to names unless an equal name (bSameSqlName) is there.
+void AddNameOnce(std::vector<std::u16string>& names, const std::u16string& name);
 // Appends the name bare when it is a plain identifier, else in brackets.
 void WriteIdentifier(const std::u16string& text, std::u16string& out);
 // The identifier test of the check pass.

@@ -34,7 +34,6 @@ class CSqlParamNode : public CSqlQueryNode {
   // As the upper end of the texts that start with the value, the parameter
   // binds to its value followed by the highest character.
   void SetUpperBound() noexcept { m_bUpperBound = true; }
-  bool bUpperBound() const noexcept { return m_bUpperBound; }
 
   bool HasValue() const noexcept override { return true; }
   // Its value comes with each run: a condition optimised before the

@@ -1,8 +1,6 @@
 // What a sub-query expression hands on of its statement's names and
 // parameters to the command it stands in (after those of its tested
 // expression).
-#include <algorithm>
-
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
@@ -24,10 +22,7 @@ void CSqlSubQueryNode::CollectNames(std::vector<std::u16string>& names, bool bDe
   CSqlQueryCommand* query = pQueryOf(m_subStatement);
   if (!query) return;
   if (bDeep) query->CollectTableNamesDeep();
-  for (const std::u16string& name : query->TableNames) {
-    auto same = [&name](const std::u16string& known) { return bSameSqlName(known, name); };
-    if (std::none_of(names.begin(), names.end(), same)) names.push_back(name);
-  }
+  for (const std::u16string& name : query->TableNames) AddNameOnce(names, name);
 }
 
 void CSqlSubQueryNode::CollectTableNames(std::vector<std::u16string>& names) {
