@@ -20,23 +20,33 @@ void CSqlViewCommand::SetDefinition(CSqlCommand* definition) noexcept {
   m_definition = definition;
 }
 
+namespace {
+
+[[noreturn]] void ThrowInternalError() {
+  CXError error;
+  error.SetError(SqlModuleInfo(), kErrSqlInternal);
+  ThrowAsSqlError(error);
+}
+
+}  // namespace
+
 void CSqlViewCommand::Execute() {
-  if (nMode < 0 || !m_engine) return;
+  if (nMode < 0) return;
+  // A view made or refreshed without an engine, or made without its
+  // working copy, is a failure, not a success that did nothing.
+  if (!m_engine) ThrowInternalError();
   CXError error;
   if (nMode == kViewRefresh) {
     if (!m_engine->bRefreshView(Name, bWithData != 0, error)) ThrowAsSqlError(error);
     return;
   }
   auto* definition = dynamic_cast<CSqlQueryCommand*>(m_definition);
-  if (!definition) return;
+  if (!definition) ThrowInternalError();
   if (auto* select = dynamic_cast<CSqlQueryCommand*>(m_select)) select->ResolveTableAliases(*m_engine, false);
   definition->ResolveTableAliases(*m_engine, true);
   definition->RegisterSourcesWithJoins();
   std::u16string text;
-  if (!definition->bWriteSQL(text, false)) {
-    error.SetError(SqlModuleInfo(), kErrSqlInternal);
-    ThrowAsSqlError(error);
-  }
+  if (!definition->bWriteSQL(text, false)) ThrowInternalError();
   std::vector<std::u16string> tables;
   definition->CollectTableNames(tables);
   if (!m_engine->bCreateView(Name, Uuid, bAlter != 0, nMode == kViewMaterialized, bWithData != 0, bCheckOption != 0,

@@ -259,10 +259,13 @@ TEST_F(SqlQueryNames, AViewIsCreatedFromItsWorkingCopyWithTheTablesBehindItsAlia
                            false);
   auto* view = checked.pCommand<sql::CSqlViewCommand>();
   ASSERT_NE(view, nullptr);
-  sql::CSqlCopyMap map;
-  view->SetDefinition(view->pSelect()->pDuplicate(map));
+  EXPECT_THROW(view->Execute(), CXError) << "no engine";
   ViewEngine engine;
   view->SetEngine(&engine);
+  EXPECT_THROW(view->Execute(), CXError) << "no working copy";
+  EXPECT_EQ(engine.created, "");
+  sql::CSqlCopyMap map;
+  view->SetDefinition(view->pSelect()->pDuplicate(map));
   view->Execute();
   EXPECT_EQ(engine.created,
             "W: SELECT A \r\nFROM U SYN , (SELECT C \r\nFROM U ) S \r\nWHERE ( A  IN ( SELECT E \r\nFROM V SYN2  )  ) "
