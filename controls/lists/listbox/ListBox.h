@@ -675,7 +675,8 @@ class CListBox : public CCompanionField,
   // Selects a row alone, makes it current and shows it whole (-1 or an
   // absent row clears the kept value, the selection and the current row).
   void SetCurrentAndSelect(int32_t row) noexcept;
-  // Told when that made another row current (a table's editors follow).
+  // Told after SetCurrentAndSelect made another row current (a table moves
+  // its editors to it).
   virtual void OnCurrentRowMoved() noexcept {}
   // Fetches rows while a background fill or count runs, until the row
   // exists (a row below 1: every row).
