@@ -138,7 +138,7 @@ bool CSqlSelectCommand::bCheckUpdatableView(ISqlNameResolver& resolver, const CS
   if (Sources.empty()) return refuse(SqlLocation{});
   if (Sources.size() > 1) return refuse(Sources[1].Span);
   const SqlTableSource& source = Sources[0];
-  if (!source.pSubquery && (source.Name == u"###DUAL0###" || source.Name == u"DUAL")) return refuse(source.Span);
+  if (!source.pSubquery && (source.Name == u"###DUAL0###" || source.Name == kDualTable)) return refuse(source.Span);
   if (!UnionMembers.empty() || bIsGroupedQuery()) return refuse(SqlLocation{});
   if (pHaving()) return refuse(HavingLocation);
   if (bDistinct) return refuse(SqlLocation{});
