@@ -51,3 +51,9 @@ void CTable::RestoreCellProperties() noexcept {
     column->savedEditorValues.clear();
   }
 }
+
+void CTable::PlaceEditorsWithCellProperties() noexcept {
+  RestoreCellProperties();
+  ApplyCellProperties();
+  PlaceEditors(true);
+}

@@ -300,9 +300,7 @@ void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
 void CTable::OnCurrentRowMoved() noexcept {
   if (!editing || rowMoveRunning || placingEditors) return;
   if (nCaretRow() < 0) return EndEdit();
-  RestoreCellProperties();
-  ApplyCellProperties();
-  PlaceEditors(true);
+  PlaceEditorsWithCellProperties();
 }
 
 bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
@@ -316,11 +314,7 @@ bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t 
       !bCanLeaveRow(nCaretRow(), false))
     return false;
   RunListMove(operation, rowArgument);
-  if ((flags & kMoveCellProperties) && editing && cellProperties) {
-    RestoreCellProperties();
-    ApplyCellProperties();
-    PlaceEditors(true);
-  }
+  if ((flags & kMoveCellProperties) && editing && cellProperties) PlaceEditorsWithCellProperties();
   if (flags & kMoveNoSelectionEvent) return true;
   const EventOutcome selection = RunGuarded(this, this, kEventRowSelection);
   return selection == kAccepted || selection == kAnsweredFalse;

@@ -848,6 +848,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // their columns' editors, which get their own back on restoring.
   void ApplyCellProperties() noexcept;
   void RestoreCellProperties() noexcept;
+  // The editors go over the current row with its cells' property values.
+  void PlaceEditorsWithCellProperties() noexcept;
   // The editor's top-left corner in the table's client area.
   platform::ui::Point EditorPosition(int32_t column) noexcept;
   virtual bool bAnyEditorModified() noexcept;
