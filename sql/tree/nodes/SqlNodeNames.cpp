@@ -4,29 +4,35 @@
 
 namespace sql {
 
-void CSqlQueryNode::CollectSubqueryColumns(CSqlQueryCommand& command) {
+namespace {
+
+// Calls visit on each operand of node in turn.
+template <typename Visit>
+void ForEachOperand(CSqlQueryNode& node, Visit visit) {
   int32_t iterator = 0;
-  while (CSqlQueryNode* child = NextChild(iterator)) child->CollectSubqueryColumns(command);
+  while (CSqlQueryNode* child = node.NextChild(iterator)) visit(*child);
+}
+
+}  // namespace
+
+void CSqlQueryNode::CollectSubqueryColumns(CSqlQueryCommand& command) {
+  ForEachOperand(*this, [&](CSqlQueryNode& child) { child.CollectSubqueryColumns(command); });
 }
 
 void CSqlQueryNode::CollectNames(std::vector<std::u16string>& names, bool bDeep) {
-  int32_t iterator = 0;
-  while (CSqlQueryNode* child = NextChild(iterator)) child->CollectNames(names, bDeep);
+  ForEachOperand(*this, [&](CSqlQueryNode& child) { child.CollectNames(names, bDeep); });
 }
 
 void CSqlQueryNode::CollectTableNames(std::vector<std::u16string>& names) {
-  int32_t iterator = 0;
-  while (CSqlQueryNode* child = NextChild(iterator)) child->CollectTableNames(names);
+  ForEachOperand(*this, [&](CSqlQueryNode& child) { child.CollectTableNames(names); });
 }
 
 void CSqlQueryNode::ResolveTableAliases(::ISqlLibraryEngine& engine, bool bDeep) {
-  int32_t iterator = 0;
-  while (CSqlQueryNode* child = NextChild(iterator)) child->ResolveTableAliases(engine, bDeep);
+  ForEachOperand(*this, [&](CSqlQueryNode& child) { child.ResolveTableAliases(engine, bDeep); });
 }
 
 void CSqlQueryNode::ReplaceTableNames(ISqlTableNameService& names) {
-  int32_t iterator = 0;
-  while (CSqlQueryNode* child = NextChild(iterator)) child->ReplaceTableNames(names);
+  ForEachOperand(*this, [&](CSqlQueryNode& child) { child.ReplaceTableNames(names); });
 }
 
 }  // namespace sql
