@@ -86,9 +86,10 @@ class CControlRowWalk final : public IRowEnumerator, public IRowControl {
   // has; false when there is none.
   bool bAt(int32_t* pnRow) noexcept {
     if (!m_pElement) return false;
-    if (m_bSelected)
-      for (const int32_t nRows = m_pRows->nRowCount(); m_nAt < m_selection.size() && m_selection[m_nAt] >= nRows;)
-        ++m_nAt;
+    if (m_bSelected) {
+      const int32_t nRows = m_pRows->nRowCount();
+      while (m_nAt < m_selection.size() && m_selection[m_nAt] >= nRows) ++m_nAt;
+    }
     const bool bFound = m_bSelected ? m_nAt < m_selection.size() : m_bOnRow;
     if (!bFound) return false;
     m_nCurrent = (m_bSelected ? m_selection[m_nAt] : int32_t(m_nAt)) + 1;
