@@ -4,6 +4,7 @@
 // without a call of its own between the call instruction and the roads.
 #include "vm/interpreter/members/MembersInPlace.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vm/interpreter/calls/FastestRoad.h"
@@ -36,10 +37,11 @@ constexpr uint32_t kMostPushesInPlace = 8;
 
 // Runs the pushes at pIp, in the slots above the top, up to a by-name
 // call, whose form it answers with the top and pIp past the call's
-// opcode; null, the top and pIp as they were, for any other form. Each
-// push keeps one free slot above it, as the loop's pushes do. The opcode
-// after each push is read in the code or in the guard after it, whose end
-// instruction ends the search (AcceptedCode.h).
+// opcode; null, the top and pIp as they were, for any other form, or when
+// the stack lacks room for the most pushes with one free slot above them,
+// as the loop's pushes keep. The opcode after each push is read in the
+// code or in the guard after it, whose end instruction ends the search
+// (AcceptedCode.h).
 [[gnu::always_inline]] inline const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noexcept {
   static const SMethodCallForm kForms[] = {
       {OpCallMethodByName, 0},
@@ -47,53 +49,53 @@ constexpr uint32_t kMostPushesInPlace = 8;
       {OpCallMethodByName41, 28},
   };
   const CRunningCode& code = *p->m_pCodeInstance;
-  const CStackEntry* const pEnd = p->m_pStackEnd;
   CStackEntry* pTop = p->m_pStackTop;
+  if (p->m_pStackEnd - pTop <= ptrdiff_t(kMostPushesInPlace) + 1) return nullptr;
   const uint8_t* pAt = pIp;
   for (uint32_t n = 0; n <= kMostPushesInPlace; ++n) {
     // The pushes by their opcodes, as the execution loop runs them inline.
     const uint8_t nOpcode = nOpcodeAt(pAt++);
-    if (!bArgumentPushOpcode(nOpcode)) {
-      const OpcodeFn pfn = p->m_pOpcodeTable[nOpcode].pfnHandler;
-      for (const SMethodCallForm& form : kForms) {
-        if (form.pfnHandler != pfn) continue;
-        p->m_pStackTop = pTop;
-        pIp = pAt;
-        return &form;
-      }
-      return nullptr;
-    }
-    if (pTop + 1 >= pEnd) return nullptr;
     switch (nOpcode) {
-      case inline_opcodes::kPushEmpty: hot::PushEmpty(pTop); break;
-      case inline_opcodes::kPushInt32: hot::bPushInt32(pAt, pTop); break;
-      default:
+      case inline_opcodes::kPushEmpty: hot::PushEmpty(pTop); continue;
+      case inline_opcodes::kPushInt32: hot::bPushInt32(pAt, pTop); continue;
+      case inline_opcodes::kPushLocalInt32:
         if (!hot::bPushLocalFixed(code, pAt, pTop, 4, 8)) return nullptr;
+        continue;
+      default: break;
     }
+    const OpcodeFn pfn = p->m_pOpcodeTable[nOpcode].pfnHandler;
+    for (const SMethodCallForm& form : kForms) {
+      if (form.pfnHandler != pfn) continue;
+      p->m_pStackTop = pTop;
+      pIp = pAt;
+      return &form;
+    }
+    return nullptr;
   }
   return nullptr;
 }
 
 // Puts the top and the position back as a call in place found them: the
 // instructions then run one by one.
-hot::EMethodPair nDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
+hot::ELocalPair nDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
   p->m_pStackTop = pTop;
   p->m_pCodeInstance->m_pIp = pStart;
-  return hot::EMethodPair::kNotRun;
+  return hot::ELocalPair::kNotRun;
 }
 
 // The method the call site of the name operand keeps for the instance's
 // class (MethodSites.h); null when none is kept. The machine's own types
 // have no compiled methods. An operand found a text of the code is kept in
-// *ppszKnown when it is given; the operand kept there is not read again.
+// *pKnown when it is given, with its site; the operand kept there is not
+// read again.
 [[gnu::always_inline]] inline const SFoundMethod* pKeptMethodOn(CExecContext* p, const CInstance* pInstance,
                                                                const char16_t* pszOperand,
-                                                               const char16_t** ppszKnown) noexcept {
+                                                               SKnownMethodSite* pKnown) noexcept {
   const CClassDescription* pClass = pInstance->pDescription();
   if (!pClass || bIsVmTypeIndex(pClass->m_nTypeIndex)) return nullptr;
-  if (ppszKnown && *ppszKnown == pszOperand) return pKeptMethodAtKnownOperand(pszOperand, *pClass, pStoreOf(p));
+  if (pKnown && pKnown->pszName == pszOperand) return pKeptMethodAtKnownSite(*pKnown, *pClass, pStoreOf(p));
   const SFoundMethod* pKept = pKeptMethodAtOperand(*p->m_pCodeInstance->m_pBlock, pszOperand, *pClass, pStoreOf(p));
-  if (pKept && ppszKnown) *ppszKnown = pszOperand;
+  if (pKept && pKnown) *pKnown = SKnownMethodSite{pszOperand, &MethodSiteOf(pszOperand)};
   return pKept;
 }
 
@@ -121,17 +123,17 @@ hot::EMethodPair nDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8
 }
 
 // bMethodCallInPlace's work, inline in it and in the dispatch loop's pair,
-// which gives the operand it knows (pKeptMethodOn).
-[[gnu::always_inline]] inline hot::EMethodPair nCallInPlace(CExecContext* p, CInstance* pInstance,
-                                                             const char16_t** ppszKnown) noexcept {
-  using hot::EMethodPair;
-  if (bNativeClassInstance(pInstance)) return EMethodPair::kNotRun;
+// which gives the operand it knows with its site (pKeptMethodOn).
+[[gnu::always_inline]] inline hot::ELocalPair nCallInPlace(CExecContext* p, CInstance* pInstance,
+                                                             SKnownMethodSite* pKnown) noexcept {
+  using hot::ELocalPair;
+  if (bNativeClassInstance(pInstance)) return ELocalPair::kNotRun;
   CStackEntry* const pTop = p->m_pStackTop;
   const uint8_t*& pIp = p->m_pCodeInstance->m_pIp;
   const uint8_t* const pStart = pIp;
   const uint8_t* pCall = pStart;
   const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
-  if (!pForm) return EMethodPair::kNotRun;
+  if (!pForm) return ELocalPair::kNotRun;
   // The call forms take no fixed number of slots that the loop would
   // check before their handlers: the count on top gives theirs.
   if (!hot::bRunFlag(p)) return nDeclineInPlace(p, pTop, pStart);
@@ -144,38 +146,36 @@ hot::EMethodPair nDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8
   const auto* pszOperand = reinterpret_cast<const char16_t*>(uintptr_t(nName));
   // A copy of the method the site keeps: the calls the method makes may
   // keep other methods in its place.
-  const SFoundMethod* pKept = pKeptMethodOn(p, pInstance, pszOperand, ppszKnown);
+  const SFoundMethod* pKept = pKeptMethodOn(p, pInstance, pszOperand, pKnown);
   bool bDone = false;
-  EMethodPair nRan = EMethodPair::kRan;
+  ELocalPair nRan = ELocalPair::kRan;
   if (pKept) {
     // A flat run runs the calls queued after it only when there are any:
     // it queues none itself.
     const bool bNoneQueued = p->m_aDeferredCalls[0].empty();
     bool bFlat = false;
     bDone = bRunFoundOnLocalInstance(p, pInstance, *pKept, nCallFlags, bFlat);
-    if (bFlat && bNoneQueued) nRan = EMethodPair::kRanFlat;
+    if (bFlat && bNoneQueued) nRan = ELocalPair::kRanFlat;
   } else {
     const char16_t* pszName = pCodeText(p, nName);
     if (!pszName) return nDeclineInPlace(p, pTop, pStart);
     bDone = bCallLocalInstanceMethod(p, pInstance, pszName, nCallFlags);
   }
   if (!bDone) p->RaiseFatal();
-  return bDone ? nRan : EMethodPair::kRan;
+  return bDone ? nRan : ELocalPair::kRan;
 }
 
 }  // namespace
 
 bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
-  return nCallInPlace(p, pInstance, nullptr) != hot::EMethodPair::kNotRun;
+  return nCallInPlace(p, pInstance, nullptr) != hot::ELocalPair::kNotRun;
 }
 
-hot::EMethodPair hot::nLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
-                                       SPairMemory& memory) noexcept {
-  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return EMethodPair::kNotRun;
-  CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
-  if (!pInstance) return EMethodPair::kNotRun;
+hot::ELocalPair hot::nLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp, CStackEntry* pTop,
+                                      SPairMemory& memory, CInstance* pInstance, bool bKept) noexcept {
   code.m_pIp = pIp + 2;
   p->m_pStackTop = pTop;
-  p->m_CurrentObject = SObjectHolder{};
-  return nCallInPlace(p, pInstance, &memory.local.pszMethodName);
+  // A kept local's last pair emptied the current object already.
+  if (!bKept) p->m_CurrentObject = SObjectHolder{};
+  return nCallInPlace(p, pInstance, &memory.local.method);
 }

@@ -81,13 +81,20 @@ inline const SFoundMethod* pKeptMethodAtOperand(const SCodeBlock& block, const c
   return bKeptNameAtOperand(block, pszName, site.name, site.nNameUnits) ? &site.found : nullptr;
 }
 
-// The same for a name operand that pKeptMethodAtOperand answered for
-// before, in code that has not changed since (only a handler frees or
-// replaces code): the site alone is checked.
-inline const SFoundMethod* pKeptMethodAtKnownOperand(const char16_t* pszName, const CClassDescription& cls,
-                                                     const CCodeStore* pStore) noexcept {
-  const SMethodSite& site = MethodSiteOf(pszName);
-  return bSiteKeeps(site, pszName, cls, pStore) ? &site.found : nullptr;
+// A name operand that pKeptMethodAtOperand answered for, and the site of
+// this thread that it found.
+struct SKnownMethodSite {
+  const char16_t* pszName = nullptr;
+  const SMethodSite* pSite = nullptr;
+};
+
+// The same for the known operand, in code that has not changed since it
+// was found (only a handler frees or replaces code), asked on the thread
+// that found it: the site alone is checked.
+inline const SFoundMethod* pKeptMethodAtKnownSite(const SKnownMethodSite& known, const CClassDescription& cls,
+                                                  const CCodeStore* pStore) noexcept {
+  const SMethodSite& site = *known.pSite;
+  return bSiteKeeps(site, known.pszName, cls, pStore) ? &site.found : nullptr;
 }
 
 // Keeps what the name found at this site (a name too long to copy is not

@@ -359,14 +359,14 @@ lLocalToCurrentObject:
   // With the member instruction that follows (a read pushes, a write
   // pops), or with the method call after its arguments' pushes, which
   // leaves the loop's state as a handler does.
-  if (hot::bLocalMember(p, *pCode, pIp, pTop, pairs)) KP_NEXT_PUSHED;
-  switch (hot::nLocalMethodCall(p, *pCode, pIp, pTop, pairs)) {
-    case hot::EMethodPair::kNotRun: goto lTable;
-    case hot::EMethodPair::kRanFlat:
+  switch (hot::nLocalPair(p, *pCode, pIp, pTop, pairs)) {
+    case hot::ELocalPair::kMember: KP_NEXT_PUSHED;
+    case hot::ELocalPair::kNotRun: goto lTable;
+    case hot::ELocalPair::kRanFlat:
       // No handler ran: the pairs' memory holds.
       if (p->m_pStackTop < p->m_pStackEnd) [[likely]] goto lAfterFlatCall;
       break;
-    case hot::EMethodPair::kRan: break;
+    case hot::ELocalPair::kRan: break;
   }
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);

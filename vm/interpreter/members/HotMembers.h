@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/interpreter/calls/MethodSites.h"
 #include "vm/interpreter/loop/CodeBounds.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/HotPaths.h"
@@ -146,10 +147,10 @@ struct SCheckedLocal {
   uint32_t nLocal = 0;  // the local's index + 1; 0: none kept
   const CVariable* pVariable = nullptr;
   CInstance* pInstance = nullptr;
-  // The name operand of the last method call in place on it that was found
-  // a text of the code and the name its method site keeps (MethodSites.h):
-  // null when the local is found anew, so forgotten with it.
-  const char16_t* pszMethodName = nullptr;
+  // The last method call in place on it whose name operand was found a
+  // text of the code and the name its method site keeps: null when the
+  // local is found anew, so forgotten with it.
+  SKnownMethodSite method{};
 };
 
 // What the dispatch loop keeps between pairs: all of it is forgotten once
@@ -201,53 +202,54 @@ struct SPairMemory {
   return false;
 }
 
-// OP_LOCAL_TO_CURRENT_OBJECT followed by an alternative member form or a
-// 64-bit by-name form, on a plain usable class instance of the local, with
-// nothing held current before (a held object's release is the handler's).
-// Under the debugger every instruction runs on its own. What was found is
-// kept in memory (a pair declined goes to the handlers, after which the
-// loop forgets it).
-[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
-                                                CStackEntry*& pTop, SPairMemory& memory) noexcept {
-  const uint16_t i = Peek<uint16_t>(pIp);
+// What the pair at OP_LOCAL_TO_CURRENT_OBJECT did.
+enum class ELocalPair {
+  kNotRun,   // nothing: the handlers run the instructions
+  kMember,   // the member instruction after it (a read pushed, a write popped)
+  kRanFlat,  // the method call, on the flat road with no queued call after it: no handler ran
+  kRan,      // the method call, on another road
+};
+
+// OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
+// arguments, on the local's instance that pPairInstance found (bKept: as
+// it kept it): the call runs at once as the handler would run it
+// (bMethodCallInPlace), with the position and the top stored for it;
+// kNotRun, with nothing run, when it does not (MethodCallsInPlace.cpp,
+// where the call in place is inline in it). After kRanFlat the memory
+// still holds. Hidden: the loop calls it directly, not through the table
+// of exported functions.
+[[gnu::visibility("hidden")]] ELocalPair nLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
+                                                          CStackEntry* pTop, SPairMemory& memory,
+                                                          CInstance* pInstance, bool bKept) noexcept;
+
+// OP_LOCAL_TO_CURRENT_OBJECT, on a plain usable class instance of the
+// local with nothing held current before (a held object's release is the
+// handler's), followed by an alternative member form or a 64-bit by-name
+// form, or by the pushes of a method call's arguments (no member form
+// starts with one). Under the debugger every instruction runs on its own.
+// What was found is kept in memory (a pair declined goes to the handlers,
+// after which the loop forgets it).
+[[gnu::always_inline]] inline ELocalPair nLocalPair(CExecContext* p, CRunningCode& code, const uint8_t*& pIp,
+                                                    CStackEntry*& pTop, SPairMemory& memory) noexcept {
   const uint8_t* pForm = pIp + 2;
-  // A local met anew before an argument's push (no member form starts with
-  // one) is left to the method call.
-  if (memory.local.nLocal != i + 1u && bArgumentPushOpcode(nOpcodeOf(pForm))) return false;
   bool bKept;
-  CInstance* pInstance = pPairInstance(p, code, i, memory.local, bKept);
-  if (!pInstance) return false;
+  CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local, bKept);
+  if (!pInstance) return ELocalPair::kNotRun;
   bool bDone;
   // After a pair on the same local, a site a pair has reached is known by
-  // its place (a local met anew, as before a method call, goes the long way).
+  // its place (a local met anew goes the long way).
   if (bKept && memory.sites[0].pForm == pForm)
     bDone = bKeptNamedMember<false>(code, pInstance, pForm, p->m_pStackBase, pIp, pTop, memory.sites[0]);
   else if (bKept && memory.sites[1].pForm == pForm)
     bDone = bKeptNamedMember<true>(code, pInstance, pForm, p->m_pStackBase, pIp, pTop, memory.sites[1]);
+  else if (bArgumentPushOpcode(nOpcodeOf(pForm)))
+    return nLocalMethodCall(p, code, pIp, pTop, memory, pInstance, bKept);
   else
     bDone = bFirstMember(p, code, pInstance, pForm, pIp, pTop, memory);
   // A kept local means the last pair emptied the current object, and no
   // handler has run since to fill it.
   if (bDone && !bKept) p->m_CurrentObject = SObjectHolder{};
-  return bDone;
+  return bDone ? ELocalPair::kMember : ELocalPair::kNotRun;
 }
-
-// What the method pair did.
-enum class EMethodPair {
-  kNotRun,   // nothing: the handlers run the instructions
-  kRanFlat,  // the call, on the flat road with no queued call after it: no handler ran
-  kRan,      // the call, on another road
-};
-
-// OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
-// arguments, on a plain usable class instance of the local with nothing
-// held current (as bLocalMember): the call runs at once as the handler
-// would run it (bMethodCallInPlace), with the position and the top stored
-// for it; kNotRun, with nothing run, when it does not (MethodCallsInPlace.cpp,
-// where the call in place is inline in it). After kRanFlat the memory
-// still holds. Hidden: the loop calls it directly, not through the table
-// of exported functions.
-[[gnu::visibility("hidden")]] EMethodPair nLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
-                                                           CStackEntry* pTop, SPairMemory& memory) noexcept;
 
 }  // namespace hot
