@@ -1,5 +1,6 @@
 #include "vm/types/classes/Instance.h"
 
+#include <atomic>
 #include <new>
 
 #include "common/errors/CXError.h"
@@ -39,6 +40,26 @@ const char16_t* ClassName(const CInstance* instance) noexcept {
   return description ? description->Name().c_str() : u"";
 }
 
+// The caller's count is the instance's only one of either kind, and
+// without extensions no implementation site can hand the instance out:
+// every count is taken by a holder of one, so no other thread can reach
+// the instance. The fence orders the reads after the other holders' last
+// releases.
+bool bSoleHolder(const CInstance* instance) noexcept {
+  if (instance->nStorageCount() != 1) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return !instance->pExtensions();
+}
+
+// Drops one of the instance's counts; with the caller the only holder no
+// other thread can change it, and a plain read and write serve.
+int32_t nDropCount(std::atomic<int32_t>& count, bool soleHolder) noexcept {
+  if (!soleHolder) return nChangeCount(count, -1);
+  const int32_t left = count.load(std::memory_order_relaxed) - 1;
+  count.store(left, std::memory_order_relaxed);
+  return left;
+}
+
 }  // namespace
 
 CInstance* CInstance::pNew(CClassDescription* description) noexcept {
@@ -49,10 +70,7 @@ CInstance* CInstance::pNew(CClassDescription* description) noexcept {
   if (!block) return nullptr;
   auto* instance = new (block) CInstance(description);
   instance->m_nFlags |= poolFlag;
-  if (description) {
-    description->AddRef();
-    nChangeCount(description->m_nLiveInstances, 1);
-  }
+  if (description) description->AddRef();
   LinkLiveInstance(instance);
   return instance;
 }
@@ -119,17 +137,14 @@ void CInstance::AddRef() noexcept {
 void CInstance::AddStorageRef() noexcept { nChangeCount(m_nStorageCount, 1); }
 
 void CInstance::ReleaseStorage() noexcept {
-  if (nChangeCount(m_nStorageCount, -1) != 0) return;
+  if (nDropCount(m_nStorageCount, bSoleHolder(this)) != 0) return;
   UnlinkLiveInstance(this);
   CClassDescription* description = m_pDescription;
   delete m_pExtensions.load(std::memory_order_acquire);
   const uint32_t flags = m_nFlags;
   this->~CInstance();
   GiveInstanceBlock(flags, this);
-  if (description) {
-    nChangeCount(description->m_nLiveInstances, -1);
-    description->Release();
-  }
+  if (description) description->Release();
 }
 
 int32_t CInstance::Release(CInstance* instance, uint32_t flags, IInstanceHolder* holder,
@@ -139,7 +154,7 @@ int32_t CInstance::Release(CInstance* instance, uint32_t flags, IInstanceHolder*
     if (CInstance* owner = holder->pOwnerInstance()) instance->RemoveOwner(owner);
   if (flags & kReleaseAssociation) instance->ClearAssociation();
   bool last = (flags & kReleaseForce) != 0;
-  if (!(flags & kReleaseWeak) && nChangeCount(instance->m_nRefs, -1) == 0) last = true;
+  if (!(flags & kReleaseWeak) && nDropCount(instance->m_nRefs, bSoleHolder(instance)) == 0) last = true;
   const int32_t result = last && instance->bDestroyable() ? Destroy(instance, context) : 1;
   instance->ReleaseStorage();
   return result;

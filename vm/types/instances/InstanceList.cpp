@@ -1,5 +1,6 @@
 #include "vm/types/instances/InstanceList.h"
 
+#include <atomic>
 #include <charconv>
 #include <unordered_map>
 #include <vector>
@@ -56,10 +57,21 @@ void CountLiveInstances(SCensus& census) {
   }
 }
 
+// The live count of the instance's class changes only under the list's
+// lock, so a plain read and write serve where an interlocked add would
+// cost more; readers load it as any atomic.
+void CountLive(const CInstance* instance, int32_t delta) noexcept {
+  if (CClassDescription* description = instance->pDescription()) {
+    std::atomic<int32_t>& live = description->m_nLiveInstances;
+    live.store(live.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+  }
+}
+
 }  // namespace
 
 void LinkLiveInstance(CInstance* instance) noexcept {
   CListLock hold;
+  CountLive(instance, 1);
   CInstance*& first = Live().first;
   SLiveInstanceLinks::Next(instance) = first;
   SLiveInstanceLinks::Previous(instance) = nullptr;
@@ -69,6 +81,7 @@ void LinkLiveInstance(CInstance* instance) noexcept {
 
 void UnlinkLiveInstance(CInstance* instance) noexcept {
   CListLock hold;
+  CountLive(instance, -1);
   CInstance*& first = Live().first;
   CInstance*& next = SLiveInstanceLinks::Next(instance);
   CInstance*& previous = SLiveInstanceLinks::Previous(instance);

@@ -8,9 +8,11 @@
 
 class CInstance;
 
-// Adds a new instance to the list.
+// Adds a new instance to the list and counts it among its class's live
+// instances.
 void LinkLiveInstance(CInstance* pInstance) noexcept;
-// Removes an instance about to be freed from the list.
+// Removes an instance about to be freed from the list and from its class's
+// live count.
 void UnlinkLiveInstance(CInstance* pInstance) noexcept;
 
 // One line "name : count" per class of the live instances, in the order the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
@@ -69,6 +70,46 @@ TEST(InstanceCensus, RunsBesideThreadsThatChangeTheList) {
     EXPECT_TRUE(census.empty() || census == u"Car : 1");
   }
   worker.join();
+  Free({car});
+}
+
+// A class's live count changes under the list's lock: threads making and
+// dropping instances of one class at once lose none of its changes.
+TEST(InstanceCensus, LiveCountsStayExactWhileThreadsMakeAndDropInstances) {
+  CClassDescription* car = NewClass(u"Car");
+  Finish(car);
+  constexpr int kThreads = 4;
+  constexpr int kKept = 3;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; ++t)
+    workers.emplace_back([car] {
+      CInstance* kept[kKept] = {};
+      for (int n = 0; n < 3000; ++n) {
+        CInstance*& slot = kept[n % kKept];
+        if (slot) CInstance::Release(slot, 0, nullptr, nullptr);
+        slot = CInstance::pNew(car);
+      }
+      for (CInstance* i : kept) CInstance::Release(i, 0, nullptr, nullptr);
+    });
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(car->m_nLiveInstances.load(), 0);
+  Free({car});
+}
+
+// An instance held on two threads goes with the last of the two releases,
+// whichever thread gives it (run under a sanitizer: a second free or a lost
+// instance is reported).
+TEST(InstanceCensus, AnInstanceHeldOnTwoThreadsGoesWithTheLastRelease) {
+  CClassDescription* car = NewClass(u"Car");
+  Finish(car);
+  for (int n = 0; n < 500; ++n) {
+    CInstance* shared = CInstance::pNew(car);
+    shared->AddRef();
+    std::thread other([shared] { CInstance::Release(shared, 0, nullptr, nullptr); });
+    CInstance::Release(shared, 0, nullptr, nullptr);
+    other.join();
+    ASSERT_EQ(car->m_nLiveInstances.load(), 0) << "pass " << n;
+  }
   Free({car});
 }
 
