@@ -300,6 +300,20 @@ class CRunHolds {
   uint32_t m_n = 0;
 };
 
+// The module of the last callee whose flat plan the run read, among those
+// it holds (at first the run's own), with the code the plan was for and
+// its count of locals: a call of the module while it has the same code
+// takes them as they are. (A plan another run turned down since was
+// turned down for values that run met: the code still runs flat, and
+// declines such values itself.)
+struct SLastCallee {
+  const CCodeModule* pModule;
+  const uint8_t* pCode;
+  size_t nLocals;
+
+  bool bFits(const CCodeModule* pCallee) const noexcept { return pCallee == pModule && pCallee->pByteCode() == pCode; }
+};
+
 // The module of an ordinary call's procedure, made at its first call as
 // the general road makes it; null when it cannot be made (the general road
 // then says why).
@@ -392,6 +406,7 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
   if (!bParked) holds.bHold(pModule);
   CStackEntry* pLocals = pTop + 1;
   const uint8_t* pCode = pModule->pByteCode();
+  SLastCallee last{pModule, pCode, nEntryLocals};
   KP_LOOP_REGISTER(CStackEntry*, pTopReg, "edi") = pLocals + nEntryLocals;
   KP_LOOP_REGISTER(const uint8_t*, pIpReg, "esi") = pCode;
   uint32_t nDepth = 0;
@@ -504,13 +519,22 @@ lCallResolved: {
   CCodeModule* pCallee = pCalleeModule(c, *pCalled);
   if (!pCallee) goto lGiveUp;
   const uint32_t n = uint32_t(pTopReg[-1].Get<int32_t>());
-  if (!bKeptOrNewFlatPlan(*pCallee) || n != pCallee->nDeclared()) goto lDecline;
-  const size_t nLocals = pCallee->Locals().size();
+  if (n != pCallee->nDeclared()) goto lDecline;
+  size_t nLocals;
+  bool bHoldsCallee;
+  if (last.bFits(pCallee)) {
+    nLocals = last.nLocals;
+    bHoldsCallee = false;
+  } else {
+    if (!bKeptOrNewFlatPlan(*pCallee)) goto lDecline;
+    nLocals = pCallee->Locals().size();
+    // A callee of another module is held while its frame runs: by the run
+    // (or the record parked for the run's own module), else by the frame.
+    const bool bRunHolds = pCallee == pEntryModule || holds.bHolds(pCallee) || holds.bHold(pCallee);
+    bHoldsCallee = !bRunHolds && pCallee != pModule;
+    if (bRunHolds) last = {pCallee, pCallee->pByteCode(), nLocals};
+  }
   if (!bRoomFor(c, pTopReg, nLocals)) goto lGiveUp;
-  // A callee of another module is held while its frame runs: by the run
-  // (or the record parked for the run's own module), else by the frame.
-  const bool bHoldsCallee = pCallee != pModule && pCallee != pEntryModule && !holds.bHolds(pCallee) &&
-                            !holds.bHold(pCallee);
   if (!bLayFrame(*pCallee, n, pTopReg, SFlatFrame{pIpReg + 16, pLocals, pCode, pModule, nCallFlags, bHoldsCallee}))
     goto lDecline;
   if (bHoldsCallee) pCallee->AddRef();

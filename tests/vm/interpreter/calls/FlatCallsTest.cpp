@@ -326,6 +326,43 @@ TEST(FlatCalls, ACalleeOfAnotherModuleIsGivenBack) {
   EXPECT_EQ(again.context.nStackDepth(), 0u);
 }
 
+// Callees met in turn inside one flat run each get a frame of their own
+// locals, whether the run met the callee just before or another: Loop(n)
+// sums One(i) + Three(i) + Three(i) for i below n, where One(x) = x + 1
+// has one local and Three(x) = x + 5 three, the two after its parameter
+// starting at zero (Loop itself is a third module, and Fib recurses on its
+// own). A frame laid with another callee's locals would answer other sums.
+TEST(FlatCalls, CalleesMetInTurnEachGetTheirOwnFrame) {
+  constexpr uint32_t kLoop = 2, kOne = 3, kThree = 4;
+  CProcedureProject project;
+  project.Add(ProcedureOf(u"Loop", kLoop, {kInt, kInt, kInt}, 1,
+                          "again:\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_LT_INT_JUMP_IF_FALSE @done\n"
+                          "OP_PUSH_LOCAL_INT32 2\n" +
+                              CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kOne) + "OP_ADD_INT\n" +
+                              CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kThree) + "OP_ADD_INT\n" +
+                              CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kThree) + "OP_ADD_INT\n" +
+                              CallText("OP_PUSH_INT32 3\n", 1, kFib) + "OP_ADD_INT\n"
+                              "OP_STORE_LOCAL 2\nOP_INC_LOCAL_INT32 1\nOP_JUMP @again\n"
+                              "done:\nOP_PUSH_LOCAL_INT32 2\nOP_RETURN_VALUE\n"));
+  project.Add(
+      ProcedureOf(u"One", kOne, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+  project.Add(ProcedureOf(u"Three", kThree, {kInt, kInt, kInt}, 1,
+                          "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 2\nOP_ADD_INT\n"
+                          "OP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_PUSH_INT32 5\nOP_ADD_INT\n"
+                          "OP_STORE_LOCAL 1\nOP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE\n"));
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  h.Load(CallText("OP_PUSH_INT32 10\n", 1, kLoop) + "OP_RETURN_VALUE\n", 600);
+  ASSERT_TRUE(bRunCountingEntries(h));
+  EXPECT_EQ(g_nEntries.load(), 0) << "the calls ran flat";
+  // Each pass adds (i + 1) + 2 (i + 5) + Fib(3) = 3i + 13.
+  EXPECT_EQ(nAnswer(h.result), 3 * 45 + 13 * 10);
+  EXPECT_EQ(pModuleOf(project, kThree)->nFlatPlan(), 1);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 // A stop asked by another thread while a flat run loops ends the run as it
 // ends a run of the other roads: the flat loop gives the call up at its next
 // jump, and the light road that runs it again meets the stop at once.
