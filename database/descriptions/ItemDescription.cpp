@@ -82,14 +82,19 @@ bool CItemDescription::bIsCollatedText() const noexcept {
   return m_kind == kKindUnicode && !(m_keyWord & (kKeyFastWideText | kKeyBinaryWideText));
 }
 
-void CItemDescription::PrepareComparison() noexcept {
+void CItemDescription::PrepareOwnComparison() noexcept {
   if (bIsCollatedText() && !m_collator) m_collator = nCollateKeyTexts;
+}
+
+void CItemDescription::PrepareComparison() noexcept {
+  PrepareOwnComparison();
   for (const SKeyComponent& part : m_components) PrepareComparisonPart(part);
 }
 
 void CItemDescription::PrepareComparisonPart(const SKeyComponent& part) noexcept {
-  // A part is a plain item, with no parts of its own.
-  if (part.item && part.item != this) part.item->PrepareComparison();
+  // A part is a plain item: parts that a damaged description gives it
+  // (even naming their own key, round and round) are not followed.
+  if (part.item) part.item->PrepareOwnComparison();
 }
 
 bool CItemDescription::bIsNullable() const noexcept {

@@ -146,6 +146,8 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   // key collation unless it has one already.
   void PrepareComparison() noexcept;
   void PrepareComparisonPart(const SKeyComponent& part) noexcept;
+  // The item's own collation alone, its parts left as they are.
+  void PrepareOwnComparison() noexcept;
 
   // The header settings of the item carried unchanged for the file.
   const SStoredItemFields& Stored() const noexcept { return m_stored; }

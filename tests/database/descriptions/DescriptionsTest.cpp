@@ -115,6 +115,29 @@ TEST(FileDescription, GivesEveryCollatedTextItsComparison) {
   file->Release();
 }
 
+// A damaged description may give two composite keys each other as parts:
+// laying the file out still ends, and their collated parts are prepared.
+TEST(FileDescription, CompositeKeysNamingEachOtherAsPartsAreLaidOut) {
+  auto* file = new CFileDescription;
+  for (const char16_t* name : {u"Text", u"First", u"Second"}) {
+    const bool composite = std::u16string(name) != u"Text";
+    auto* item = new CItemDescription(name, composite ? 2 : 39, 8, 1,
+                                      composite ? uint16_t(kKeyComposite | kKeyUnique) : uint16_t(0));
+    file->AddItem(item);
+    item->Release();
+  }
+  CItemDescription* first = file->pGetItem(1);
+  CItemDescription* second = file->pGetItem(2);
+  first->AddComponent(0, second, 8);
+  second->AddComponent(0, first, 8);
+  second->AddComponent(1, second, 8);
+  first->AddComponent(1, file->pGetItem(0), 8);
+  file->FinishLayout();
+  EXPECT_EQ(file->pGetItem(0)->pGetCollation(), nCollateKeyTexts);
+  EXPECT_EQ(first->pGetCollation(), nullptr);
+  file->Release();
+}
+
 TEST(KeyCollation, OrdersUnicodeKeysByTheEnginesCollation) {
   const auto image = [](const std::u16string& text) {
     std::vector<uint8_t> bytes(16, 0);  // 8 units, zero-filled
