@@ -70,6 +70,8 @@ int64_t CMessageFileReader::nTextPosition(uint32_t number) noexcept {
   auto found = std::lower_bound(m_index.begin(), m_index.end(), number,
                                 [](const SEntry& entry, uint32_t n) { return entry.number < n; });
   if (found == m_index.end() || found->number != number) return 0;
+  // An offset past the file's end is damage (and could overflow the sum).
+  if (found->offset > uint64_t(std::max<int64_t>(nGetLength() - m_indexPosition, 0))) return 0;
   return m_indexPosition + int64_t(found->offset);
 }
 

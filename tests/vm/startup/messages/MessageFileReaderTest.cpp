@@ -109,4 +109,18 @@ TEST_F(MessageFile, RefusesATextRunningPastTheEnd) {
   EXPECT_FALSE(reader.bGetText(9, text));
 }
 
+// The entry's 64-bit text offset (bytes 36 to 43 of the file) beyond the
+// file's end, up to the largest it can hold, finds no text.
+TEST_F(MessageFile, RefusesATextOffsetPastTheEnd) {
+  const auto good = ::MessageFile(2, {{9, "neuf"}});
+  for (const uint64_t offset : {uint64_t(good.size()), uint64_t(INT64_MAX), UINT64_MAX}) {
+    auto bytes = good;
+    for (int i = 0; i < 8; ++i) bytes[36 + i] = uint8_t(offset >> (8 * i));
+    CMessageFileReader reader;
+    ASSERT_TRUE(reader.bOpen(Write(bytes).c_str()));
+    std::u16string text;
+    EXPECT_FALSE(reader.bGetText(9, text)) << offset;
+  }
+}
+
 }  // namespace
