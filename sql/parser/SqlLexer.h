@@ -35,7 +35,7 @@ class CSqlLexer : public sqlyyFlexLexer {
   int32_t bBracketIsToken = 0;
 
  protected:
-  // One byte per call, never the terminating zero.
+  // The text's next bytes, as many as fit, never the terminating zero.
   int LexerInput(char* buffer, int size) override;
   // Internal faults of the automaton are allocation failures.
   void LexerError(const char* message) override;
