@@ -24,3 +24,13 @@ inline int32_t nChangeCount(std::atomic<int32_t>& count, int32_t delta) noexcept
       gbSingleThread.load(std::memory_order_relaxed) ? std::memory_order_relaxed : std::memory_order_acq_rel;
   return count.fetch_add(delta, order) + delta;
 }
+
+// Adds delta to a count that no other thread changes meanwhile (its owner
+// holds a lock around every change, or the only reference): a plain read
+// and write, where an interlocked add would cost more. Answers the new
+// count; readers load it as any atomic.
+inline int32_t nChangeUncontendedCount(std::atomic<int32_t>& count, int32_t delta) noexcept {
+  const int32_t changed = count.load(std::memory_order_relaxed) + delta;
+  count.store(changed, std::memory_order_relaxed);
+  return changed;
+}

@@ -52,12 +52,9 @@ bool bSoleHolder(const CInstance* instance) noexcept {
 }
 
 // Drops one of the instance's counts; with the caller the only holder no
-// other thread can change it, and a plain read and write serve.
+// other thread can change it.
 int32_t nDropCount(std::atomic<int32_t>& count, bool soleHolder) noexcept {
-  if (!soleHolder) return nChangeCount(count, -1);
-  const int32_t left = count.load(std::memory_order_relaxed) - 1;
-  count.store(left, std::memory_order_relaxed);
-  return left;
+  return soleHolder ? nChangeUncontendedCount(count, -1) : nChangeCount(count, -1);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "vm/types/instances/InstanceList.h"
 
-#include <atomic>
 #include <charconv>
 #include <unordered_map>
 #include <vector>
 
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/pools/SpinLock.h"
@@ -58,13 +58,10 @@ void CountLiveInstances(SCensus& census) {
 }
 
 // The live count of the instance's class changes only under the list's
-// lock, so a plain read and write serve where an interlocked add would
-// cost more; readers load it as any atomic.
+// lock.
 void CountLive(const CInstance* instance, int32_t delta) noexcept {
-  if (CClassDescription* description = instance->pDescription()) {
-    std::atomic<int32_t>& live = description->m_nLiveInstances;
-    live.store(live.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
-  }
+  if (CClassDescription* description = instance->pDescription())
+    nChangeUncontendedCount(description->m_nLiveInstances, delta);
 }
 
 }  // namespace

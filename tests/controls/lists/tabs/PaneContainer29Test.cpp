@@ -91,6 +91,14 @@ fixture::PaneContainerSpec ThreePages() {
   return spec;
 }
 
+// Three pages, the first with a second field, EDT_FAR, lying below what
+// its pane shows.
+fixture::PaneContainerSpec ThreePagesTheFirstTallerThanItsPane() {
+  fixture::PaneContainerSpec spec = ThreePages();
+  spec.panes[0] = PageOf(u"One", {EditRecord(u"EDT_A"), EditRecord(u"EDT_FAR", 0, {100, 280, 100, 20})});
+  return spec;
+}
+
 class PaneContainer29Test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -303,9 +311,7 @@ TEST_F(PaneContainer29Test, AGrowingContainerTakesTheAnchoredFieldsOfItsPageAlon
 // the content is the fields' extent plus 4, the bars scroll the fields'
 // windows, and a page grown to hold them drops its bars and scrolls back.
 TEST_F(PaneContainer29Test, APageSmallerThanItsFieldsScrollsThem) {
-  fixture::PaneContainerSpec pages = ThreePages();
-  pages.panes[0] = PageOf(u"One", {EditRecord(u"EDT_A"), EditRecord(u"EDT_FAR", 0, {100, 280, 100, 20})});
-  CPaneContainer29* stack = Open(pages);
+  CPaneContainer29* stack = Open(ThreePagesTheFirstTallerThanItsPane());
   ASSERT_NE(stack, nullptr);
   CPaneWindow* page = stack->pContainerPaneAt(0)->pPaneWindow;
   ASSERT_TRUE(page && page->hWnd());
@@ -344,9 +350,7 @@ TEST_F(PaneContainer29Test, APageSmallerThanItsFieldsScrollsThem) {
 // A copy of a page's field joins the page: it lies on the source as shown
 // while the page is scrolled, and scrolls with it.
 TEST_F(PaneContainer29Test, ACopyOfAPagesFieldJoinsThePageOnItsSource) {
-  fixture::PaneContainerSpec pages = ThreePages();
-  pages.panes[0] = PageOf(u"One", {EditRecord(u"EDT_A"), EditRecord(u"EDT_FAR", 0, {100, 280, 100, 20})});
-  CPaneContainer29* stack = Open(pages);
+  CPaneContainer29* stack = Open(ThreePagesTheFirstTallerThanItsPane());
   ASSERT_NE(stack, nullptr);
   CPaneWindow* page = stack->pContainerPaneAt(0)->pPaneWindow;
   ui::SendMessage(page->hWnd(), ui::WM_VSCROLL, ui::SB_THUMBPOSITION | (50u << 16), 0);
