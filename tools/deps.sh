@@ -17,7 +17,11 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+here=$(dirname "$0")
+if [ ${#missing[@]} -eq 0 ]; then
+  bash "$here/i386-runner.sh" --ensure >/dev/null
+  exit 0
+fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -25,3 +29,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+bash "$here/i386-runner.sh" --ensure >/dev/null
