@@ -12,11 +12,14 @@ jobs=$(nproc)
 # On a kernel without 32-bit support the programs run under qemu's user-mode
 # emulator, where LeakSanitizer cannot stop the process's threads and
 # Valgrind cannot run at all: leaks and the thread checker are then left out,
-# and the run says so.
+# and the run says so. Each test program then runs as one process, not one
+# process per test: the emulator takes seconds to start each.
 runner=$(bash tools/i386-runner.sh)
 leaks=1
+by_suite=OFF
 if [ "$runner" = emulated ]; then
   leaks=0
+  by_suite=ON
   echo "test: 32-bit programs run emulated here: no leak detection, no thread checker"
 fi
 export KP_LEAK_CHECK=$leaks
@@ -29,7 +32,7 @@ prune() {
 }
 
 cmake -S . -B build-sanitize -G Ninja -DKP_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DKP_TESTS_BY_SUITE=$by_suite
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300
 prune build-sanitize
