@@ -18,6 +18,7 @@
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
 #include "xml/node/XmlNode.h"
+#include "xml/schema/XmlSchemaDescription.h"
 #include "xml/text/XmlText.h"
 
 namespace {
@@ -72,7 +73,42 @@ class CStreamSink final : public IXmlSink {
 
 CXmlDocument::CXmlDocument() noexcept { InstallNodeFreedHook(); }
 
-CXmlDocument::~CXmlDocument() { ReleaseTree(); }
+CXmlDocument::~CXmlDocument() {
+  ReleaseTree();
+  SetDescription(nullptr);
+}
+
+void CXmlDocument::SetDescription(CXmlSchemaDescription* description) noexcept {
+  if (description == m_pDescription) return;
+  if (description) description->AddRef();
+  if (m_pDescription) m_pDescription->Release();
+  m_pDescription = description;
+}
+
+bool CXmlDocument::bValidate(CXError* error, const char16_t* xsdPath) noexcept {
+  CXmlSchemaDescription* description = nullptr;
+  if (xsdPath && *xsdPath) {
+    description = CXmlSchemaDescription::pLoad(xsdPath, error);
+    if (!description) return false;
+  } else if (m_pDescription) {
+    description = m_pDescription;
+    description->AddRef();
+  } else {
+    RecordXmlError(error, kErrXmlNoDescription);
+    return false;
+  }
+  const bool valid = bValidateAgainst(description, error);
+  description->Release();
+  return valid;
+}
+
+bool CXmlDocument::bValidateAgainst(const CXmlSchemaDescription* description, CXError* error) noexcept {
+  if (!description) {
+    RecordXmlError(error, kErrXmlNoDescription);
+    return false;
+  }
+  return description->bValidateTree(m_pTree, error);
+}
 
 CXmlDocument* CXmlDocument::pCreate() noexcept { return new (std::nothrow) CXmlDocument; }
 
@@ -160,7 +196,7 @@ bool CXmlDocument::bParse(const void* buffer, uint32_t length, const char16_t* p
 void CXmlDocument::ParseHtml(const void* buffer, uint32_t length) noexcept {
   htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
-  RouteParserMessages(context, nullptr);
+  RouteParserMessages(context, nullptr, false);
   InstallEntityLoader();
   AttachTree(
       htmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, nullptr, HTML_PARSE_NONET));
@@ -174,7 +210,7 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
     RecordXmlError(error, kErrXmlParse);
     return false;
   }
-  RouteParserMessages(context, this);
+  RouteParserMessages(context, this, (flags & kXmlParseValidate) != 0);
   // Never the network; a DTD or an external entity only when asked for, and
   // then only from the device root (EntityLoader.h).
   InstallEntityLoader();
@@ -182,6 +218,7 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
   if (flags & kXmlParseValidate) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
   if (flags & kXmlParseEntities) options |= XML_PARSE_NOENT;
   xmlCtxtUseOptions(context, XML_PARSE_NOBLANKS);
+  bool invalid = false;
   xmlDocPtr tree = xmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, encoding, options);
   if (!tree) tree = context->myDoc;
   context->myDoc = nullptr;
@@ -196,10 +233,20 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
       if (tree) xmlFreeDoc(tree);
       tree = nullptr;
     }
+  } else if ((flags & kXmlParseValidate) && !context->valid) {
+    // A validating parse of a document its declaration refuses hands out no tree.
+    if (tree) xmlFreeDoc(tree);
+    tree = nullptr;
+    invalid = true;
   }
   AttachTree(tree);
   xmlFreeParserCtxt(context);
-  return true;
+  if (!invalid) return true;
+  if (error) {
+    RecordXmlError(error, kErrXmlNotValid);
+    if (!m_parseMessages.bIsNull()) error->AddText(m_parseMessages.pszGet());
+  }
+  return false;
 }
 
 void CXmlDocument::AddParseMessage(const char16_t* message, int32_t line, int32_t column) noexcept {
@@ -242,6 +289,7 @@ void CXmlDocument::SetVersion(const char* version) noexcept {
 
 int32_t CXmlDocument::bSerialize(IXmlSink* sink, uint32_t options, CXError* error) noexcept {
   if (!m_pTree || !sink) return 0;
+  if (!(options & kXmlSaveNoValidation) && m_pDescription && !bValidateAgainst(m_pDescription, error)) return 0;
   CRefString text;
   if (SerializeDocumentToText(m_pTree, &text, options)) return sink->bWrite(text.pBytes(), text.nByteLength(), error);
   if (error) {

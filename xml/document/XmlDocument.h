@@ -12,6 +12,7 @@
 struct _xmlDoc;
 struct _xmlNode;
 class CXmlNode;
+class CXmlSchemaDescription;
 
 // Parse flags of bParse.
 enum : uint32_t { kXmlParseValidate = 1, kXmlParseHtml = 2, kXmlParseEntities = 4 };
@@ -60,6 +61,15 @@ class CXmlDocument final : public IXmlDocument {
   void GetVersion(CRefString* out) const noexcept;
   void SetVersion(const char* version) noexcept;
 
+  // Validation against the description compiled from the XSD file of the
+  // path, or (no path) against the document's own description (40100 when
+  // it has none): 40101 with the messages when the tree does not satisfy it.
+  bool bValidate(CXError* error, const char16_t* xsdPath) noexcept;
+  bool bValidateAgainst(const CXmlSchemaDescription* description, CXError* error) noexcept;
+  // The description the document is bound to (a reference taken; null unbinds).
+  void SetDescription(CXmlSchemaDescription* description) noexcept;
+  CXmlSchemaDescription* pDescription() const noexcept { return m_pDescription; }
+
   // The XML text (8-bit, in the document's encoding) into *out; options as
   // bSerialize's.
   bool bBuildText(CRefString* out, CXError* error, uint32_t options) noexcept;
@@ -94,6 +104,7 @@ class CXmlDocument final : public IXmlDocument {
   int32_t m_nLastParseError = 0;
   CRefString m_path;
   uint32_t m_nFlags = 0;
+  CXmlSchemaDescription* m_pDescription = nullptr;  // counted
   CChildMember<CXmlDocument> m_topLevel{this};
 };
 
