@@ -5,11 +5,14 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <fstream>
 #include <new>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "common/streams/IXStream.h"
 #include "common/text/Utf8.h"
+#include "platform/DevicePaths.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/DocumentText.h"
 #include "xml/document/EntityLoader.h"
@@ -299,6 +302,44 @@ int32_t CXmlDocument::bSerialize(IXmlSink* sink, uint32_t options, CXError* erro
     RecordXmlError(error, kErrXmlSerialize, detail.c_str());
   }
   return 0;
+}
+
+uint32_t nSerializeOptions(uint32_t languageOptions) noexcept {
+  return (languageOptions & 8 ? kXmlSaveIndent : 0) | (languageOptions & 2 ? kXmlSaveNoDeclaration : 0) |
+         (languageOptions & 4 ? kXmlSaveNoValidation : 0);
+}
+
+bool CXmlDocument::bSave(CXError* error, const char16_t* path, uint32_t options) noexcept {
+  if (m_topLevel.nCount() > 1) {
+    RecordXmlError(error, kErrXmlSeveralTopLevelNodes);
+    return false;
+  }
+  const std::u16string target = path && *path ? std::u16string(path)
+                                : m_path.pszGet() ? std::u16string(m_path.pszGet(), m_path.nWideLength())
+                                                  : std::u16string();
+  if (target.empty()) {
+    RecordXmlError(error, kErrXmlSaveWithoutPath);
+    return false;
+  }
+  CRefString text;
+  if (!bBuildText(&text, error, options)) return false;
+  platform::HostPath host;
+  bool written = platform::ResolveDevicePath(target, &host) && host.parentExists;
+  if (written) {
+    std::ofstream file(host.path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(text.pBytes()), std::streamsize(text.nByteLength()));
+    written = bool(file);
+  }
+  if (!written) {
+    if (error) {
+      error->Reset();
+      error->SetSystemError(5);
+      error->nLevel = kErrorLevelWarning;
+    }
+    return false;
+  }
+  m_path.nAssignWideZ(target.c_str());
+  return true;
 }
 
 bool CXmlDocument::bBuildText(CRefString* out, CXError* error, uint32_t options) noexcept {
