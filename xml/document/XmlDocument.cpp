@@ -3,8 +3,10 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/entities.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <string>
@@ -71,6 +73,32 @@ class CStreamSink final : public IXmlSink {
  private:
   IXStream* m_pStream;
 };
+
+// Text that entity references of a tree stand for, counted through
+// nested references; stops counting past the bound.
+uint64_t nExpandedEntityText(const xmlNode* node, uint64_t bound, int depth = 0) {
+  uint64_t total = 0;
+  for (; node && total <= bound; node = node->next) {
+    if (node->type == XML_ENTITY_REF_NODE) {
+      const auto* entity = reinterpret_cast<const xmlEntity*>(node->children);
+      if (entity && entity->type == XML_ENTITY_DECL) {
+        total += uint64_t(entity->length > 0 ? entity->length : 0);
+        if (depth < 40) total += nExpandedEntityText(entity->children, bound - std::min(total, bound), depth + 1);
+      }
+    } else if (node->type == XML_ELEMENT_NODE) {
+      total += nExpandedEntityText(node->children, bound - std::min(total, bound), depth);
+    }
+  }
+  return total;
+}
+
+// A document whose entity references stand for much more text than it
+// holds itself is refused, as libxml2 refuses it when it substitutes them.
+bool bAmplified(const xmlDoc* tree, uint32_t length) {
+  constexpr uint64_t kFloor = 4u << 20, kFactor = 10;
+  const uint64_t bound = std::max<uint64_t>(kFloor, uint64_t(length) * kFactor);
+  return tree && nExpandedEntityText(tree->children, bound) > bound;
+}
 
 }  // namespace
 
@@ -236,6 +264,11 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
       if (tree) xmlFreeDoc(tree);
       tree = nullptr;
     }
+  } else if (bAmplified(tree, length)) {
+    AddParseMessage(u"Detected an entity reference amplification", -1, -1);
+    m_nLastParseError = XML_ERR_ENTITY_LOOP;
+    xmlFreeDoc(tree);
+    tree = nullptr;
   } else if ((flags & kXmlParseValidate) && !context->valid) {
     // A validating parse of a document its declaration refuses hands out no tree.
     if (tree) xmlFreeDoc(tree);
