@@ -185,7 +185,12 @@ CDataSource* CDatabaseContext::pOpenQuerySource(const std::u16string& name) {
 bool CDatabaseContext::ExecuteView(const std::u16string& view) { return ExecuteViewWith(&view, SConditionText()); }
 
 bool CDatabaseContext::ExecuteViewFromValue(const std::u16string& view, const CTypedValue& selection) {
-  return ExecuteViewWith(&view, SelectionOf(selection));
+  // The selection is read once the name is known to be a view's.
+  return bOnView(&view, [&](CQueryDataSource& found) {
+    const SConditionText condition = SelectionOf(selection);
+    found.ExecuteQuery(condition);
+    NoteViewRun(found.LogicalName(), found.pGetSource() ? found.pGetSource()->LogicalName() : u"", condition);
+  });
 }
 
 bool CDatabaseContext::ExecuteViewWith(const std::u16string* view, const SConditionText& selection) {

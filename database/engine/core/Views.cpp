@@ -56,6 +56,7 @@ CQueryDataSource* CEngineCore::pCreateView(const std::u16string& name, CFileData
     default:
       return nullptr;
   }
+  // The table holds the view with the maker's reference and its own.
   CLocked locked(*this);
   try {
     RegisterOpenDataSource(view);
@@ -63,7 +64,6 @@ CQueryDataSource* CEngineCore::pCreateView(const std::u16string& name, CFileData
     view->ReleaseReference();
     throw;
   }
-  view->ReleaseReference();
   return view;
 }
 

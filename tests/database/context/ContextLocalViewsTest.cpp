@@ -182,6 +182,8 @@ TEST_F(ContextLocalViews, TheRowsWrittenBackReachTheFile) {
   std::vector<SRow> file;
   for (bool found = context_->ReadFirst(orders, u"", 0); found; found = context_->ReadNext(orders, u"", 0))
     file.push_back(Current(orders));
+  // The record freed by the deletion takes the new one.
+  std::sort(file.begin(), file.end(), [](const SRow& a, const SRow& b) { return a.code < b.code; });
   const std::vector<SRow> expected = {{1, 37}, {2, 999}, {3, 11}, {5, 85}, {6, 66}};
   EXPECT_EQ(file, expected);
   // A second pass finds every row carried already.
