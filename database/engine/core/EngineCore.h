@@ -31,6 +31,8 @@ class CDatabaseContext;
 class CEngineManager;
 class CFileDescription;
 class CPhysicalFile;
+class CQueryDataSource;
+class CFileDataSource;
 class CXError;
 struct SAnalysisFileRecord;
 
@@ -327,6 +329,23 @@ class CEngineCore {
   size_t nOpenSourceCount() const noexcept { return m_openSources.size(); }
   // The open sources in table order (callers hold the lock).
   std::vector<CDataSource*> OpenSources() const;
+
+  // Views (Views.cpp). The view of the source's items (null, empty or
+  // "*": every item) for operation 0, or the merge of two sources
+  // (128, 256, 512, 1024) or their join on two items (2048); any other
+  // operation builds nothing (null). Merges 128 and 256 need sources of
+  // the same items (70120). The view is entered in the table of open
+  // sources with one use for the caller.
+  CQueryDataSource* pCreateView(const std::u16string& name, CFileDataSource& first, CFileDataSource* second,
+                                uint32_t operation, const std::u16string* items, const std::u16string* firstItem,
+                                const std::u16string* secondItem);
+  // The view of the source built in the mode (0 linked to the source; 1
+  // kept in a data file; 2 its structure only), not entered in the table.
+  CQueryDataSource* pBuildDataSource(const std::u16string& name, CFileDataSource& source, const std::u16string* items,
+                                     uint32_t mode);
+  CQueryDataSource* pBuildMergedView(const std::u16string& name, CFileDataSource& first, CFileDataSource& second,
+                                     uint32_t operation, const std::u16string* firstItem,
+                                     const std::u16string* secondItem);
 
   // The factory by kind.
   CDataSource* pCreateDataSource(const std::u16string& name, CPhysicalFile* file, CFileDescription* description,
