@@ -21,6 +21,7 @@ constexpr uint32_t kStringFlagUtf8 = 2, kStringFlagExtraWord = 1;
 // The bytes up to the next 0 at the cursor; false when none is there.
 bool bTerminatedBytes(CBinaryStream& stream, std::string_view* bytes) {
   if (stream.bIsEncoded() && !stream.bDecode()) return false;
+  if (stream.nRemaining() == 0) return false;
   const uint8_t* at = stream.pData() + stream.nPosition();
   const void* end = std::memchr(at, 0, stream.nRemaining());
   if (!end) return false;
