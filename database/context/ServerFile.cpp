@@ -97,7 +97,6 @@ void CServerFile::ReleaseOnServer() noexcept {
     const bool last = !m_context || m_context->Core().bIsLastEntryOnConnection(this);
     bool ended = false;
     if (last) {
-      msg.Reset();
       if (m_connection->bHasCapability(kCapEndContextOnServer)) {
         ended = m_connection->nEndContextOnServer(id, context, msg) != 13;
       } else {
@@ -105,7 +104,7 @@ void CServerFile::ReleaseOnServer() noexcept {
       }
     }
     if (!ended) {
-      msg.Reset();
+      msg.Stream().nRewind();
       if (m_connection->bHasCapability(kCapReleaseEntryEx)) m_connection->nReleaseServerEntryEx(id, context, msg);
       else m_connection->nReleaseServerEntry(id, msg);
     }

@@ -171,7 +171,6 @@ void OpenServerFileBatch(SDigestSet& set, uint32_t flags, CServerFile* const* fi
   try {
     bool wasDone = false;
     connection = BuildOpeningMessage(set, request, files, count, nonces, flags, &wasDone);
-    answer.Reset();
     if (connection->nOpenBatchStart(request, answer) == 11)
       answer.ThrowServerError(connection, connection->pszGetAddress(), 0);
     connection->SetOpeningDone();

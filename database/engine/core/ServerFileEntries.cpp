@@ -94,7 +94,6 @@ void CEngineCore::NotifyServersOfContext() {
     if (!connection || !connection->bHasCapability(kCapContextSetting)) continue;
     try {
       CMessageBuffer msg;
-      msg.Reset();
       connection->nSendContextSetting(link, m_owner.nGetNumber(), text.c_str(), msg);
     } catch (...) {
       // A server that cannot take the text goes without it.
