@@ -5,6 +5,7 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/clientserver/messages/ProtocolErrors.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/RecordObjectErrors.h"
 #include "database/datasource/DataSourceProperties.h"
@@ -252,11 +253,39 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrNotAServerConnection, MessageOf(kErrNotAServerConnection), kErrNotAServerConnection, kErrorLevelError},
     {kErrServerProviderRefused, MessageOf(kErrServerProviderRefused), kErrServerProviderRefused, kErrorLevelError},
     {kErrSizeOutsideRange, MessageOf(kErrSizeOutsideRange), kErrSizeOutsideRange, kErrorLevelError},
+    // The client/server protocol's errors.
+    {kErrServerUnreachable, MessageOf(kErrServerUnreachable), kErrServerUnreachable, kErrorLevelError},
+    {kErrConnectionLost, MessageOf(kErrConnectionLost), kErrConnectionLost, kErrorLevelError},
+    {kErrBadHello, MessageOf(kErrBadHello), kErrBadHello, kErrorLevelError},
+    {kErrServerProof, MessageOf(kErrServerProof), kErrServerProof, kErrorLevelError},
+    {kErrProtocolVersion, MessageOf(kErrProtocolVersion), kErrProtocolVersion, kErrorLevelError},
+    {kErrServerFeature, MessageOf(kErrServerFeature), kErrServerFeature, kErrorLevelError},
+    {kErrServerTimeout, MessageOf(kErrServerTimeout), kErrServerTimeout, kErrorLevelError},
+    {kErrConnectionClosed, MessageOf(kErrConnectionClosed), kErrConnectionClosed, kErrorLevelError},
+    {kErrBadFrame, MessageOf(kErrBadFrame), kErrBadFrame, kErrorLevelError},
+    {kErrSlowResolution, MessageOf(kErrSlowResolution), kErrSlowResolution, kErrorLevelWarning},
+    {kErrPeerSocket, MessageOf(kErrPeerSocket), kErrPeerSocket, kErrorLevelError},
+    {kErrPeerTimeout, MessageOf(kErrPeerTimeout), kErrPeerTimeout, kErrorLevelError},
+    {kErrPeerClosed, MessageOf(kErrPeerClosed), kErrPeerClosed, kErrorLevelError},
 };
 
 // The messages of the 7xxxx errors (numbers below 28000) and those that
 // share their error's number; the table is built in number order.
 constexpr WideMessageText kTexts[] = {
+    {kErrServerMessageText, u"Error reported by the server %1:"},
+    {MessageOf(kErrServerUnreachable), u"The server %1 cannot be reached: no address of it accepts a connection."},
+    {MessageOf(kErrConnectionLost), u"The connection to the server %1 was lost."},
+    {MessageOf(kErrBadHello), u"The server %1 did not answer as a database server of this engine."},
+    {MessageOf(kErrServerProof), u"The server %2 refused the password of %1, or could not prove that it knows it."},
+    {MessageOf(kErrProtocolVersion), u"The server speaks version %1!d!.%2!d! of the protocol; version %3!d!.%4!d! or later is needed."},
+    {MessageOf(kErrServerFeature), u"The server of %1 does not offer what this operation needs."},
+    {MessageOf(kErrServerTimeout), u"The server %1 did not answer in time."},
+    {MessageOf(kErrConnectionClosed), u"The connection to the server %1 is closed."},
+    {MessageOf(kErrBadFrame), u"The server %1 sent data the protocol does not allow."},
+    {MessageOf(kErrSlowResolution), u"Finding the address of %1 took %2 seconds."},
+    {MessageOf(kErrPeerSocket), u"The connection to %1 was lost."},
+    {MessageOf(kErrPeerTimeout), u"%1 did not answer in time."},
+    {MessageOf(kErrPeerClosed), u"The connection to %1 is closed."},
     {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
     {MessageOf(kErrDeclaredNameInUse), u"The declared file %1 is in use: its declaration cannot be cancelled."},
     {MessageOf(kErrDeclaredNameTaken), u"The name %1 is already the name of a declared file."},
