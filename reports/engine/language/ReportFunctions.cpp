@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "reports/engine/component/ReportErrors.h"
@@ -44,6 +45,18 @@ const char16_t* TextArgument(void** arguments, uint32_t i) noexcept {
   const char16_t* text = nullptr;
   if (arguments && arguments[i]) std::memcpy(&text, arguments[i], sizeof text);
   return text ? text : u"";
+}
+
+// 0: prints a report by name; its result value (empty when nothing was
+// printed).
+void PrintReportHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  CReportManager* manager = ManagerOf(library);
+  CTypedValue result;
+  const std::u16string name = TextArgument(arguments, 0);
+  if (manager && !manager->PrintReport(call ? call->pContext : nullptr, name, &result)) {
+    if (CXError* error = ErrorOf(library)) error->SetInfoItem(27, name.c_str());
+  }
+  Return(call, &result, kTypeVariant);
 }
 
 // 6: the print job's state word; -1 without a job.
@@ -91,6 +104,7 @@ void FixedPrintDateHandler(CElementCallRecord*, CComponentBase* library, void** 
 
 ReportFunctionHandler pReportHandler(uint32_t index, uint32_t) noexcept {
   switch (index) {
+    case 0: return PrintReportHandler;
     case 1: return NeedsJobHandler<kErrNoPrintJob>;
     case 2: case 3: case 8: case 10: case 11: case 13: case 35: return NeedsJobHandler<0>;
     case 5: return NeedsJobHandler<kErrNoCurrentReport>;

@@ -6,13 +6,21 @@
 #include "common/component/ComponentManager.h"
 #include "common/component/PrintingObject.h"
 #include "common/errors/CXError.h"
+#include "common/binarystream/BinaryStream.h"
+#include "reports/controls/ReportDefinition.h"
 #include "reports/engine/component/ReportElementTables.h"
+#include "reports/engine/component/ReportErrors.h"
+#include "reports/engine/job/PrintJob.h"
+#include "reports/engine/layout/ReportLayout.h"
+#include "vm/interpreter/context/IExecContext.h"
 
 namespace reports {
 
 namespace {
 
 constexpr int32_t kBadDate = 110;
+constexpr uint32_t kReportElementKind = 3;
+constexpr int32_t kDefaultCodePage = 1252;
 constexpr int32_t kBadTime = 111;
 
 bool bLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -62,6 +70,60 @@ void CReportManager::OnTerm(uintptr_t, uintptr_t) noexcept {
 
 uintptr_t CReportManager::Query(uintptr_t what) noexcept {
   return what >= 1 && what <= 4 ? reinterpret_cast<uintptr_t>(&m_parameters[what - 1]) : 0;
+}
+
+CReportDefinition* CReportManager::LoadDefinition(IExecContext* context, const std::u16string& name) noexcept {
+  CXError* error = pGetError();
+  if (!context) {
+    RaiseReportError(error, kErrNoCurrentReport);
+    return nullptr;
+  }
+  CBinaryStream description(CBinaryStream::kDefaultGrowthStep);
+  const auto* failure = reinterpret_cast<CXError*>(context->nVMRequestEx(
+      reinterpret_cast<uintptr_t>(name.c_str()), 0, reinterpret_cast<uintptr_t>(&description), kReportElementKind, 0, 0));
+  if (failure) {
+    if (error) error->CopyFrom(*failure);
+    return nullptr;
+  }
+  description.nRewind();
+  auto* definition = new (std::nothrow) CReportDefinition();
+  if (!definition) return nullptr;
+  if (!definition->bLoad(this, description, kDefaultCodePage, error)) {
+    definition->Release();
+    return nullptr;
+  }
+  definition->filePath = name;
+  return definition;
+}
+
+bool CReportManager::PrintReport(IExecContext* context, const std::u16string& name, CTypedValue* result) noexcept {
+  CXError* error = pGetError();
+  if (error) error->Reset();
+  if (!m_printing) {
+    RaiseReportError(error, kErrPrintingUnavailable);
+    return false;
+  }
+  CReportDefinition* definition = LoadDefinition(context, name);
+  if (!definition) return false;
+  auto* database = definition->sourceKind == kSourceNone || !context
+                       ? nullptr
+                       : static_cast<IDatabaseContextFace*>(context->GetDatabaseContext(error));
+  auto* job = new (std::nothrow) CPrintJob(this, m_printing);
+  bool printed = false;
+  if (job) {
+    m_job = job;
+    job->AddReportName(definition->Name());
+    {
+      CReportLayout layout(*job, *definition, database);
+      printed = layout.Run(error);
+    }
+    if (result) *result = definition->resultValue;
+    m_job = nullptr;
+    delete job;
+  }
+  definition->Release();
+  for (CTypedValue& parameter : m_parameters) parameter = CTypedValue();
+  return printed;
 }
 
 int32_t nParseDateTimeText(const std::u16string& text) noexcept {

@@ -10,6 +10,7 @@
 #include "common/component/ComponentBase.h"
 #include "common/values/CTypedValue.h"
 
+class IExecContext;
 class IPrintingObject;
 
 namespace reports {
@@ -32,6 +33,14 @@ class CReportManager final : public CComponentBase {
   void OnTerm(uintptr_t a, uintptr_t b) noexcept override;
   // Context word 1 to 4: the address of parameter value 1 to 4.
   uintptr_t Query(uintptr_t what) noexcept override;
+
+  // Prints the report of that name (a compiled element of the project) in
+  // a document of its own; false with the error set when it could not be
+  // loaded or printed.
+  bool PrintReport(IExecContext* context, const std::u16string& name, CTypedValue* result) noexcept;
+  // A new report definition read from the project's element of that name;
+  // null with the error set.
+  class CReportDefinition* LoadDefinition(IExecContext* context, const std::u16string& name) noexcept;
 
   IPrintingObject* pPrintingObject() const noexcept { return m_printing; }
   CPrintJob* pPrintJob() const noexcept { return m_job; }
