@@ -8,7 +8,7 @@
 #include "common/component/ReportPageItems.h"
 #include "common/containers/DynArray.h"
 #include "reports/controls/ReportDefinition.h"
-#include "reports/engine/job/PaperFormats.h"
+#include "common/printing/PaperFormats.h"
 
 namespace reports {
 
@@ -96,7 +96,7 @@ bool CPrintJob::bSendPageSetup(const CReportDefinition& definition) noexcept {
   if (!m_printing->bSetSetting(kSettingOrientation, definition.portrait ? 1 : 2)) return false;
   int32_t answer = 1;
   if (definition.paperFormat != 0) {
-    const PaperFormat* format = pPaperFormat(definition.paperFormat);
+    const printing::PaperFormat* format = printing::pPaperFormat(definition.paperFormat);
     answer = m_printing->bApplySetting(format ? format->settingsText : u"");
   } else {
     const double height = definition.portrait ? definition.pageHeight : definition.pageWidth;

@@ -1,8 +1,8 @@
-#include "reports/engine/job/PaperFormats.h"
+#include "common/printing/PaperFormats.h"
 
 #include <iterator>
 
-namespace reports {
+namespace printing {
 
 namespace {
 
@@ -53,4 +53,4 @@ const PaperFormat* pPaperFormat(int32_t number) noexcept {
   return number >= 0 && number < int32_t(std::size(kFormats)) ? &kFormats[number] : nullptr;
 }
 
-}  // namespace reports
+}  // namespace printing

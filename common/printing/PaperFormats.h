@@ -3,7 +3,7 @@
 // the printing object and its size in millimetres.
 #include <cstdint>
 
-namespace reports {
+namespace printing {
 
 struct PaperFormat {
   int32_t number;
@@ -17,4 +17,4 @@ struct PaperFormat {
 // The row of the number; null for a number outside the table.
 const PaperFormat* pPaperFormat(int32_t number) noexcept;
 
-}  // namespace reports
+}  // namespace printing
