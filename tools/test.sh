@@ -17,10 +17,13 @@ jobs=$(nproc)
 runner=$(bash tools/i386-runner.sh)
 leaks=1
 by_suite=OFF
+skip=()
 if [ "$runner" = emulated ]; then
   leaks=0
   by_suite=ON
-  echo "test: 32-bit programs run emulated here: no leak detection, no thread checker"
+  # SDL's X11 road stops inside AddressSanitizer's checks when emulated.
+  skip=(-LE sdl)
+  echo "test: 32-bit programs run emulated here: no leak detection, no real-window tests, no thread checker"
 fi
 export KP_LEAK_CHECK=$leaks
 # Set before the build too: it runs the test programs to list their tests.
@@ -34,7 +37,7 @@ prune() {
 cmake -S . -B build-sanitize -G Ninja -DKP_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DKP_TESTS_BY_SUITE=$by_suite
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300
+ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 "${skip[@]}"
 prune build-sanitize
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
