@@ -104,7 +104,8 @@ void CIndexTree::RaiseTreeError(uint32_t code) const {
 void CIndexTree::RaiseKeyLengthError() const {
   const char16_t* path = m_file ? m_file->Path().c_str() : u"";
   const uint32_t code = m_keyItem->nKind() == kKindBinary ? kErrBinaryKeyLengthDiffers : kErrKeyLengthDiffers;
-  _CXErrorModule7 error(u"##InternalError##", code, path);
+  // The data file's path is not known here: the opener names it when it raises the error again.
+  _CXErrorModule7 error(u"##InternalError##", code, path, u"");
   error.Error().SetInfoItem(EIT_PATHNDX, path);
   error.Error().SetInfoItem(EIT_ITEMNAME, m_keyItem->Name().c_str());
   throw error;
