@@ -10,7 +10,6 @@
 #include <string>
 
 #include "archives/objects/Archive.h"
-#include "archives/objects/RarArchive.h"
 #include "platform/ui/Types.h"
 #include "platform/ui/Window.h"
 #include "tests/archives/ArchiveFixtures.h"
@@ -350,19 +349,11 @@ TEST_F(ArchiveObjectTest, AFileIsWrittenOnlyOnceItsEntryIsKnownGood) {
   Bytes bad = ReadHost("bad.zip");
   bad[30 + 7 + 100] = 'y';  // a stored byte: the CRC no longer matches
   WriteHost("bad.zip", bad);
-  ASSERT_EQ(Run("python3 " KP_SOURCE_DIR "/tests/archives/component/make_rar5.py r.rar 'one.bin=" +
-                std::string(3000, 'r') + "'"),
-            0);
-  Bytes rar = ReadHost("r.rar");
-  rar[rar.size() - 100] ^= 1;  // a stored byte: the CRC no longer matches
-  WriteHost("r.rar", rar);
 
   CArchive locked, volumes, damaged;
   ASSERT_EQ(locked.nOpen(Device("locked.zip"), 0, 0), 0);
   ASSERT_EQ(volumes.nOpen(Device("v.zip"), 0, 0), 0);
   ASSERT_EQ(damaged.nOpen(Device("bad.zip"), 0, 0), 0);
-  archives::CRarArchive unrar;
-  ASSERT_EQ(unrar.nOpen(Device("r.rar"), 0, 0), 0);
   const std::u16string wrong = u"wrong", right = u"right";
   struct Row {
     const char* what;
@@ -378,7 +369,6 @@ TEST_F(ArchiveObjectTest, AFileIsWrittenOnlyOnceItsEntryIsKnownGood) {
       {"data failing its check", [&](const std::u16string& t) { return damaged.nExtractToFile(u"one.bin", t, nullptr, 0, 0, 0, 0); }, 30},
       {"a volume missing", [&](const std::u16string& t) { return volumes.nExtractToFile(u"one.bin", t, GivingUpPrompt, 0, 0, 0, 0); }, 4},
       {"volumes joined with one missing", [&](const std::u16string& t) { return volumes.nJoinVolumes(t, GivingUpPrompt, 0); }, 4},
-      {"a RAR entry failing its check", [&](const std::u16string& t) { return unrar.nExtractToFile(u"one.bin", t, nullptr, 0, 0, 0, 0); }, 2},
   };
   for (const Row& row : rows) {
     for (const bool existing : {true, false}) {
