@@ -174,7 +174,9 @@ int32_t nReportArchiveError(CXError* error, int32_t code) noexcept {
   if (!error || message == 0) return code;
   const uint32_t system = platform::GetLastError();
   error->SetError(ArchiveModuleInfo(), message);
-  error->SetSystemError(system);
+  // Only failures of the file system (2, 4, 14) carry its message; a wrong
+  // password or a damaged archive would get whatever failed before.
+  if (code == 2 || code == 4 || code == 14) error->SetSystemError(system);
   return code;
 }
 

@@ -6,6 +6,7 @@
 #include "archives/objects/Archive.h"
 
 #include "archives/component/ArchiveMessages.h"
+#include "archives/objects/PendingFile.h"
 #include "common/errors/CXError.h"
 #include "platform/Clock.h"
 #include "platform/Directories.h"
@@ -50,6 +51,15 @@ std::u16string PathRoot(const std::u16string& path) {
   const size_t server = path.find(u'\\', 2);
   const size_t share = server == std::u16string::npos ? server : path.find(u'\\', server + 1);
   return path.substr(0, share);
+}
+
+// Deletes a file (not a folder) at the path, read-only or not.
+void RemoveFile(const std::u16string& path) {
+  const uint32_t attributes = platform::GetFileAttributes(path);
+  if (attributes == platform::kInvalidFileAttributes || (attributes & kAttributeFolder)) return;
+  if (platform::DeleteFile(path)) return;
+  platform::SetFileAttributes(path, attributes & ~kAttributeReadOnly);
+  platform::DeleteFile(path);
 }
 
 }  // namespace
@@ -135,43 +145,39 @@ int32_t CArchive::nExtractToFile(const std::u16string& name, const std::u16strin
                                  uintptr_t callbackValue, uint32_t window, uint32_t progressValue,
                                  uint32_t options) {
   CountSingleExtraction();
-  if (options & kOptionReplace) {
-    const uint32_t attributes = platform::GetFileAttributes(target);
-    if (attributes != platform::kInvalidFileAttributes && !(attributes & kAttributeFolder) &&
-        !platform::DeleteFile(target)) {
-      platform::SetFileAttributes(target, attributes & ~kAttributeReadOnly);
-      platform::DeleteFile(target);
-    }
-  }
+  const bool replace = (options & kOptionReplace) != 0;
   m_currentFile = target;
   if (!m_open) return Store(kArchiveNotOpen);
   const int32_t place = nFindEntry(name);
   if (place < 0) return Store(kArchiveNotFound);
   const CArchiveEntry entry = m_entries[uint32_t(place)];
   m_progressValue = progressValue;
-  if (entry.size == 0) {
-    if (entry.attributes & kAttributeFolder) {
-      if (!target.empty() && !bCreateFolderTree(target)) return Store(kArchiveFileFailed);
-    } else {
-      CFileStream file;
-      if (!file.bOpen(target.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr)) return Store(kArchiveFileFailed);
-      file.Close();
-      if (!bReportProgress(window, 100, m_progressValue)) return Store(kArchiveProgressClosed);
-    }
-    if (!target.empty()) SetTimesAndAttributes(target, entry);
+  if (entry.size == 0 && (entry.attributes & kAttributeFolder)) {
+    if (replace) RemoveFile(target);
+    if (target.empty()) return Store(kArchiveOk);
+    if (!bCreateFolderTree(target)) return Store(kArchiveFileFailed);
+    SetTimesAndAttributes(target, entry);
     return Store(kArchiveOk);
   }
-  CFileStream file;
-  if (!file.bOpen(target.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr)) return Store(kArchiveFileFailed);
-  uint64_t written = 0;
-  int32_t result = nReadEntry(entry, options, prompt, callbackValue, window, &written, [&](const uint8_t* b, uint32_t n) {
-    uint32_t done = 0;
-    return file.bWrite(b, n, &done) && done == n;
-  });
-  file.Close();
-  if (result != kArchiveOk) return Store(result);
+  // The destination takes the data only once the whole entry has been read
+  // and checked: until then it is written under a temporary name.
+  CPendingFile file(target);
+  if (!file.bOpen(false)) return Store(kArchiveFileFailed);
+  if (entry.size == 0) {
+    if (!bReportProgress(window, 100, m_progressValue)) return Store(kArchiveProgressClosed);
+  } else {
+    uint64_t written = 0;
+    const int32_t result =
+        nReadEntry(entry, options, prompt, callbackValue, window, &written, [&](const uint8_t* b, uint32_t n) {
+          uint32_t done = 0;
+          return file.Stream().bWrite(b, n, &done) && done == n;
+        });
+    if (result != kArchiveOk) return Store(result);
+    if (written != entry.size) return Store(kArchiveNotZip);
+  }
+  if (!file.bCommit(replace)) return Store(kArchiveFileFailed);
   SetTimesAndAttributes(target, entry);
-  return Store(written == entry.size ? kArchiveOk : kArchiveNotZip);
+  return Store(kArchiveOk);
 }
 
 int32_t CArchive::nExtractToBuffer(const std::u16string& name, std::string* buffer, DiskPromptFn prompt,

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "archives/objects/Archive.h"
+#include "archives/objects/PendingFile.h"
 #include "common/bytebuffer/LittleEndian.h"
 #include "platform/Directories.h"
 #include "platform/Files.h"
@@ -68,9 +69,9 @@ int32_t CArchive::nWriteVolumeTo(const std::u16string& target, uint64_t volumeSi
   if (base.empty() || base.back() == u'\\') return kArchiveNotFound;
   if (!m_stream.bIsOpen() && !SetAccess(true)) return kArchiveFileFailed;
 
-  CFileStream volume;
-  if (!volume.bOpen(NumberedVolume(base, number).c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr))
-    return kArchiveFileFailed;
+  CPendingFile pending(NumberedVolume(base, number));
+  if (!pending.bOpen(true)) return kArchiveFileFailed;
+  CFileStream& volume = pending.Stream();
   m_engine.AssignSplitVolumes(volumeSize, count, reserve, m_engine.nArchiveSize());
   const uint32_t slice = number == 0 ? count : number;
   if (slice == 1) {
@@ -81,12 +82,12 @@ int32_t CArchive::nWriteVolumeTo(const std::u16string& target, uint64_t volumeSi
   }
   const uint64_t start = m_engine.nVolumeStart(slice), end = m_engine.nVolumeEnd(slice);
   if (!bCopyRange(m_stream, m_engine.nBytesInFront() + start, end - start, volume)) return kArchiveNoMemory;
-  if (number != 0) return kArchiveOk;
+  if (number != 0) return pending.bCommit(false) ? kArchiveOk : kArchiveFileFailed;
   m_engine.SetSplitDirectoryPosition(uint64_t(volume.nGetLength()));
   m_engine.SetStream(&volume);
   const int32_t written = m_engine.nWriteCentralDirectory(true);
   m_engine.SetStream(&m_stream);
-  return written == zip::kZipOk ? kArchiveOk : kArchiveFileFailed;
+  return written == zip::kZipOk && pending.bCommit(false) ? kArchiveOk : kArchiveFileFailed;
 }
 
 int32_t CArchive::nWriteVolume(const std::u16string& target, uint64_t volumeSize, uint32_t number,
@@ -109,11 +110,12 @@ int32_t CArchive::nJoinVolumes(const std::u16string& target, DiskPromptFn prompt
   if (!m_open) return Store(kArchiveNotOpen);
   if (bIsOwnFile(target)) return Store(kArchiveFileFailed);
   SetAccess(false);
-  CFileStream joined;
-  if (!joined.bOpen(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr)) {
+  CPendingFile pending(target);
+  if (!pending.bOpen(true)) {
     SetAccess(true);
     return Store(kArchiveFileFailed);
   }
+  CFileStream& joined = pending.Stream();
   int32_t result = kArchiveOk;
   const uint32_t disks = m_engine.nDirectoryDisk() + 1;
   for (uint32_t disk = 0; disk < disks && result == kArchiveOk; ++disk) {
@@ -139,7 +141,7 @@ int32_t CArchive::nJoinVolumes(const std::u16string& target, DiskPromptFn prompt
       result = kArchiveFileFailed;
     m_engine.SetStream(&m_stream);
   }
-  joined.Close();
+  if (result == kArchiveOk && !pending.bCommit(false)) result = kArchiveFileFailed;
   SetAccess(true);
   return Store(result);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "archives/objects/Archive.h"
+#include "archives/objects/PendingFile.h"
 #include "common/text/Utf8.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
@@ -116,6 +117,9 @@ int32_t CRarArchive::nReadEntry(const std::u16string& name, const CArchiveEntry&
       written += take;
       if (written >= listed.size) break;
     }
+    // At the listed size the reader is asked once more, so that it reaches
+    // the entry's end and checks the data against its CRC.
+    if (n > 0) n = std::min<la_ssize_t>(archive_read_data(reader.get(), block.data(), block.size()), 0);
     if (n < 0) return archive_entry_is_data_encrypted(header) ? kArchiveWrongPassword : kArchiveFileFailed;
     return kArchiveOk;
   }
@@ -129,20 +133,15 @@ int32_t CRarArchive::nExtractToFile(const std::u16string& name, const std::u16st
   m_currentFile = name;
   const int32_t place = nFindEntry(name);
   if (place < 0) return m_lastError = kArchiveNotFound;
-  if (options & kOptionReplace) {
-    const uint32_t attributes = platform::GetFileAttributes(target);
-    if (attributes != platform::kInvalidFileAttributes && !(attributes & kAttributeFolder)) {
-      platform::SetFileAttributes(target, attributes & ~kAttributeReadOnly);
-      platform::DeleteFile(target);
-    }
-  }
-  CFileStream file;
-  if (!file.bOpen(target.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr)) return m_lastError = kArchiveFileFailed;
+  // Written under a temporary name until the whole entry has been read.
+  CPendingFile file(target);
+  if (!file.bOpen(false)) return m_lastError = kArchiveFileFailed;
   const int32_t result = nReadEntry(name, m_entries[uint32_t(place)], [&](const char* b, size_t n) {
     uint32_t done = 0;
-    return file.bWrite(b, uint32_t(n), &done) && done == n;
+    return file.Stream().bWrite(b, uint32_t(n), &done) && done == n;
   });
-  return m_lastError = result;
+  if (result != kArchiveOk) return m_lastError = result;
+  return m_lastError = file.bCommit((options & kOptionReplace) != 0) ? kArchiveOk : kArchiveFileFailed;
 }
 
 int32_t CRarArchive::nExtractToBuffer(const std::u16string& name, std::string* buffer, DiskPromptFn, uintptr_t,

@@ -1,5 +1,6 @@
 #include "barcodes/qrcode/QrReader.h"
 
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -41,10 +42,14 @@ bool bLoadPicture(IPicture* picture, CTypedValue image, CXError* error) noexcept
   return picture->bLoadFromMemory(&memory, 0, error);
 }
 
-IPictureLock* pLockPixels(IPicture* picture) noexcept {
-  for (int32_t format : kPixelFormats)
-    if (IPictureLock* lock = picture->LockPixels(&format, 1)) return lock;
-  return nullptr;
+// A pixel lock in one of the formats; a picture that offers none (grey,
+// palette and one-bit pictures) is read through a 24-bit copy of itself,
+// which `copy` then holds.
+IPictureLock* pLockPixels(IPicture* picture, IPicture** copy) noexcept {
+  if (IPictureLock* lock = picture->LockPixels(kPixelFormats, int32_t(std::size(kPixelFormats)))) return lock;
+  const PictureSize size{picture->nCellWidth(), picture->nCellHeight()};
+  *copy = picture->ConvertForIcon(nullptr, &size, 1);
+  return *copy ? (*copy)->LockPixels(kPixelFormats, int32_t(std::size(kPixelFormats))) : nullptr;
 }
 
 bool bReadPixels(IPicture* picture, IPictureLock* lock, QrLuminance* luminance) noexcept {
@@ -77,9 +82,11 @@ bool LoadLuminance(const CTypedValue& image, CXError* error, QrLuminance* lumina
   gate->Destroy();
   if (!picture) return false;
   bool loaded = bLoadPicture(picture, image, error);
-  IPictureLock* lock = loaded ? pLockPixels(picture) : nullptr;
-  loaded = lock && bReadPixels(picture, lock, luminance);
+  IPicture* copy = nullptr;
+  IPictureLock* lock = loaded ? pLockPixels(picture, &copy) : nullptr;
+  loaded = lock && bReadPixels(copy ? copy : picture, lock, luminance);
   if (lock) lock->Release();
+  if (copy) copy->Release();
   picture->Release();
   return loaded;
 }

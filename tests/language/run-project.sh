@@ -7,8 +7,8 @@
 # the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
 # as run-program.sh checks them; "// analysis: ", "// window: ", "// user
-# interface" and "// input: " lines work as they do for run-program.sh, and
-# so is an error box it shows.
+# interface", "// input: " and "// fixture: " lines work as they do for
+# run-program.sh, and so is an error box it shows.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
@@ -34,6 +34,9 @@ for window in $(tr -d '\r' < "$source" | sed -n 's|^// window: ||p'); do
   windows="${windows:-WINDOWS=}${windows:+,}$window.kwin"
 done
 if [ -n "$windows" ]; then windows="$windows\n"; fi
+for fixture in $(tr -d '\r' < "$source" | sed -n 's|^// fixture: ||p'); do
+  cp "$(dirname "$source")/fixtures/$fixture" "$root/"
+done
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nCLASSES=%s\nMETHODS=%s\n%bFRAMEWORK=x\n' "$name" \
   "$procedures" "$classes" "$methods" "$windows" > "$root/App/project.ini"
 interface=1

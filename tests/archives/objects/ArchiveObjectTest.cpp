@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "archives/objects/Archive.h"
@@ -298,7 +299,7 @@ TEST_F(ArchiveObjectTest, ProgressGoesToTheWindowAndItsClosingStopsTheOperation)
   gCloseAt = 1;  // closed at the first block
   EXPECT_EQ(archive.nExtractToFile(u"big", Device("part.bin"), nullptr, 0, window, 7, 0), 106);
   EXPECT_FALSE(platform::ui::IsWindow(window));
-  EXPECT_LT(std::filesystem::file_size(Host("part.bin")), 200000u) << "the partly written file stays";
+  EXPECT_FALSE(std::filesystem::exists(Host("part.bin"))) << "no partly written file";
 }
 
 TEST_F(ArchiveObjectTest, BulkExtractionKeepsHostileNamesInsideTheTarget) {
@@ -333,7 +334,63 @@ TEST_F(ArchiveObjectTest, AnEntryNeverProducesMoreThanItsListedSize) {
   EXPECT_EQ(Extract(archive, u"bomb", &result).size(), 100u);
   EXPECT_EQ(result, 30) << "the CRC of the cut data does not match";
   EXPECT_EQ(archive.nExtractToFile(u"bomb", Device("bomb.out"), nullptr, 0, 0, 0, 0), 30);
-  EXPECT_EQ(std::filesystem::file_size(Host("bomb.out")), 100u);
+  EXPECT_FALSE(std::filesystem::exists(Host("bomb.out"))) << "data that failed its check is not kept";
+}
+
+// Every operation that writes a file writes it under a temporary name and
+// gives it its name only once the entry is known good: a failure leaves a
+// file already there byte for byte as it was, makes no new one and leaves
+// nothing else in the folder.
+TEST_F(ArchiveObjectTest, AFileIsWrittenOnlyOnceItsEntryIsKnownGood) {
+  WriteHost("src/one.bin", MixedBytes(500000, 30));
+  ASSERT_EQ(Run("cd src && zip -q -P right ../locked.zip one.bin"), 0);
+  ASSERT_EQ(Run("cd src && zip -q -0 -s 200k ../v.zip one.bin && mv ../v.z02 ../v.kept"), 0);
+  ASSERT_EQ(Run("python3 -c \"import zipfile; z=zipfile.ZipFile('bad.zip','w'); z.writestr('one.bin', b'x'*5000)\""), 0);
+  Bytes bad = ReadHost("bad.zip");
+  bad[30 + 7 + 100] = 'y';  // a stored byte: the CRC no longer matches
+  WriteHost("bad.zip", bad);
+
+  CArchive locked, volumes, damaged;
+  ASSERT_EQ(locked.nOpen(Device("locked.zip"), 0, 0), 0);
+  ASSERT_EQ(volumes.nOpen(Device("v.zip"), 0, 0), 0);
+  ASSERT_EQ(damaged.nOpen(Device("bad.zip"), 0, 0), 0);
+  const std::u16string wrong = u"wrong", right = u"right";
+  struct Row {
+    const char* what;
+    std::function<int32_t(const std::u16string&)> write;
+    int32_t code;
+  };
+  const Row rows[] = {
+      {"no password", [&](const std::u16string& t) { return locked.nExtractToFile(u"one.bin", t, nullptr, 0, 0, 0, 0); }, 21},
+      {"a wrong password", [&](const std::u16string& t) {
+         locked.nSetPassword(&wrong);
+         return locked.nExtractToFile(u"one.bin", t, nullptr, 0, 0, 0, archives::kOptionReplace);
+       }, 21},
+      {"data failing its check", [&](const std::u16string& t) { return damaged.nExtractToFile(u"one.bin", t, nullptr, 0, 0, 0, 0); }, 30},
+      {"a volume missing", [&](const std::u16string& t) { return volumes.nExtractToFile(u"one.bin", t, GivingUpPrompt, 0, 0, 0, 0); }, 4},
+      {"volumes joined with one missing", [&](const std::u16string& t) { return volumes.nJoinVolumes(t, GivingUpPrompt, 0); }, 4},
+  };
+  for (const Row& row : rows) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(row.what) + (existing ? ", over a file" : ", no file there"));
+      std::filesystem::remove_all(Host("out"));
+      std::filesystem::create_directories(Host("out"));
+      if (existing) WriteHost("out/one.bin", "twenty-six bytes kept here");
+      EXPECT_EQ(row.write(Device("out/one.bin")), row.code);
+      if (existing) EXPECT_EQ(ReadHost("out/one.bin"), "twenty-six bytes kept here");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("out")), {}), existing ? 1 : 0);
+    }
+  }
+  // Known good, the entry takes the name, over a read-only file only when
+  // asked to replace it.
+  locked.nSetPassword(&right);
+  WriteHost("out/one.bin", "twenty-six bytes kept here");
+  std::filesystem::permissions(Host("out/one.bin"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(locked.nExtractToFile(u"one.bin", Device("out/one.bin"), nullptr, 0, 0, 0, 0), 2);
+  EXPECT_EQ(ReadHost("out/one.bin"), "twenty-six bytes kept here");
+  EXPECT_EQ(locked.nExtractToFile(u"one.bin", Device("out/one.bin"), nullptr, 0, 0, 0, archives::kOptionReplace), 0);
+  EXPECT_TRUE(ReadHost("out/one.bin") == ReadHost("src/one.bin"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("out")), {}), 1);
 }
 
 }  // namespace

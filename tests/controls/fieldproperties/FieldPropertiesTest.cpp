@@ -223,9 +223,7 @@ TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
   CTypedValue value;
   value.SetInt32(0x00FF0000);
   EXPECT_FALSE(bSetProperty(field_, 15, &value, error_));
-  EXPECT_NE(error_->nCode, 0u);
-  const uint32_t lacking = error_->nCode;
-  EXPECT_TRUE(lacking == 10016u || lacking == 10017u) << lacking;
+  EXPECT_EQ(error_->nCode, 10017u) << "the property is not implemented for the base";
 }
 
 TEST_F(FieldProperties, AliasesMatchAloneOrBeforeADot) {
