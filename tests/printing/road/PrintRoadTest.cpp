@@ -51,6 +51,31 @@ int PdfPages(const std::string& path) {
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// Of the 8 x 8 blocks that hold ink on either of two pages of the same
+// size, the share whose mean grey differs by more than 32 of 255:
+// antialiasing and hinting move single pixels, not whole blocks. 1 when
+// the sizes differ or neither page holds ink.
+double DifferingBlocks(const platform::gdi::Surface& a, const platform::gdi::Surface& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1.0;
+  constexpr int32_t kBlock = 8;
+  auto grey = [](const platform::gdi::Surface& s, int32_t x, int32_t y) {
+    const uint32_t p = s.Read(x, y);
+    return int32_t(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+  };
+  int32_t blocks = 0, differing = 0;
+  for (int32_t by = 0; by + kBlock <= a.Height(); by += kBlock)
+    for (int32_t bx = 0; bx + kBlock <= a.Width(); bx += kBlock) {
+      int32_t sumA = 0, sumB = 0;
+      for (int32_t y = by; y < by + kBlock; ++y)
+        for (int32_t x = bx; x < bx + kBlock; ++x) sumA += grey(a, x, y), sumB += grey(b, x, y);
+      constexpr int32_t kWhite = 250 * kBlock * kBlock;
+      if (sumA >= kWhite && sumB >= kWhite) continue;
+      ++blocks;
+      if (std::abs(sumA - sumB) > 32 * kBlock * kBlock) ++differing;
+    }
+  return blocks ? double(differing) / blocks : 1.0;
+}
+
 CReportControl* AddText(CReportDefinition* definition, CReportBlockElement* block, const char16_t* name,
                         const char16_t* caption, SReportRect rect, uint16_t type = kControlText) {
   CReportControl* control = pCreateControl(type, definition, block);
@@ -172,6 +197,31 @@ TEST_F(PrintRoadTest, PngAndEmfPagesAreWritten) {
   content << svg.rdbuf();
   EXPECT_NE(content.str().find("Customer list"), std::string::npos) << content.str().substr(0, 2000);
   EXPECT_NE(content.str().find("Page 1 of ..."), std::string::npos);
+}
+
+TEST_F(PrintRoadTest, TheEmfPagesReadBackLikeThePngPagesAndTheGolden) {
+  CReportDefinition* definition = SmallReport();
+  CXError error;
+  ChooseDestination(u"\\small.png");
+  ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+  ChooseDestination(u"\\small.emf");
+  ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+  definition->Release();
+  auto page = platform::display::ReadPng(Host("small.png"));
+  ASSERT_NE(page, nullptr);
+  auto golden = platform::display::ReadPng(KP_SOURCE_DIR "/tests/printing/goldens/small-page.png");
+  ASSERT_NE(golden, nullptr);
+  EXPECT_LT(DifferingBlocks(*page, *golden), 0.02);
+  platform::gdi::Surface blank(page->Width(), page->Height(), 32, false);
+  for (int32_t y = 0; y < blank.Height(); ++y)
+    for (int32_t x = 0; x < blank.Width(); ++x) blank.Write(x, y, 0xFFFFFF);
+  EXPECT_GT(DifferingBlocks(*page, blank), 0.5) << "a page without its text is told apart";
+  Output("emf2svg-conv -i '" + Host("small.emf") + "' -o '" + Host("small.svg") + "' 2>&1");
+  Output("rsvg-convert -w 794 -h 1123 -b white '" + Host("small.svg") + "' -o '" + Host("svg.png") + "' 2>&1");
+  auto read = platform::display::ReadPng(Host("svg.png"));
+  ASSERT_NE(read, nullptr) << "emf2svg-conv and rsvg-convert read the EMF page";
+  const double differing = DifferingBlocks(*page, *read);
+  EXPECT_LT(differing, 0.35) << "emf2svg's fonts are its own: measured " << differing;
 }
 
 TEST_F(PrintRoadTest, ABodyTallerThanAPageRunsOverPages) {
