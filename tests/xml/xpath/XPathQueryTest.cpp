@@ -50,10 +50,10 @@ std::string LxmlAnswer(const std::string& expression) {
   if (fd < 0 || write(fd, kDocument, sizeof kDocument - 1) != ssize_t(sizeof kDocument - 1)) return "no file";
   close(fd);
   const std::string script =
-      "import sys, math\n"
+      "import math, os, sys\n"
       "from lxml import etree\n"
       "t = etree.parse(sys.argv[1])\n"
-      "r = t.xpath(sys.argv[2], namespaces={'s': 'urn:shop', 'p': 'urn:price'})\n"
+      "r = t.xpath(os.environ['XPATH_EXPRESSION'], namespaces={'s': 'urn:shop', 'p': 'urn:price'})\n"
       "def num(v):\n"
       "  return 'NaN' if math.isnan(v) else '%.6g' % v\n"
       "if isinstance(r, bool): print('boolean:' + str(r).lower())\n"
@@ -64,11 +64,14 @@ std::string LxmlAnswer(const std::string& expression) {
       "  for x in r:\n"
       "    if isinstance(x, etree._Comment): continue\n"
       "    if getattr(x, 'is_attribute', False): out.append('@' + x.attrname + '=' + x)\n"
-      "    elif isinstance(x, str): out.append(t.getpath(x.getparent()) + '/text()')\n"
+      "    elif isinstance(x, str):\n"
+      "      owner = x.getparent() if x.is_text else x.getparent().getparent()\n"
+      "      out.append(t.getpath(owner) + '/text()')\n"
       "    else: out.append(t.getpath(x))\n"
       "  print('nodes:' + ' '.join(out))\n";
-  const std::string command = "/usr/bin/python3 -c \"$XPATH_SCRIPT\" " + std::string(path) + " '" + expression + "'";
+  const std::string command = "/usr/bin/python3 -c \"$XPATH_SCRIPT\" " + std::string(path);
   setenv("XPATH_SCRIPT", script.c_str(), 1);
+  setenv("XPATH_EXPRESSION", expression.c_str(), 1);
   std::string answer;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
