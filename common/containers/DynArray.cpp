@@ -108,3 +108,13 @@ void CDynArray::FreeAll() {
   m_block = nullptr;
   m_count = m_capacity = 0;
 }
+
+void CDynArray::Init(uint32_t elementSize, uint32_t growthStep, uint32_t) {
+  FreeAll();
+  m_elementSize = elementSize;
+  m_growthStep = growthStep ? growthStep : 1;
+}
+
+void CDynArray::SetAt(const void* element, uint32_t index) {
+  if (element && index < m_capacity) memcpy(pAt(index), element, m_elementSize);
+}

@@ -19,6 +19,12 @@ public:
   // 3: capacity = count (frees the block at 0).
   virtual void ShrinkToFit();
 
+  // Starts again empty with another element size and growth step (the
+  // third word is kept for its owner).
+  void Init(uint32_t elementSize, uint32_t growthStep, uint32_t third);
+  // Copies the element over the one at the index (the caller grew the
+  // array first).
+  void SetAt(const void* element, uint32_t index);
   bool bAdd(const void* element);
   bool bInsertAt(const void* element, uint32_t index);
   void RemoveAt(uint32_t index, uint32_t n = 1);

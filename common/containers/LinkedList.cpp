@@ -104,3 +104,10 @@ void* CLinkedList::pFollowing(const void* element) const {
   auto* node = reinterpret_cast<const Node*>(static_cast<const uint8_t*>(element) - sizeof(Node));
   return pElementOf(node->next);
 }
+
+void* CLinkedList::pPrev() {
+  if (!m_current || !m_current->previous) return nullptr;
+  m_current = m_current->previous;
+  --m_index;
+  return pElementOf(m_current);
+}

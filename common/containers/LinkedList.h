@@ -22,6 +22,9 @@ public:
   void RemoveAll();
 
   void* pCurrent() const;
+  // Steps back to the previous node and returns its element; null, nothing
+  // changed, at the head or on an empty list.
+  void* pPrev();
   void* pHead() const;
   // The element after the given one (an element of this list), without
   // moving the current position; null after the tail.
