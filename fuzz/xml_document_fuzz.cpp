@@ -1,4 +1,5 @@
-// Parses arbitrary bytes as an XML document, walks the tree through the node
+// Parses arbitrary bytes as an XML document, queries it with XPath, edits
+// it, walks the tree through the node
 // interface (attributes and namespaces too), reorders and reads through the
 // attribute and child collections, and serialises it; namespace
 // objects kept past the tree's end must then be unbound: never a crash or a
@@ -7,7 +8,9 @@
 // own, which stays empty.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "xml/node/XmlAttribute.h"
 #include "xml/node/XmlNamespace.h"
 #include "xml/node/XmlNode.h"
+#include "xml/xpath/XmlXPathQuery.h"
 
 namespace {
 
@@ -85,6 +89,54 @@ void Walk(IXmlNode* node, int depth, SKept& kept) {
   }
 }
 
+// Queries on the tree: a few fixed ones, the component's own functions
+// among them, and one made of the input's first bytes.
+void Query(CXmlDocument* document, const uint8_t* data, size_t size) {
+  static const char* const kExpressions[] = {
+      "//*", "//@*", "count(//*)", "//*[1]/text()", "string(/*)", "max(//@*)", "min(//*)",
+      "equal(name(/*), 'a')", "start(string(/*), 'x', 0)", "compare(local-name(/*), 'b')", "//*[@a]/..",
+  };
+  std::vector<std::string> expressions(std::begin(kExpressions), std::end(kExpressions));
+  expressions.emplace_back(reinterpret_cast<const char*>(data), std::min<size_t>(size, 64));
+  for (const std::string& expression : expressions) {
+    CXmlXPathQuery* query = CXmlXPathQuery::pCompile(expression.c_str(), nullptr);
+    if (!query) continue;
+    query->bRegisterNamespace("p", "urn:p");
+    if (query->bEvaluate(document, nullptr)) {
+      CTypedValue value;
+      query->bGetScalarResult(&value);
+      for (int32_t i = 0; i < query->nNodeCount() && i < 8; ++i)
+        if (IXmlNode* node = query->pNodeAt(i)) node->Release();
+      for (int32_t i = 0; i < query->nAttributeCount() && i < 8; ++i)
+        if (IXmlAttribute* attribute = query->pAttributeAt(i)) attribute->Release();
+    }
+    query->Release();
+  }
+}
+
+// Edits the root: a child added and renamed, an attribute set, the first
+// child moved into its own subtree (refused) and after the added one,
+// then deleted: the tree stays whole.
+void Edit(CXmlDocument* document) {
+  IXmlNode* root = document->pTopLevelNode(0);
+  if (!root) return;
+  IXmlNode* added = nullptr;
+  if (root->bAddChild("fuzzadded", "t", &added) && added) {
+    added->bSetAttribute("k", "v");
+    added->bSetName("fuzzrenamed");
+    if (IXmlNode* first = root->pChild(0)) {
+      if (added->bAppendNode(root, 1, nullptr)) __builtin_trap();  // a node into its own subtree
+      added->bAppendNode(first, 0, nullptr);
+      first->Release();
+    }
+    CChildCollection children(CXmlNode::pOf(root));
+    children.nMove(Position(1), Position(children.nCount()), nullptr);
+    added->bDelete();
+    added->Release();
+  }
+  root->Release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -105,6 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Walk(node, 0, kept);
       node->Release();
     }
+    Query(document, data, size);
+    Edit(document);
+    Query(document, data, size);
     CRefString text;
     document->bBuildText(&text, nullptr, kXmlSaveIndent | kXmlSaveNoFinalLineBreak);
   }

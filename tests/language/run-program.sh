@@ -15,6 +15,10 @@
 # error output, where the headless display writes its message boxes; each
 # "// expect shown once: <text>" line a text shown on exactly one line.
 # Each "// fixture: <file>" line copies fixtures/<file> into the device root.
+# Each "// expect c14n: <written> <expected>" line compares, after the run,
+# what xmllint --c14n gives for the file the program wrote (relative to the
+# device root) with what it gives for fixtures/<expected>, and checks that
+# python's lxml reads the written file as the same tree.
 # Each "// report: <file>" line packs the report source reports/<file>.
 # A run that shows an error box fails unless the program names a text it
 # expects to be shown.
@@ -78,6 +82,16 @@ while IFS= read -r text; do
     exit 1
   fi
 done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown once: ||p')
+while read -r written expected; do
+  [ -n "$written" ] || continue
+  xmllint --c14n "$root/$written" > "$root/written.c14n"
+  xmllint --c14n "$(dirname "$source")/fixtures/$expected" > "$root/expected.c14n"
+  diff -u "$root/expected.c14n" "$root/written.c14n"
+  /usr/bin/python3 -c 'import sys
+from lxml import etree
+a, b = (etree.tostring(etree.parse(f), method="c14n") for f in sys.argv[1:])
+sys.exit(a != b)' "$root/$written" "$(dirname "$source")/fixtures/$expected"
+done < <(tr -d '\r' < "$source" | sed -n 's|^// expect c14n: ||p')
 if grep -qF "Position of the error:" "$root/shown.txt" &&
   ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
   echo "the program stopped on an error it does not expect" >&2

@@ -33,10 +33,11 @@ IComponentManager* pManager() noexcept { return static_cast<IComponentManager*>(
 
 void* pGetHttpGate(CXError* error) noexcept {
   IComponentManager* manager = pManager();
-  CXError own;
-  CXError* report = error ? error : &own;
-  void* gate = manager ? manager->pclCreateObject(kHttpClass, kCommunicationComponent, 2, 1, 4, report) : nullptr;
-  if (!gate && !report->bIsError()) RecordXmlError(report, kErrXmlNoHttpGate);
+  // Why the manager had none (no such component, no such class) is told as
+  // this component's own error.
+  CXError reason;
+  void* gate = manager ? manager->pclCreateObject(kHttpClass, kCommunicationComponent, 2, 1, 4, &reason) : nullptr;
+  if (!gate && error && !error->bIsError()) RecordXmlError(error, kErrXmlNoHttpGate);
   return gate;
 }
 

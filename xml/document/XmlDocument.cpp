@@ -292,7 +292,8 @@ void CXmlDocument::AddParseMessage(const char16_t* message, int32_t line, int32_
 }
 
 void CXmlDocument::GetEncoding(CRefString* out) const noexcept {
-  if (!m_pTree) {
+  // A document without a declared encoding is UTF-8.
+  if (!m_pTree || !m_pTree->encoding) {
     out->nAssignWideZ(u"UTF-8");
     return;
   }

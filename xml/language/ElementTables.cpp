@@ -88,7 +88,7 @@ const std::vector<FunctionRow>& Functions() {
       {B, {{{O(3)}, M(ValidateNodeMethod)}}},                             // 51
       {I, {{{O(7), O(6), O(8)}}, {{O(7), O(6), BUF}}}, 0xC3238600},       // 52 signatures
       {B, {{{O(8), O(3)}}}, 0xC3238E00},                                  // 53
-      {I, {{{O(7), O(6), O(8)}}, {{O(7), O(6), BUF}}}, 0xC3238600},       // 54
+      {I, {{{O(7), O(6), O(8)}}}, 0xC3238600},                          // 54
   };
   return rows;
 }

@@ -126,6 +126,21 @@ bool bReadDeviceFile(const std::u16string& path, std::vector<char>* bytes, CXErr
   return false;
 }
 
+// The encoding a text's declaration names; UTF-8 when it names none.
+std::string DeclaredEncoding(const std::u16string& text) {
+  if (text.compare(0, 5, u"<?xml") != 0) return "UTF-8";
+  const size_t end = text.find(u"?>");
+  const size_t key = text.find(u"encoding", 5);
+  if (end == std::u16string::npos || key == std::u16string::npos || key > end) return "UTF-8";
+  size_t open = text.find_first_of(u"\"'", key);
+  if (open == std::u16string::npos || open > end) return "UTF-8";
+  const size_t close = text.find(text[open], open + 1);
+  if (close == std::u16string::npos || close > end) return "UTF-8";
+  std::string name;
+  for (size_t i = open + 1; i < close; ++i) name += text[i] < 128 ? char(text[i]) : '?';
+  return name.empty() ? std::string("UTF-8") : name;
+}
+
 // A document from a source: null only when no document can be made; a
 // source that cannot be read or parsed gives an empty document and the
 // error.
@@ -135,9 +150,11 @@ CXmlDocument* pLoad(const std::u16string& source, int32_t kind, CXError* error) 
   CXmlDocument* document = CXmlDocument::pCreate();
   if (!document) return nullptr;
   if (resolved == kSourceText) {
-    // Text the program holds as wide characters.
-    document->bParse(source.data(), uint32_t(source.size() * sizeof(char16_t)), nullptr, nullptr, error, 0,
-                     "UTF-16LE");
+    // Text the program holds: read as wide characters, written in the
+    // encoding its declaration names.
+    if (document->bParse(source.data(), uint32_t(source.size() * sizeof(char16_t)), nullptr, nullptr, error, 0,
+                         "UTF-16LE"))
+      document->SetEncoding(DeclaredEncoding(source).c_str());
   } else if (resolved == kSourceFile) {
     std::vector<char> bytes;
     if (bReadDeviceFile(source, &bytes, error))

@@ -8,6 +8,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/ComponentType.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -143,7 +144,11 @@ class CComponentList final : public IListSource, public IListEditor {
       SetVmError(pError, kErrIndexNoMember);
       return kCollectionFailed;
     }
-    return nMade(m_pFace->bInsertCopy(nPosition, pObject), pError);
+    // An element the collection cannot take where it is asked (a node into
+    // its own subtree) is refused, not taken for a lack of memory.
+    if (m_pFace->bInsertCopy(nPosition, pObject)) return kCollectionDone;
+    SetVmError(pError, kErrResetRefused, pszClassNameOf(pInstance));
+    return kCollectionFailed;
   }
   uint32_t nDelete(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
     if (m_pFace->bRemoveElement(nPosition)) return kCollectionDone;

@@ -12,6 +12,7 @@
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/instancevalues/NamedMembers.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/StructureSlotOwner.h"
@@ -63,10 +64,12 @@ int CStackEntry::nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, I
   *ppAccessor = nullptr;
   if (!pszName) pszName = u"";
   if (CInstance* pInstance = pComponentInstanceOfSlot(*this)) {
-    // A name that is no property of the type may be a member its object
-    // hands out (an item of a record variable).
+    // A name that is no property of the type may name one of its
+    // collections, or a member its object hands out (an item of a record
+    // variable).
     CXError noProperty;
     *ppAccessor = CComponentPropertyAccessor::pNew(pInstance, pszName, &noProperty);
+    if (!*ppAccessor) *ppAccessor = pGetMemberByName(pInstance, pszName, pContext, nullptr);
     if (!*ppAccessor &&
         nComponentNamedMember(pInstance, pszName, pContext, ppAccessor, pError) == kNoNamedMembers && pError)
       pError->CopyFrom(noProperty);
