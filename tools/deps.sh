@@ -11,13 +11,19 @@ packages=(
   libarchive-dev:i386 unzip zip p7zip-full libarchive-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
   zbar-tools dmtx-utils qrencode libzint-dev:i386 libzbar-dev:i386
+  libcairo2-dev:i386 libuemf-dev:i386 emf2svg poppler-utils python3-reportlab
+  tesseract-ocr imagemagick librsvg2-bin python3-lxml
 )
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+here=$(dirname "$0")
+if [ ${#missing[@]} -eq 0 ]; then
+  bash "$here/i386-runner.sh" --ensure >/dev/null
+  exit 0
+fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -25,3 +31,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+bash "$here/i386-runner.sh" --ensure >/dev/null

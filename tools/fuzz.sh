@@ -2,7 +2,8 @@
 # Runs every fuzz program in <folder> for <seconds> each, several at once,
 # starting from its seed corpus fuzz/corpus/<name> when there is one and with
 # the dictionary of its input's format from fuzz/dict. Leaks fail a run,
-# and so does an input that takes more than 10 seconds. The readers of the
+# and so does an input that takes more than 10 seconds (leaks are not
+# looked for when KP_LEAK_CHECK=0). The readers of the
 # most complex input run longer.
 set -euo pipefail
 folder=$1
@@ -10,7 +11,8 @@ seconds=${2:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export ASAN_OPTIONS=detect_leaks=1
+leaks=${KP_LEAK_CHECK:-1}
+export ASAN_OPTIONS=detect_leaks=$leaks
 # Readers of containers, code modules and directories, element files, the
 # project description, the three serialization forms and XML documents.
 long_targets=" container_reader_fuzz code_module_fuzz code_directory_fuzz element_file_fuzz project_description_fuzz
@@ -40,7 +42,7 @@ run_one() {
   [ -n "$dictionary" ] && options+=(-dict="$root/fuzz/dict/$dictionary.dict")
   time=$seconds
   [[ "$long_targets" == *" $name "* ]] && time=$((seconds * long_factor))
-  local asan=detect_leaks=1
+  local asan=detect_leaks=$leaks
   [[ "$leak_known" == *" $name "* ]] && asan=detect_leaks=0
   if ASAN_OPTIONS=$asan "$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
       "${options[@]}" -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.log" 2>&1; then
@@ -50,7 +52,7 @@ run_one() {
   fi
 }
 export -f run_one dictionary_of
-export work root seconds long_targets long_factor leak_known
+export work root seconds long_targets long_factor leak_known leaks
 
 targets=$(find "$folder" -maxdepth 1 -type f -name '*_fuzz' | sort)
 [ -n "$targets" ] || { echo "fuzz: no targets in $folder"; exit 1; }

@@ -9,6 +9,8 @@
 
 class CXError;
 
+inline constexpr int32_t kListFaceNotHandled = -1;
+
 class IListCollectionFace {
  public:
   virtual int32_t AddRef() noexcept = 0;
@@ -27,6 +29,10 @@ class IListCollectionFace {
   // outside the list.
   virtual bool bRemoveElement(int32_t nPosition) noexcept = 0;
   virtual void Clear() noexcept = 0;
+  // Exchanges the elements at two positions (swap), or moves the first to
+  // the second's position: 0 done, 1 failed, kListFaceNotHandled when the
+  // collection leaves it to the machine.
+  virtual int32_t nReorder(int32_t, int32_t, bool) noexcept { return kListFaceNotHandled; }
 
  protected:
   ~IListCollectionFace() = default;

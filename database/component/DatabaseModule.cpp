@@ -5,10 +5,12 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/clientserver/messages/ProtocolErrors.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/RecordObjectErrors.h"
 #include "database/datasource/DataSourceProperties.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/datasource/QueryErrors.h"
 #include "database/datasource/FilterCondition.h"
 #include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -217,6 +219,24 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrMergeOperation, MessageOf(kErrMergeOperation), kErrMergeOperation, kErrorLevelError},
     {kErrMergeWithItself, MessageOf(kErrMergeWithItself), kErrMergeWithItself, kLevelFailed},
     {kErrSourceNotOpen, MessageOf(kErrSourceNotOpen), kErrSourceNotOpen, kErrorLevelError},
+    {kErrNoReadInOrder, MessageOf(kErrNoReadInOrder), kErrNoReadInOrder, kErrorLevelError},
+    {kErrSourceNotUpdatable, MessageOf(kErrSourceNotUpdatable), kErrSourceNotUpdatable, kErrorLevelError},
+    {kErrSourceNotDirect, MessageOf(kErrSourceNotDirect), kErrSourceNotDirect, kErrorLevelError},
+    {kErrGroupedResult, MessageOf(kErrGroupedResult), kErrGroupedResult, kErrorLevelError},
+    {kErrResultOnDisk, MessageOf(kErrResultOnDisk), kErrResultOnDisk, kErrorLevelError},
+    {kErrDiskCompositeSort, MessageOf(kErrDiskCompositeSort), kErrDiskCompositeSort, kErrorLevelError},
+    {kErrDistinctNeedsSort, MessageOf(kErrDistinctNeedsSort), kErrDistinctNeedsSort, kErrorLevelError},
+    {kErrWriteBackRefused, MessageOf(kErrWriteBackRefused), kErrWriteBackRefused, kErrorLevelError},
+    {kErrFillFailed, MessageOf(kErrFillFailed), kErrFillFailed, kErrorLevelError},
+    {kErrFillReadFailure, MessageOf(kErrFillReadFailure), kErrFillReadFailure, kErrorLevelError},
+    {kErrFillAppendFailure, MessageOf(kErrFillAppendFailure), kErrFillAppendFailure, kErrorLevelError},
+    {kErrViewNoSource, MessageOf(kErrViewNoSource), kErrViewNoSource, kErrorLevelError},
+    {kErrWriteBackFailed, MessageOf(kErrWriteBackFailed), kErrWriteBackFailed, kErrorLevelError},
+    {kErrWriteBackReadFailure, MessageOf(kErrWriteBackReadFailure), kErrWriteBackReadFailure, kErrorLevelError},
+    {kErrWriteBackWriteFailure, MessageOf(kErrWriteBackWriteFailure), kErrWriteBackWriteFailure, kErrorLevelError},
+    {kErrRecordBeyondResult, MessageOf(kErrRecordBeyondResult), kErrRecordBeyondResult, kErrorLevelError},
+    {kErrAsynchronousFill, MessageOf(kErrAsynchronousFill), kErrAsynchronousFill, kErrorLevelError},
+    {kErrDescriptionsDiffer, MessageOf(kErrDescriptionsDiffer), kErrDescriptionsDiffer, kErrorLevelError},
     {kErrNamesDiffer, MessageOf(kErrNamesDiffer), kErrNamesDiffer, kLevelFailed},
     {kErrDescriptionNotNewer, MessageOf(kErrDescriptionNotNewer), kErrDescriptionNotNewer, kLevelFailed},
     {kErrNoConnectionGiven, MessageOf(kErrNoConnectionGiven), kErrNoConnectionGiven, kErrorLevelError},
@@ -233,11 +253,39 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrNotAServerConnection, MessageOf(kErrNotAServerConnection), kErrNotAServerConnection, kErrorLevelError},
     {kErrServerProviderRefused, MessageOf(kErrServerProviderRefused), kErrServerProviderRefused, kErrorLevelError},
     {kErrSizeOutsideRange, MessageOf(kErrSizeOutsideRange), kErrSizeOutsideRange, kErrorLevelError},
+    // The client/server protocol's errors.
+    {kErrServerUnreachable, MessageOf(kErrServerUnreachable), kErrServerUnreachable, kErrorLevelError},
+    {kErrConnectionLost, MessageOf(kErrConnectionLost), kErrConnectionLost, kErrorLevelError},
+    {kErrBadHello, MessageOf(kErrBadHello), kErrBadHello, kErrorLevelError},
+    {kErrServerProof, MessageOf(kErrServerProof), kErrServerProof, kErrorLevelError},
+    {kErrProtocolVersion, MessageOf(kErrProtocolVersion), kErrProtocolVersion, kErrorLevelError},
+    {kErrServerFeature, MessageOf(kErrServerFeature), kErrServerFeature, kErrorLevelError},
+    {kErrServerTimeout, MessageOf(kErrServerTimeout), kErrServerTimeout, kErrorLevelError},
+    {kErrConnectionClosed, MessageOf(kErrConnectionClosed), kErrConnectionClosed, kErrorLevelError},
+    {kErrBadFrame, MessageOf(kErrBadFrame), kErrBadFrame, kErrorLevelError},
+    {kErrSlowResolution, MessageOf(kErrSlowResolution), kErrSlowResolution, kErrorLevelWarning},
+    {kErrPeerSocket, MessageOf(kErrPeerSocket), kErrPeerSocket, kErrorLevelError},
+    {kErrPeerTimeout, MessageOf(kErrPeerTimeout), kErrPeerTimeout, kErrorLevelError},
+    {kErrPeerClosed, MessageOf(kErrPeerClosed), kErrPeerClosed, kErrorLevelError},
 };
 
 // The messages of the 7xxxx errors (numbers below 28000) and those that
 // share their error's number; the table is built in number order.
 constexpr WideMessageText kTexts[] = {
+    {kErrServerMessageText, u"Error reported by the server %1:"},
+    {MessageOf(kErrServerUnreachable), u"The server %1 cannot be reached: no address of it accepts a connection."},
+    {MessageOf(kErrConnectionLost), u"The connection to the server %1 was lost."},
+    {MessageOf(kErrBadHello), u"The server %1 did not answer as a database server of this engine."},
+    {MessageOf(kErrServerProof), u"The server %2 refused the password of %1, or could not prove that it knows it."},
+    {MessageOf(kErrProtocolVersion), u"The server speaks version %1!d!.%2!d! of the protocol; version %3!d!.%4!d! or later is needed."},
+    {MessageOf(kErrServerFeature), u"The server of %1 does not offer what this operation needs."},
+    {MessageOf(kErrServerTimeout), u"The server %1 did not answer in time."},
+    {MessageOf(kErrConnectionClosed), u"The connection to the server %1 is closed."},
+    {MessageOf(kErrBadFrame), u"The server %1 sent data the protocol does not allow."},
+    {MessageOf(kErrSlowResolution), u"Finding the address of %1 took %2 seconds."},
+    {MessageOf(kErrPeerSocket), u"The connection to %1 was lost."},
+    {MessageOf(kErrPeerTimeout), u"%1 did not answer in time."},
+    {MessageOf(kErrPeerClosed), u"The connection to %1 is closed."},
     {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
     {MessageOf(kErrDeclaredNameInUse), u"The declared file %1 is in use: its declaration cannot be cancelled."},
     {MessageOf(kErrDeclaredNameTaken), u"The name %1 is already the name of a declared file."},
@@ -427,6 +475,24 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrMergeOperation), u"The operation given does not merge views."},
     {MessageOf(kErrMergeWithItself), u"The view %1 cannot be merged with itself."},
     {MessageOf(kErrSourceNotOpen), u"%1 holds no open file."},
+    {MessageOf(kErrNoReadInOrder), u"No row of %1 was read in its order yet."},
+    {MessageOf(kErrSourceNotUpdatable), u"The rows of %1 cannot be written to its source."},
+    {MessageOf(kErrSourceNotDirect), u"The source of %1 is no stored table: its rows cannot be added, deleted or crossed out there."},
+    {MessageOf(kErrGroupedResult), u"The grouped rows of %1 cannot be written to its source."},
+    {MessageOf(kErrResultOnDisk), u"The rows of %1 are kept in a data file: they keep no other order."},
+    {MessageOf(kErrDiskCompositeSort), u"The rows of %1 are kept in a data file: they cannot be sorted on several items."},
+    {MessageOf(kErrDistinctNeedsSort), u"The distinct rows of %1 need a sort."},
+    {MessageOf(kErrWriteBackRefused), u"%1 was not executed to be written back to its source."},
+    {MessageOf(kErrFillFailed), u"Rows of the source of %1 could not be read or kept."},
+    {MessageOf(kErrFillReadFailure), u"A row of the source could not be read."},
+    {MessageOf(kErrFillAppendFailure), u"A row could not be added to the result."},
+    {MessageOf(kErrViewNoSource), u"The view %1 to merge is not open."},
+    {MessageOf(kErrWriteBackFailed), u"Rows of %1 could not be written back to its source."},
+    {MessageOf(kErrWriteBackReadFailure), u"A row to write back could not be read."},
+    {MessageOf(kErrWriteBackWriteFailure), u"A row could not be written back."},
+    {MessageOf(kErrRecordBeyondResult), u"%2 has no row %1."},
+    {MessageOf(kErrAsynchronousFill), u"The rows of %1 could not be read."},
+    {MessageOf(kErrDescriptionsDiffer), u"The views %1 and %2 do not have the same items."},
     {MessageOf(kErrNamesDiffer), u"The identification of the data file %1 differs from that of its description."},
     {MessageOf(kErrDescriptionNotNewer), u"The description of %1 is not newer than the structure of its data file."},
     {MessageOf(kErrNoConnectionGiven), u"The query needs a connection and none is given."},

@@ -45,6 +45,7 @@ CEngineManager::~CEngineManager() {
   for (auto& [key, analysis] : m_analyses) analysis->Release();
   ReleaseOpenFiles();
   FreeAccessLibraries();
+  EndClientServer();
 }
 
 void CEngineManager::ReleaseOpenFiles() noexcept {

@@ -15,6 +15,8 @@
 #include "database/memoryfile/MemoryBudget.h"
 
 class CAnalysis;
+class CClientServerEngine;
+class CServerManager;
 class CXError;
 class CConnectionDescription;
 class IAccessProvider;
@@ -153,6 +155,16 @@ class CEngineManager final : public IDatabaseManager {
   // stays for the control library's loops. Nothing in a run without user
   // interface.
   void PumpMessages() noexcept;
+  // While a ticket is waited for: at most `most` paint, background and
+  // engine messages, at once (nothing in a run without user interface).
+  void PumpPaintMessages(uint32_t most) noexcept;
+  // The client/server protocol's shared parts, made on first use
+  // (database/clientserver/engine), and its manager: created by the first
+  // acquire, destroyed when the last use is given back.
+  CClientServerEngine& ClientServer();
+  CServerManager* AcquireServerManager();
+  void ReleaseServerManager() noexcept;
+  CServerManager* pCurrentServerManager() noexcept;
   // The index page cache, made at start with a budget of 0.
   CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
   // What the client/server layer reads: its buffer size, a mode from 0
@@ -203,6 +215,10 @@ class CEngineManager final : public IDatabaseManager {
   std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name, a local file's case folded
   std::atomic<uint32_t> m_uses{0};
   std::atomic<void*> m_vm{nullptr};
+  void EndClientServer() noexcept;
+  std::mutex m_clientServerLock;
+  CClientServerEngine* m_clientServer = nullptr;
+  CServerManager* m_serverManager = nullptr;
 };
 
 // The library's manager (null before the start and after the end).

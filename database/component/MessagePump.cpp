@@ -48,7 +48,21 @@ void DispatchWaiting() {
   }
 }
 
+bool bTakePaintOrEngine(ui::Message* message) {
+  return bTakeOneOf(message, ui::WM_PAINT, ui::WM_PAINT) || bTakeOneOf(message, ui::WM_ERASEBKGND, ui::WM_ERASEBKGND) ||
+         bTakeOneOf(message, kFirstEngineMessage, kLastEngineMessage);
+}
+
 }  // namespace
+
+void CEngineManager::PumpPaintMessages(uint32_t most) noexcept {
+  if (m_runWithoutInterface) return;
+  ui::Message message{};
+  for (uint32_t taken = 0; taken < most && bTakePaintOrEngine(&message); ++taken) {
+    ui::TranslateMessage(message);
+    ui::DispatchMessage(message);
+  }
+}
 
 uintptr_t CEngineManager::nPumpingMessages() noexcept { return m_pumpDepth.load() > 0 ? 1 : 0; }
 

@@ -134,6 +134,12 @@ void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, 
   if (TryAutomaticRepair(flags, published, fileName) != 0) return;
   if (published == kPublishedSourceRepair) flags |= kCallRepairSource;
   HandleAutomatically(flags);
+  // A fill waiting on its worker for the program's answer hears it: a
+  // retry of the call asks the worker to try the row again.
+  if (CDataSource* filling = m_pFillErrorSource) {
+    m_pFillErrorSource = nullptr;
+    filling->AnswerFillError(nStatus() == kErrorLevelClearFrame);
+  }
   if (flags & kCallRepairSource) ReopenAfterFailure(flags, fileName);
 }
 

@@ -19,27 +19,31 @@ struct SOptionalText {
 };
 
 // The creations take (view or out number, source, item list, sort items,
-// selection, options); the records per block take their default. The sort
-// items are not read: no view is built.
-Words CreateView(IDatabaseContextFace* self, Words view, Words source, Words items, Words, Words selection,
+// selection, options); the records per block take their default.
+Words CreateView(IDatabaseContextFace* self, Words view, Words source, Words items, Words sort, Words selection,
                  Words options) {
-  const SOptionalText list(items), text(selection);
-  return Context(self).CreateView(Text(view), Text(source), list.pGet(), text.pGet(), uint32_t(options), 0) ? 1 : 0;
-}
-Words CreateViewFromValue(IDatabaseContextFace* self, Words view, Words source, Words items, Words, Words value,
-                          Words options) {
-  const SOptionalText list(items);
-  const CTypedValue none;
-  const CTypedValue& selection = value ? *reinterpret_cast<const CTypedValue*>(value) : none;
-  return Context(self).CreateViewEx(Text(view), Text(source), list.pGet(), nullptr, selection, selection.nLowType(),
-                                    uint32_t(options), 0)
+  const SOptionalText list(items), sorted(sort), text(selection);
+  CTypedValue condition;
+  if (text.given) condition.SetString(text.text.c_str());
+  return Context(self).CreateViewEx(Text(view), Text(source), list.pGet(), sorted.pGet(), condition,
+                                    condition.nLowType(), uint32_t(options), 0)
              ? 1
              : 0;
 }
-Words CreateNumberedView(IDatabaseContextFace* self, Words out, Words source, Words items, Words, Words selection,
+Words CreateViewFromValue(IDatabaseContextFace* self, Words view, Words source, Words items, Words sort, Words value,
+                          Words options) {
+  const SOptionalText list(items), sorted(sort);
+  const CTypedValue none;
+  const CTypedValue& selection = value ? *reinterpret_cast<const CTypedValue*>(value) : none;
+  return Context(self).CreateViewEx(Text(view), Text(source), list.pGet(), sorted.pGet(), selection,
+                                    selection.nLowType(), uint32_t(options), 0)
+             ? 1
+             : 0;
+}
+Words CreateNumberedView(IDatabaseContextFace* self, Words out, Words source, Words items, Words sort, Words,
                          Words options) {
-  const SOptionalText list(items), text(selection);
-  return Context(self).CreateNumberedView(reinterpret_cast<int32_t*>(out), Text(source), list.pGet(), text.pGet(),
+  const SOptionalText list(items), sorted(sort);
+  return Context(self).CreateNumberedView(reinterpret_cast<int32_t*>(out), Text(source), list.pGet(), sorted.pGet(),
                                           uint32_t(options), 0)
              ? 1
              : 0;
@@ -68,15 +72,27 @@ Words DestroyView(IDatabaseContextFace* self, Words view, Words, Words, Words, W
   const SOptionalText name(view);
   return Context(self).DestroyView(name.pGet()) ? 1 : 0;
 }
-// The operations on a view take its name first; what follows it (a
-// selection, a sort text) is not read.
+// The operations on a view take its name first, then the selection (a
+// wide text or a typed value) or the sort text.
 template <bool (CDatabaseContext::*Operation)(const std::u16string&)>
 Words OnView(IDatabaseContextFace* self, Words view, Words, Words, Words, Words, Words) {
   return (Context(self).*Operation)(Text(view)) ? 1 : 0;
 }
-constexpr ContextOperation ExecuteView = OnView<&CDatabaseContext::ExecuteView>;
-constexpr ContextOperation ExecuteViewFromValue = OnView<&CDatabaseContext::ExecuteView>;
-constexpr ContextOperation SortView = OnView<&CDatabaseContext::SortView>;
+Words ExecuteView(IDatabaseContextFace* self, Words view, Words selection, Words, Words, Words, Words) {
+  CTypedValue condition;
+  if (selection) condition.SetString(Text(selection).c_str());
+  return Context(self).ExecuteViewFromValue(Text(view), condition) ? 1 : 0;
+}
+Words ExecuteViewFromValue(IDatabaseContextFace* self, Words view, Words value, Words, Words, Words, Words) {
+  const CTypedValue none;
+  return Context(self).ExecuteViewFromValue(Text(view), value ? *reinterpret_cast<const CTypedValue*>(value) : none)
+             ? 1
+             : 0;
+}
+Words SortView(IDatabaseContextFace* self, Words view, Words sort, Words, Words, Words, Words) {
+  const SOptionalText sorted(sort);
+  return Context(self).SortView(Text(view), sorted.pGet()) ? 1 : 0;
+}
 constexpr ContextOperation ViewToFile = OnView<&CDatabaseContext::ViewToFile>;
 constexpr ContextOperation FlushView = OnView<&CDatabaseContext::FlushView>;
 constexpr ContextOperation UnlockView = OnView<&CDatabaseContext::UnlockView>;

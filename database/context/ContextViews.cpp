@@ -10,6 +10,11 @@
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
+#include "database/datasource/QueryDataSource.h"
+#include "database/datasource/ViewBuilder.h"
+#include "database/context/RecordObject.h"
+#include "database/context/SeparateUse.h"
+#include "common/values/TypeCodes.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
@@ -66,23 +71,50 @@ bool bIsQueryText(const CTypedValue& text) noexcept {
 bool CDatabaseContext::CreateView(const std::u16string& view, const std::u16string& source,
                                   const std::u16string* items, const std::u16string* text, uint32_t options,
                                   uint32_t last) {
-  CTypedValue none;
-  return CreateViewEx(view, source, items, text, none, kTypeRawData, options, last);
+  return CreateViewWorker(view, source, items, text, SConditionText(), options, last);
 }
 
 bool CDatabaseContext::CreateViewEx(const std::u16string& view, const std::u16string& source,
-                                    const std::u16string*, const std::u16string*, const CTypedValue&, uint32_t,
-                                    uint32_t options, uint32_t) {
+                                    const std::u16string* items, const std::u16string* text, const CTypedValue& value,
+                                    uint32_t, uint32_t options, uint32_t last) {
+  return CreateViewWorker(view, source, items, text, SelectionOf(value), options, last);
+}
+
+SConditionText CDatabaseContext::SelectionOf(const CTypedValue& value) {
+  SConditionText selection;
+  if (value.bIsEmpty()) return selection;
+  CTypedValue copy(value);
+  selection.text = RecordValueText(copy);
+  selection.wide = value.nLowType() != kTypeRawData;
+  return selection;
+}
+
+bool CDatabaseContext::CreateViewWorker(const std::u16string& view, const std::u16string& source,
+                                        const std::u16string* items, const std::u16string* sortText,
+                                        const SConditionText& selection, uint32_t options, uint32_t) {
   FramedCall call;
-  call.fileName = pszErrorFileName(source, nullptr);
+  call.fileName = pszErrorFileName(view, nullptr);
   return bRunFramed(call, [&] {
-    CheckedOptions(options, kViewOptions, kCreateViewLocation);
-    pGetOperationSource(source, kNeedRead, false, u"");
-    // A view built from a local data file needs the view records, which
-    // this engine does not build.
-    RaiseCoreError(kErrNotAvailable, kCreateViewLocation, view.c_str());
-    return false;
+    const uint32_t flags = CheckedOptions(options, kViewOptions, kCreateViewLocation);
+    m_core.CheckNameFree(view);
+    CQueryDataSource* created = CreateLocalView(view, source, items);
+    try {
+      created->ExecuteQueryText(sortText, selection, flags, 0);
+    } catch (...) {
+      m_core.CloseDataSource(created);
+      throw;
+    }
+    NoteViewRun(view, source, selection);
+    m_core.SetCurrentDataSource(created);
+    return true;
   });
+}
+
+CQueryDataSource* CDatabaseContext::CreateLocalView(const std::u16string& view, const std::u16string& source,
+                                                    const std::u16string* items) {
+  CFileDataSource& separate = SeparateSource(source, u"", u"");
+  const CSeparateUse use(separate);
+  return m_core.pCreateView(view, separate, nullptr, kMergeNone, items, nullptr, nullptr);
 }
 
 bool CDatabaseContext::CreateNumberedView(int32_t* out, const std::u16string& source, const std::u16string* items,
@@ -98,27 +130,47 @@ bool CDatabaseContext::CreateNumberedView(int32_t* out, const std::u16string& so
 
 bool CDatabaseContext::DestroyView(const std::u16string* view) {
   FramedCall call;
+  call.levelTwo = true;
   return bRunFramed(call, [&] {
     // Without a name, the current source when it is a view.
     CDataSource* found = view ? m_core.pFindOpenDataSource(*view) : m_core.pGetCurrentDataSource();
     if (!found || !found->bIsView()) return true;
     const std::u16string name = found->LogicalName();
+    found->DiscardResult();
     m_core.CloseDataSource(found);
     m_core.bForgetTemporaryName(name);
     return true;
   });
 }
 
+CQueryDataSource* CDatabaseContext::pGetView(const std::u16string& name, bool quiet) {
+  try {
+    CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
+    auto* view = dynamic_cast<CQueryDataSource*>(source);
+    if (!view) RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+    return view;
+  } catch (...) {
+    if (quiet) return nullptr;
+    throw;
+  }
+}
+
 bool CDatabaseContext::bViewCall(const std::u16string* view, void (CDataSource::*operation)()) {
+  return bOnView(view, [&](CQueryDataSource& found) {
+    if (operation) (found.*operation)();
+  });
+}
+
+template <class Work>
+bool CDatabaseContext::bOnView(const std::u16string* view, Work&& work) {
   FramedCall call;
-  call.fileName = view ? pszErrorFileName(*view, nullptr) : nullptr;
+  call.fileName = view ? pszErrorFileName(*view, nullptr) : std::u16string();
   return bRunFramed(call, [&] {
-    if (operation) {
-      CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
-      (source->*operation)();
-      return true;
-    }
-    pOpenQuerySource(view ? *view : u"");
+    CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
+    auto* found = dynamic_cast<CQueryDataSource*>(source);
+    if (!found) RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+    work(*found);
+    m_core.SetCurrentDataSource(found);
     return true;
   });
 }
@@ -130,20 +182,61 @@ CDataSource* CDatabaseContext::pOpenQuerySource(const std::u16string& name) {
   return source;
 }
 
+bool CDatabaseContext::ExecuteView(const std::u16string& view) { return ExecuteViewWith(&view, SConditionText()); }
+
+bool CDatabaseContext::ExecuteViewFromValue(const std::u16string& view, const CTypedValue& selection) {
+  // The selection is read once the name is known to be a view's.
+  return bOnView(&view, [&](CQueryDataSource& found) {
+    const SConditionText condition = SelectionOf(selection);
+    found.ExecuteQuery(condition);
+    NoteViewRun(found.LogicalName(), found.pGetSource() ? found.pGetSource()->LogicalName() : u"", condition);
+  });
+}
+
+bool CDatabaseContext::ExecuteViewWith(const std::u16string* view, const SConditionText& selection) {
+  return bOnView(view, [&](CQueryDataSource& found) {
+    found.ExecuteQuery(selection);
+    NoteViewRun(found.LogicalName(), found.pGetSource() ? found.pGetSource()->LogicalName() : u"", selection);
+  });
+}
+
+bool CDatabaseContext::SortView(const std::u16string& view, const std::u16string* sortText) {
+  return bOnView(&view, [&](CQueryDataSource& found) { found.SortResult(sortText); });
+}
+
+bool CDatabaseContext::ViewToFile(const std::u16string& view) {
+  return bOnView(&view, [](CQueryDataSource& found) { found.WriteResultToSource(); });
+}
+
+bool CDatabaseContext::FlushView(const std::u16string& view) {
+  return bOnView(&view, [](CQueryDataSource& found) { found.PrepareRecordAccess(); });
+}
+
+bool CDatabaseContext::UnlockView(const std::u16string& view) {
+  return bOnView(&view, [](CQueryDataSource& found) {
+    if (CFileDataSource* source = found.pGetFileSource()) source->ReleaseLocks();
+  });
+}
+
 bool CDatabaseContext::SetViewValue(const std::u16string* view, uint32_t) {
-  return bViewCall(view);
+  return ExecuteViewWith(view, SConditionText());
 }
 
-bool CDatabaseContext::SetViewValueEx(const std::u16string& view, const CTypedValue&, uint32_t) {
-  return bViewCall(&view);
+bool CDatabaseContext::SetViewValueEx(const std::u16string& view, const CTypedValue& value, uint32_t) {
+  return ExecuteViewFromValue(view, value);
 }
 
-bool CDatabaseContext::ResetView(const std::u16string& view) {
-  return bViewCall(&view, &CDataSource::ResetResult);
+bool CDatabaseContext::ResetView(const std::u16string& view) { return ViewToFile(view); }
+
+bool CDatabaseContext::SetViewOption(const std::u16string* view, const std::u16string* text) {
+  return bOnView(view, [&](CQueryDataSource& found) { found.SortResult(text); });
 }
 
-bool CDatabaseContext::SetViewOption(const std::u16string* view, const std::u16string*) {
-  return bViewCall(view);
+void CDatabaseContext::NoteViewRun(const std::u16string& view, const std::u16string& source,
+                                   const SConditionText& selection) {
+  (void)view;
+  (void)source;
+  (void)selection;
 }
 
 bool CDatabaseContext::ClearCurrentSource() {

@@ -40,6 +40,8 @@ class CRecordObject;
 class IRecordLookup;
 class CConnectionDescription;
 class CProgressGauge;
+class CQueryDataSource;
+struct SConditionText;
 
 // What an operation needs of its data source's file.
 enum : int32_t {
@@ -925,14 +927,23 @@ class CDatabaseContext : public IDatabaseContextFace {
   // numbered views; the operation is the one merge bit of the options.
   bool MergeNumberedViews(int32_t* out, int32_t first, int32_t second, uint32_t options,
                           const std::u16string* item);
-  // The operations on a view (run, sort, copy into a file, write back its
-  // changes, free its locks) look it up first: this engine builds no view
-  // records, so a name fails there (72119 for a plain data file).
-  bool ExecuteView(const std::u16string& view) { return bViewCall(&view, &CDataSource::ExecuteQuery); }
-  bool SortView(const std::u16string& view) { return bViewCall(&view, &CDataSource::SortResult); }
-  bool ViewToFile(const std::u16string& view) { return bViewCall(&view, &CDataSource::WriteResultToSource); }
-  bool FlushView(const std::u16string& view) { return bViewCall(&view); }
-  bool UnlockView(const std::u16string& view) { return bViewCall(&view); }
+  // The operations on a view (run with a selection or the last one, sort,
+  // write its rows back to its source, wait for its fill, free the locks
+  // of its source's records) look it up first: any other source gives
+  // 72119.
+  bool ExecuteView(const std::u16string& view);
+  bool ExecuteViewFromValue(const std::u16string& view, const CTypedValue& selection);
+  bool ExecuteViewWith(const std::u16string* view, const SConditionText& selection);
+  bool SortView(const std::u16string& view, const std::u16string* sortText = nullptr);
+  bool ViewToFile(const std::u16string& view);
+  bool FlushView(const std::u16string& view);
+  bool UnlockView(const std::u16string& view);
+  // The view of the name (empty: the current source), else 72119; quiet:
+  // null on any failure.
+  CQueryDataSource* pGetView(const std::u16string& name, bool quiet);
+  // A failure the fill of the source raised to this caller: once the
+  // error handling ran, the source hears whether the call runs again.
+  void NoteFillError(CDataSource* source) noexcept { m_pFillErrorSource = source; }
   bool SetViewValue(const std::u16string* view, uint32_t value);
   bool SetViewValueEx(const std::u16string& view, const CTypedValue& value, uint32_t type);
   bool ResetView(const std::u16string& view);
@@ -1200,6 +1211,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   // plain data file raises 72119. With an operation, the source runs it
   // (the base raises 72119 from it).
   bool bViewCall(const std::u16string* view, void (CDataSource::*operation)() = nullptr);
+  template <class Work>
+  bool bOnView(const std::u16string* view, Work&& work);
+  static SConditionText SelectionOf(const CTypedValue& value);
+  bool CreateViewWorker(const std::u16string& view, const std::u16string& source, const std::u16string* items,
+                        const std::u16string* sortText, const SConditionText& selection, uint32_t options,
+                        uint32_t recordsPerBlock);
+  CQueryDataSource* CreateLocalView(const std::u16string& view, const std::u16string& source,
+                                    const std::u16string* items);
+  // An execution of a view noted in the engine's log of recent queries.
+  void NoteViewRun(const std::u16string& view, const std::u16string& source, const SConditionText& selection);
+  CDataSource* m_pFillErrorSource = nullptr;
   template <class Work>
   bool bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work);
   template <class Locate, class Work>

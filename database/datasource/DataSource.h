@@ -343,7 +343,9 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   virtual uint32_t nGetMemorySize() const noexcept { return 0; }
   // The failure of an asynchronous fill waiting to be raised (null: none).
   virtual CXError* pTakePendingFillError() { return nullptr; }
-  virtual void AnswerFillError() {}
+  // Whether the call that met it runs again: the fill tries again, else it
+  // ends with the rows it has.
+  virtual void AnswerFillError(bool retry) {}
   virtual int32_t nForwardToProvider() { return 0; }
   // Whether the physical kind stores items in binary form (1 or 18).
   virtual bool bIsItemBinary() const noexcept;

@@ -323,7 +323,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   const char16_t* pszGetCurrentKeyName() const noexcept;
   // The key a walk named by the key given takes: that one, or for no name
   // on a filtered file the filter's key.
-  const char16_t* pszWalkedKey(const std::u16string& key) const;
+  virtual const char16_t* pszWalkedKey(const std::u16string& key) const;
   // The current key's item, null without one.
   const CItemDescription* pGetKeyItem() const override;
   // The current key's name while a filter is in force on it, else empty.
@@ -344,7 +344,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, int64_t count, uint64_t options);
   // The count-th active record (first and last: the one) in the order of
   // the record numbers, from the current record for next and previous.
-  bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
+  virtual bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
   // Where the current record lies along the key (or, for an item that is
   // no key, among the record numbers) in thousandths of the file, with the
   // tree's precision (1040-1042); no name: the current key, if any. A key
@@ -474,14 +474,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // with 72114. Deleting or crossing out the current record marks the
   // working record and the read image so; a modify writes an active
   // record.
-  bool bAddRecord(uint32_t options);
-  bool bModifyRecord(int64_t recordNumber, uint32_t options);
+  virtual bool bAddRecord(uint32_t options);
+  virtual bool bModifyRecord(int64_t recordNumber, uint32_t options);
   bool bModifyAt(int64_t recordNumber, uint32_t options);
   // With option 0x10000 the links do not refuse the deletion.
-  bool bDeleteAt(int64_t recordNumber, uint32_t options = 0);
+  virtual bool bDeleteAt(int64_t recordNumber, uint32_t options = 0);
   bool bCross(int64_t recordNumber);
   // With option 0x10000 the links do not refuse the cross-out.
-  bool bCrossAt(int64_t recordNumber, uint32_t options = 0);
+  virtual bool bCrossAt(int64_t recordNumber, uint32_t options = 0);
   // The locks of this data source on its file (every lock mode holds the
   // record or the file against every other data source and process); a
   // lock another holds raises 70909. Answers success (0 for the file).

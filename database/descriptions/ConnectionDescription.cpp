@@ -41,6 +41,10 @@ CConnectionDescription* CConnectionDescription::pCopy() const {
   copy->extended = extended;
   copy->access = access;
   copy->contextNumber = contextNumber;
+  copy->cipherKind = cipherKind;
+  copy->optionFlags = optionFlags;
+  copy->secondText = secondText;
+  copy->peerAddress = peerAddress;
   return copy;
 }
 

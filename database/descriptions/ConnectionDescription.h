@@ -46,6 +46,15 @@ class CConnectionDescription : public CRefCounted<CConnectionDescription> {
   std::u16string name, provider, source, user, password, database, extended;
   uint32_t access = kAccessReadWrite;
   uint32_t contextNumber = 0;
+  // How a server connection's frames travel (ConnectionServerOptions.cpp):
+  // the channel cipher kind (0 none, 1 the stream cipher, 3 RC5) and the
+  // option flags (bit 0 compression, bit 1 the second option), read from
+  // the extended information; the second text; the peer address of the
+  // connection that serves it.
+  uint32_t cipherKind = 0;
+  uint32_t optionFlags = 0;
+  std::u16string secondText, peerAddress;
+  void ReadServerOptions();
 
   // The kind named by the provider text (an empty or unknown text: OLE DB).
   uint32_t nGetProviderKind() const noexcept;

@@ -40,6 +40,7 @@ CFileDescription* CFileDescription::pCopy() const {
   copy->m_identificationName2 = m_identificationName2;
   copy->m_aliases = m_aliases;
   copy->m_stored = m_stored;
+  copy->m_leadingBytes = m_leadingBytes;
   for (const CItemDescription* item : m_items) {
     copy->m_items.push_back(item->pCopy());
   }
@@ -106,7 +107,7 @@ void CFileDescription::AddItem(CItemDescription* item, int32_t position) {
 
 void CFileDescription::FinishLayout() noexcept {
   // Summed in 64 bits, so that items too large for a record are seen.
-  uint64_t offset = 0;
+  uint64_t offset = m_leadingBytes;
   m_keyCount = m_memoCount = m_nullableCount = 0;
   for (size_t i = 0; i < m_items.size(); ++i) {
     CItemDescription* item = m_items[i];
@@ -123,6 +124,11 @@ void CFileDescription::FinishLayout() noexcept {
   const uint64_t largest = UINT32_MAX - kRecordHeaderSize - nGetNullBitmapSize();
   m_layoutFits = offset <= largest;
   m_dataSize = uint32_t(std::max<uint64_t>(std::min(offset, largest), kMinimumDataSize));
+}
+
+void CFileDescription::SetLeadingBytes(uint32_t bytes) noexcept {
+  m_leadingBytes = bytes;
+  FinishLayout();
 }
 
 void CFileDescription::AddAlias(const std::u16string& alias, const std::u16string& itemName) {

@@ -97,6 +97,11 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   // such a description cannot be laid out, and its readers refuse it.
   bool bLayoutFits() const noexcept { return m_layoutFits; }
   void AddAlias(const std::u16string& alias, const std::u16string& itemName);
+  // The bytes a record keeps before its first item (the rows of views and
+  // results keep there the numbers of the source records behind them);
+  // the layout is made again.
+  void SetLeadingBytes(uint32_t bytes) noexcept;
+  uint32_t nLeadingBytes() const noexcept { return m_leadingBytes; }
 
   uint32_t nGetItemCount() const noexcept { return uint32_t(m_items.size()); }
   CItemDescription* pGetItem(uint32_t n) const noexcept { return n < m_items.size() ? m_items[n] : nullptr; }
@@ -156,6 +161,7 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   SStoredFileFields m_stored;
   std::map<std::u16string, std::u16string> m_aliases;  // folded alias -> item name
   uint32_t m_dataSize = kMinimumDataSize;
+  uint32_t m_leadingBytes = 0;
   uint32_t m_keyCount = 0;
   uint32_t m_memoCount = 0;
   uint32_t m_nullableCount = 0;

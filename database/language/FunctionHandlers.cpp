@@ -452,8 +452,10 @@ void CreateView(CElementCallRecord* r, CComponentBase* c, void** a) {
     const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
     const uint32_t last = args.positionGiven ? uint32_t(args.position) : 0;
     if (withValue) {
-      return context.CreateViewEx(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, CTypedValue(),
-                                  0, options, last);
+      const CTypedValue none;
+      const CTypedValue& selection = args.data ? *args.data : none;
+      return context.CreateViewEx(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, selection,
+                                  selection.nLowType(), options, last);
     }
     return context.CreateView(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, options, last);
   }));
@@ -470,7 +472,7 @@ void SetViewValue(CElementCallRecord* r, CComponentBase* c, void** a) {
   const bool withValue = r && r->nSyntax == kViewValueSyntax;
   call.ReturnBoolean(bEngineCall(call, [withValue](CDatabaseContext& context, const SArguments& args) {
     const std::u16string view = TextOf(args.file);
-    if (withValue) return context.SetViewValueEx(view, CTypedValue(), 0);
+    if (withValue && args.data) return context.SetViewValueEx(view, *args.data, args.data->nLowType());
     return context.SetViewValue(args.file ? &view : nullptr, 0);
   }));
 }

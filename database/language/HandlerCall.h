@@ -46,6 +46,7 @@ enum : uint32_t {
   kCodeCompositeValue = 0x253,
   kCodeValue = 0x1F,
   kCodeCondition = 0x8050,
+  kCodeData = 0x50,
   kCodePosition = 0x208,
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
@@ -79,6 +80,7 @@ struct SArguments {
   bool componentsRead = false;
   std::vector<CTypedValue> components;
   const char16_t* condition = nullptr;
+  const CTypedValue* data = nullptr;  // a typed value handed as it is
   int32_t position = -1;
   bool positionGiven = false;
   const char16_t* procedure = nullptr;  // null: not given
@@ -220,6 +222,7 @@ class CCall {
       case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
+      case kCodeData: m_arguments.data = static_cast<const CTypedValue*>(argument); break;
       case kCodeTriggerProcedure:
       case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
       case kCodeConnection: m_arguments.connection = text(); break;

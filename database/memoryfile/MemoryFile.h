@@ -8,6 +8,7 @@
 // server's result) and 17 (the client/server record cache) are built the
 // same way and take the server's change streams.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +169,18 @@ class CMemoryFile : public CPhysicalFile {
   void BeginFill();
   void EndFill(const CXError* failure = nullptr);
   bool bFillComplete() const;
+  // Called by a reader at each turn of its wait for the filler, with the
+  // file's lock held: it may raise what the filler asks the reader to
+  // answer (none: the reader only waits).
+  void SetFillWatch(std::function<void()> watch);
+
+  // The records put in the order of the item's key images (stable), with
+  // distinct only the first of each run of equal keys kept; the records
+  // then take their new numbers and every index is made again.
+  void SortRecords(const CItemDescription& item, bool descending, bool distinct);
+  // Only the count records from the number first on are kept, numbered
+  // from 1.
+  void KeepRecords(int64_t first, int64_t count);
 
   // Bit 0 of the flag byte: the file charges its memory to the budget.
   void SetBudgetCharging(bool charging) noexcept;
@@ -226,6 +239,7 @@ class CMemoryFile : public CPhysicalFile {
   uint8_t m_flags = 0;
   bool m_filling = false;
   std::unique_ptr<CXError> m_fillFailure;
+  std::function<void()> m_fillWatch;
   uint32_t m_contextNumber;
   SMemoryBudget* m_budget;
 };

@@ -47,11 +47,17 @@ void CMemoryFile::RaiseFillFailure() const {
   throw raised;
 }
 
+void CMemoryFile::SetFillWatch(std::function<void()> watch) {
+  CFileLock lock(*this);
+  m_fillWatch = std::move(watch);
+}
+
 void CMemoryFile::WaitForFill(uint32_t turn) {
   const int32_t depth = nReleaseLockFully();
   std::this_thread::sleep_for(std::chrono::milliseconds(nFillDelay(turn)));
   RetakeLock(depth);
   RaiseFillFailure();
+  if (m_fillWatch) m_fillWatch();
 }
 
 void CMemoryFile::RaiseEndOfFill() const {

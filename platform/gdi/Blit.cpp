@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Raster.h"
@@ -117,9 +118,9 @@ void BlitSamples(DrawTarget& target, const Rect& rect, const Surface& source, Co
   NoteDrawn(target, area.Bounds());
 }
 
-bool BlitFromSurface(DrawTarget& target, Rect rect, const Surface& source, ColourRef sourceBack, int32_t sourceX,
-                     int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, uint32_t rop, bool mirrorX,
-                     bool mirrorY) {
+bool BlitPixels(DrawTarget& target, Rect rect, const Surface& source, ColourRef sourceBack, int32_t sourceX,
+                int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, uint32_t rop, bool mirrorX,
+                bool mirrorY) {
   uint8_t code = Rop3Byte(rop);
   int32_t w = rect.Width(), h = rect.Height();
   if (w <= 0 || h <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return true;
@@ -143,6 +144,16 @@ bool BlitFromSurface(DrawTarget& target, Rect rect, const Surface& source, Colou
       [&](int32_t i) { return sourceX + (plain ? i : Sample(i, w, sourceWidth, mirrorX)); },
       [&](int32_t i) { return sourceY + (plain ? i : Sample(i, h, sourceHeight, mirrorY)); });
   return true;
+}
+
+// The blit, recorded as the pixels it left when the target records.
+bool BlitFromSurface(DrawTarget& target, Rect rect, const Surface& source, ColourRef sourceBack, int32_t sourceX,
+                     int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, uint32_t rop, bool mirrorX,
+                     bool mirrorY) {
+  const bool done = BlitPixels(target, rect, source, sourceBack, sourceX, sourceY, sourceWidth, sourceHeight, rop,
+                               mirrorX, mirrorY);
+  if (done) RecordImage(target, rect.Intersect(target.Clip().Bounds()));
+  return done;
 }
 
 uint16_t Lerp16(uint16_t a, uint16_t b, int64_t i, int64_t n) {

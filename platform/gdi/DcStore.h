@@ -12,6 +12,8 @@ namespace platform::gdi {
 
 enum class DcKind { kScreen, kWindow, kMemory };
 
+struct MetafileRecorder;
+
 struct DcState {
   Hgdi pen = 0;
   Hgdi brush = 0;
@@ -44,6 +46,8 @@ struct DeviceContext {
   Region visible;
   DcState state;
   std::vector<DcState> saved;
+  // Metafile DCs: what records the calls drawn (Metafile.h).
+  std::shared_ptr<MetafileRecorder> recorder;
 };
 
 HandleSlots<DeviceContext>& DcSlots();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/DeviceProfile.h"
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/RasterOps.h"
@@ -30,10 +31,11 @@ void StrokePath(DrawTarget& target, const std::vector<Point>& path) {
 // A closed shape: its inside with the brush, then its outline with the pen.
 // `shape(rect)` gives the pixels of a shape filling rect.
 template <typename Shape>
-bool DrawClosedShape(Hdc dc, Rect rect, Shape shape) {
+bool DrawClosedShape(Hdc dc, Rect rect, MetaKind kind, Point corner, Shape shape) {
   DrawTarget target(dc);
   if (!target.Valid()) return false;
   rect = target.ToSurface(rect.Normalized());
+  RecordShape(target, kind, rect, corner);
   PenInfo pen = CurrentPen(target);
   int32_t rop2 = target.Dc().state.rop2;
   if (pen.width == 0) {
@@ -71,6 +73,7 @@ bool LineTo(Hdc dc, int32_t x, int32_t y) noexcept {
   if (!target.Valid()) return false;
   Point from = target.Dc().state.current;
   Point points[2] = {from, {x, y}};
+  RecordPath(target, MetaKind::kPolyline, ToSurface(target, points, 2));
   StrokePath(target, ToSurface(target, points, 2));
   target.Dc().state.current = {x, y};
   return true;
@@ -82,6 +85,7 @@ bool Polyline(Hdc dc, const Point* points, int32_t count) noexcept {
     SetLastError(kErrorInvalidParameter);
     return false;
   }
+  RecordPath(target, MetaKind::kPolyline, ToSurface(target, points, count));
   StrokePath(target, ToSurface(target, points, count));
   return true;
 }
@@ -93,6 +97,7 @@ bool Polygon(Hdc dc, const Point* points, int32_t count) noexcept {
     return false;
   }
   std::vector<Point> path = ToSurface(target, points, count);
+  RecordPath(target, MetaKind::kPolygon, path);
   PaintSpans(target, PolygonCoverage(path, target.Dc().state.polyFillMode).Spans(), BrushPaint(target),
              target.Dc().state.rop2);
   path.push_back(path.front());
@@ -101,17 +106,18 @@ bool Polygon(Hdc dc, const Point* points, int32_t count) noexcept {
 }
 
 bool DrawRectangle(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept {
-  return DrawClosedShape(dc, {left, top, right, bottom}, [](const Rect& r) { return RoundedRectCoverage(r, 0, 0); });
+  return DrawClosedShape(dc, {left, top, right, bottom}, MetaKind::kRectangle, {},
+                         [](const Rect& r) { return RoundedRectCoverage(r, 0, 0); });
 }
 
 bool DrawRoundRect(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
                    int32_t cornerHeight) noexcept {
-  return DrawClosedShape(dc, {left, top, right, bottom},
+  return DrawClosedShape(dc, {left, top, right, bottom}, MetaKind::kRoundRect, {cornerWidth, cornerHeight},
                          [&](const Rect& r) { return RoundedRectCoverage(r, cornerWidth, cornerHeight); });
 }
 
 bool DrawEllipse(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept {
-  return DrawClosedShape(dc, {left, top, right, bottom},
+  return DrawClosedShape(dc, {left, top, right, bottom}, MetaKind::kEllipse, {},
                          [](const Rect& r) { return RoundedRectCoverage(r, r.Width(), r.Height()); });
 }
 
@@ -120,6 +126,7 @@ bool FillRect(Hdc dc, const Rect& rect, Hgdi brush) noexcept {
   if (!target.Valid()) return false;
   Paint paint = FillPaint(target, brush);
   if (paint.none) return brush != 0;
+  RecordFill(target, target.ToSurface(rect), target.Target().ColourOfValue(paint.value));
   FillSolidRect(target, target.ToSurface(rect), paint);
   return true;
 }

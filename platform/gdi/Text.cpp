@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/font/FontInstance.h"
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/RasterOps.h"
 
@@ -69,6 +70,12 @@ void DrawRun(DrawTarget& target, font::FontInstance& font, const std::vector<Pla
              int32_t baseline, const Rect* extra, bool opaque) {
   Region clip = target.Clip();
   if (extra) clip.Intersect(*extra);
+  if (target.Dc().recorder) {
+    std::u16string text;
+    std::vector<int32_t> offsets;
+    for (const Placed& p : run) text.push_back(p.character), offsets.push_back(p.x);
+    RecordText(target, font, text, offsets, width, {x, baseline}, extra, opaque);
+  }
   const TextMetric& m = font.Metrics();
   const DcState& state = target.Dc().state;
   double angle = font.Escapement() * kPi / 1800.0, cs = std::cos(angle), sn = std::sin(angle);

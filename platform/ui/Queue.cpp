@@ -10,6 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QueueStore.h"
+#include "platform/ui/Screenshots.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
@@ -398,6 +399,7 @@ int32_t GetMessage(Message* message, Hwnd window, uint32_t minimum, uint32_t max
       seen = queue->wakeCount;
     }
     if (PeekQueue(*queue, message, window, minimum, maximum, true)) return message->message == WM_QUIT ? 0 : 1;
+    CaptureShownWindows();
     if (bFeedScriptedInput()) continue;
     WaitForWake(*queue, seen, kWaitForever);
   }
@@ -450,6 +452,7 @@ bool WaitMessage() noexcept {
     }
     ServeSent(*queue);
     if (PresentKinds(*queue) & ~QS_SENDMESSAGE) return true;
+    CaptureShownWindows();
     if (bFeedScriptedInput()) continue;
     WaitForWake(*queue, seen, kWaitForever);
   }

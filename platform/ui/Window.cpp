@@ -14,6 +14,7 @@
 #include "platform/ui/NonClient.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/QueueStore.h"
+#include "platform/ui/Screenshots.h"
 #include "platform/ui/Styles.h"
 
 namespace platform::ui {
@@ -210,6 +211,7 @@ bool DestroyWindow(Hwnd window) noexcept {
     w->destroying = true;
   }
   for (Hwnd owned : OwnedWindows(window)) DestroyWindow(owned);
+  CaptureClosingWindow(window);
   {
     std::lock_guard lock(WmLock());
     if (w->style & WS_VISIBLE) {

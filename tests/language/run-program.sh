@@ -15,6 +15,7 @@
 # error output, where the headless display writes its message boxes; each
 # "// expect shown once: <text>" line a text shown on exactly one line.
 # Each "// fixture: <file>" line copies fixtures/<file> into the device root.
+# Each "// report: <file>" line packs the report source reports/<file>.
 # A run that shows an error box fails unless the program names a text it
 # expects to be shown.
 # Usage: run-program.sh <framework-folder> <source-file>
@@ -35,6 +36,12 @@ for window in $(tr -d '\r' < "$source" | sed -n 's|^// window: ||p'); do
   windows="${windows:-WINDOWS=}${windows:+,}$window.kwin"
 done
 if [ -n "$windows" ]; then windows="$windows\n"; fi
+reports=""
+for report in $(tr -d '\r' < "$source" | sed -n 's|^// report: ||p'); do
+  cp "$(dirname "$source")/reports/$report" "$root/App/"
+  reports="${reports:-REPORTS=}${reports:+,}$report"
+done
+if [ -n "$reports" ]; then windows="$windows$reports\n"; fi
 for fixture in $(tr -d '\r' < "$source" | sed -n 's|^// fixture: ||p'); do
   cp "$(dirname "$source")/fixtures/$fixture" "$root/"
 done

@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kProjectElementKind = 4097;
 constexpr uint32_t kClassElementKind = 4;
 constexpr uint32_t kWindowElementKind = 2;
+constexpr uint32_t kReportElementKind = 3;
 constexpr uint32_t kCodeVersion = 600;
 
 // The module of one code: compiled, or assembled from its text.
@@ -144,6 +145,14 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
     if (!bAddClass(each, container, error)) return {};
   for (const ApplicationWindowSpec& each : spec.windows)
     if (!bAddWindow(each, container, error)) return {};
+  for (const ApplicationReportSpec& each : spec.reports) {
+    KvlElement report;
+    report.name = each.name;
+    report.path = u"C:\\Src\\" + each.name + u".kve";
+    report.kind = kReportElementKind;
+    report.mainParts.push_back({0, each.description});
+    container.elements.push_back(report);
+  }
   return WriteContainer(container);
 }
 

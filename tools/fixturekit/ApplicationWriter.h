@@ -60,6 +60,12 @@ struct ApplicationWindowSpec {
   std::vector<ProjectCodeSpec> code = {};
 };
 
+// A report element: its compiled description as its first main part.
+struct ApplicationReportSpec {
+  std::u16string name;
+  Bytes description;
+};
+
 // Text tables by language.
 using TextTables = std::vector<std::pair<uint32_t, TextTableSpec>>;
 
@@ -76,6 +82,7 @@ struct ApplicationSpec {
   std::vector<ProjectCodeSpec> code;
   std::vector<ApplicationClassSpec> classes = {};
   std::vector<ApplicationWindowSpec> windows = {};
+  std::vector<ApplicationReportSpec> reports = {};
   TextTables texts = {};  // the project element's
   std::vector<ApplicationTextElement> textElements = {};
   std::u16string analysisPath = {}, analysisPassword = {};  // empty path: no analysis

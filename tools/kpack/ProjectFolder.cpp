@@ -6,6 +6,7 @@
 
 #include "common/text/Utf8.h"
 #include "tools/fixturekit/StoredFormats.h"
+#include "tools/kpack/ReportSource.h"
 
 namespace kpack {
 
@@ -157,6 +158,16 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
   for (std::string name; std::getline(windows, name, ',');) {
     if ((name = Trim(name)).empty()) continue;
     if (!bReadWindowSource(folderText, name, &p.windows.emplace_back(), error)) return false;
+  }
+  std::istringstream reports(value("REPORTS"));
+  for (std::string name; std::getline(reports, name, ',');) {
+    if ((name = Trim(name)).empty()) continue;
+    auto& report = p.reports.emplace_back();
+    if (!bReadReportSource(folderText, name, &report.first, &report.second, error)) return false;
+  }
+  if (!p.reports.empty() && p.codeSource.empty()) {
+    *error = std::string(kProjectFile) + ": REPORTS needs CODE";
+    return false;
   }
   p.firstWindow = Utf8ToUtf16(value("FIRSTWINDOW"));
   if (p.firstWindow.empty() && !p.windows.empty()) p.firstWindow = p.windows.front().name;

@@ -16,6 +16,8 @@
 //     WINDOWS    with CODE: the project's windows as window source files of the
 //                folder (WindowSource.h), separated by commas
 //     FIRSTWINDOW the window the project opens first (default: the first of WINDOWS)
+//     REPORTS    with CODE: the project's reports as report source files of the
+//                folder (ReportSource.h), separated by commas
 //     LIBRARIES  the library list block handed to the machine (optional)
 //     EXTERNAL   the external-library block (optional)
 //     SPLASH     the splash image (optional; its extension names its kind)
@@ -54,6 +56,8 @@ struct Project {
   std::vector<std::string> classSources;
   std::vector<std::string> methodSources;
   std::vector<WindowSource> windows;
+  // The reports compiled: each name and description.
+  std::vector<std::pair<std::u16string, std::vector<uint8_t>>> reports;
   std::u16string firstWindow;
 };
 

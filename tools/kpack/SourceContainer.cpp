@@ -154,6 +154,7 @@ bool bCompileSourceContainer(const std::string& frameworkFolder, Project* projec
     spec.windows.push_back(std::move(element));
     identity += kWindowObjectStride;
   }
+  for (const auto& [name, description] : project->reports) spec.reports.push_back({name, description});
   spec.firstWindow = project->firstWindow;
   project->container = fixture::WriteApplicationContainer(spec, error);
   return !project->container.empty();

@@ -1,5 +1,7 @@
 #include "xml/component/XmlManager.h"
 
+#include <libxml/globals.h>
+
 #include <mutex>
 #include <new>
 #include <vector>
@@ -7,6 +9,11 @@
 #include "common/streams/IXStream.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/schema/XmlSchemaDescription.h"
+#include "xml/text/XmlText.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "xml/xpath/XmlXPathQuery.h"
 
 namespace {
 
@@ -46,11 +53,22 @@ IXmlDocument* CXmlManager::pParseStream(IXStream* stream, int32_t, uint32_t flag
   return pParseBuffer(bytes.data(), uint32_t(bytes.size()), flags, error);
 }
 
-void* CXmlManager::pLoadDescription(const void*, int32_t, void*, uint32_t, CXError*) noexcept { return nullptr; }
+void* CXmlManager::pLoadDescription(const void* path, int32_t, void*, uint32_t, CXError* error) noexcept {
+  const auto* value = static_cast<const CTypedValue*>(path);
+  char* utf8 = value ? pszAnyValueToUtf8(*value) : nullptr;
+  const std::u16string devicePath = Utf8ToUtf16(utf8 ? utf8 : "");
+  xmlFree(utf8);
+  return CXmlSchemaDescription::pLoad(devicePath.c_str(), error);
+}
 
 IXmlDocument* CXmlManager::pNewDocument() noexcept { return CXmlDocument::pCreate(); }
 
-void* CXmlManager::pCompileQuery(const char16_t*, CXError*) noexcept { return nullptr; }
+IXmlXPathQuery* CXmlManager::pCompileQuery(const char16_t* expression, CXError* error) noexcept {
+  char* utf8 = pszWideToUtf8(expression);
+  CXmlXPathQuery* query = CXmlXPathQuery::pCompile(utf8 ? utf8 : "", error);
+  xmlFree(utf8);
+  return query;
+}
 
 IXmlDocument* CXmlManager::pParseBuffer(const void* bytes, uint32_t length, uint32_t flags, CXError* error) noexcept {
   CXmlDocument* document = CXmlDocument::pCreate();

@@ -9,7 +9,7 @@
 
 class CXError;
 
-// Slots 0-5, 9-11, 13, 14 and 16-20 serve description, query and writer
+// Slots 0-5, 10, 11, 13 and 16-20 serve description, query and writer
 // objects that this library does not make yet: they answer null.
 class CXmlManager final : public IXmlManager {
  public:
@@ -31,7 +31,7 @@ class CXmlManager final : public IXmlManager {
   void* pReserved11() noexcept override { return nullptr; }
   IXmlDocument* pNewDocument() noexcept override;
   void* pReserved13() noexcept override { return nullptr; }
-  void* pCompileQuery(const char16_t* expression, CXError* error) noexcept override;
+  IXmlXPathQuery* pCompileQuery(const char16_t* expression, CXError* error) noexcept override;
   IXmlDocument* pParseBuffer(const void* bytes, uint32_t length, uint32_t flags, CXError* error) noexcept override;
   void* pReserved16() noexcept override { return nullptr; }
   void* pReserved17() noexcept override { return nullptr; }

@@ -41,14 +41,15 @@ std::u16string Number(int32_t value) {
 
 }  // namespace
 
-void RouteParserMessages(_xmlParserCtxt* context, CXmlDocument* document) noexcept {
+void RouteParserMessages(_xmlParserCtxt* context, CXmlDocument* document, bool validating) noexcept {
   context->sax->warning = OnXmlParserMessage;
   context->sax->error = OnXmlParserMessage;
   context->sax->fatalError = OnXmlParserMessage;
   context->sax->serror = nullptr;
   context->_private = document;
-  context->vctxt.error = IgnoreMessage;
-  context->vctxt.warning = IgnoreMessage;
+  context->vctxt.error = validating ? OnXmlParserMessage : IgnoreMessage;
+  context->vctxt.warning = validating ? OnXmlParserMessage : IgnoreMessage;
+  context->vctxt.userData = context;
 }
 
 std::u16string FormatParseMessage(const char16_t* message, int32_t line, int32_t column) {

@@ -3,13 +3,18 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/entities.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <fstream>
 #include <new>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "common/streams/IXStream.h"
 #include "common/text/Utf8.h"
+#include "platform/DevicePaths.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/DocumentText.h"
 #include "xml/document/EntityLoader.h"
@@ -18,6 +23,7 @@
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
 #include "xml/node/XmlNode.h"
+#include "xml/schema/XmlSchemaDescription.h"
 #include "xml/text/XmlText.h"
 
 namespace {
@@ -68,11 +74,72 @@ class CStreamSink final : public IXmlSink {
   IXStream* m_pStream;
 };
 
+// Text that entity references of a tree stand for, counted through
+// nested references; stops counting past the bound.
+uint64_t nExpandedEntityText(const xmlNode* node, uint64_t bound, int depth = 0) {
+  uint64_t total = 0;
+  for (; node && total <= bound; node = node->next) {
+    if (node->type == XML_ENTITY_REF_NODE) {
+      const auto* entity = reinterpret_cast<const xmlEntity*>(node->children);
+      if (entity && entity->type == XML_ENTITY_DECL) {
+        total += uint64_t(entity->length > 0 ? entity->length : 0);
+        if (depth < 40) total += nExpandedEntityText(entity->children, bound - std::min(total, bound), depth + 1);
+      }
+    } else if (node->type == XML_ELEMENT_NODE) {
+      total += nExpandedEntityText(node->children, bound - std::min(total, bound), depth);
+    }
+  }
+  return total;
+}
+
+// A document whose entity references stand for much more text than it
+// holds itself is refused, as libxml2 refuses it when it substitutes them.
+bool bAmplified(const xmlDoc* tree, uint32_t length) {
+  constexpr uint64_t kFloor = 4u << 20, kFactor = 10;
+  const uint64_t bound = std::max<uint64_t>(kFloor, uint64_t(length) * kFactor);
+  return tree && nExpandedEntityText(tree->children, bound) > bound;
+}
+
 }  // namespace
 
 CXmlDocument::CXmlDocument() noexcept { InstallNodeFreedHook(); }
 
-CXmlDocument::~CXmlDocument() { ReleaseTree(); }
+CXmlDocument::~CXmlDocument() {
+  ReleaseTree();
+  SetDescription(nullptr);
+}
+
+void CXmlDocument::SetDescription(CXmlSchemaDescription* description) noexcept {
+  if (description == m_pDescription) return;
+  if (description) description->AddRef();
+  if (m_pDescription) m_pDescription->Release();
+  m_pDescription = description;
+}
+
+bool CXmlDocument::bValidate(CXError* error, const char16_t* xsdPath) noexcept {
+  CXmlSchemaDescription* description = nullptr;
+  if (xsdPath && *xsdPath) {
+    description = CXmlSchemaDescription::pLoad(xsdPath, error);
+    if (!description) return false;
+  } else if (m_pDescription) {
+    description = m_pDescription;
+    description->AddRef();
+  } else {
+    RecordXmlError(error, kErrXmlNoDescription);
+    return false;
+  }
+  const bool valid = bValidateAgainst(description, error);
+  description->Release();
+  return valid;
+}
+
+bool CXmlDocument::bValidateAgainst(const CXmlSchemaDescription* description, CXError* error) noexcept {
+  if (!description) {
+    RecordXmlError(error, kErrXmlNoDescription);
+    return false;
+  }
+  return description->bValidateTree(m_pTree, error);
+}
 
 CXmlDocument* CXmlDocument::pCreate() noexcept { return new (std::nothrow) CXmlDocument; }
 
@@ -160,7 +227,7 @@ bool CXmlDocument::bParse(const void* buffer, uint32_t length, const char16_t* p
 void CXmlDocument::ParseHtml(const void* buffer, uint32_t length) noexcept {
   htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
-  RouteParserMessages(context, nullptr);
+  RouteParserMessages(context, nullptr, false);
   InstallEntityLoader();
   AttachTree(
       htmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, nullptr, HTML_PARSE_NONET));
@@ -174,7 +241,7 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
     RecordXmlError(error, kErrXmlParse);
     return false;
   }
-  RouteParserMessages(context, this);
+  RouteParserMessages(context, this, (flags & kXmlParseValidate) != 0);
   // Never the network; a DTD or an external entity only when asked for, and
   // then only from the device root (EntityLoader.h).
   InstallEntityLoader();
@@ -182,6 +249,7 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
   if (flags & kXmlParseValidate) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
   if (flags & kXmlParseEntities) options |= XML_PARSE_NOENT;
   xmlCtxtUseOptions(context, XML_PARSE_NOBLANKS);
+  bool invalid = false;
   xmlDocPtr tree = xmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, encoding, options);
   if (!tree) tree = context->myDoc;
   context->myDoc = nullptr;
@@ -196,10 +264,25 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
       if (tree) xmlFreeDoc(tree);
       tree = nullptr;
     }
+  } else if (bAmplified(tree, length)) {
+    AddParseMessage(u"Detected an entity reference amplification", -1, -1);
+    m_nLastParseError = XML_ERR_ENTITY_LOOP;
+    xmlFreeDoc(tree);
+    tree = nullptr;
+  } else if ((flags & kXmlParseValidate) && !context->valid) {
+    // A validating parse of a document its declaration refuses hands out no tree.
+    if (tree) xmlFreeDoc(tree);
+    tree = nullptr;
+    invalid = true;
   }
   AttachTree(tree);
   xmlFreeParserCtxt(context);
-  return true;
+  if (!invalid) return true;
+  if (error) {
+    RecordXmlError(error, kErrXmlNotValid);
+    if (!m_parseMessages.bIsNull()) error->AddText(m_parseMessages.pszGet());
+  }
+  return false;
 }
 
 void CXmlDocument::AddParseMessage(const char16_t* message, int32_t line, int32_t column) noexcept {
@@ -242,6 +325,7 @@ void CXmlDocument::SetVersion(const char* version) noexcept {
 
 int32_t CXmlDocument::bSerialize(IXmlSink* sink, uint32_t options, CXError* error) noexcept {
   if (!m_pTree || !sink) return 0;
+  if (!(options & kXmlSaveNoValidation) && m_pDescription && !bValidateAgainst(m_pDescription, error)) return 0;
   CRefString text;
   if (SerializeDocumentToText(m_pTree, &text, options)) return sink->bWrite(text.pBytes(), text.nByteLength(), error);
   if (error) {
@@ -251,6 +335,44 @@ int32_t CXmlDocument::bSerialize(IXmlSink* sink, uint32_t options, CXError* erro
     RecordXmlError(error, kErrXmlSerialize, detail.c_str());
   }
   return 0;
+}
+
+uint32_t nSerializeOptions(uint32_t languageOptions) noexcept {
+  return (languageOptions & 8 ? kXmlSaveIndent : 0) | (languageOptions & 2 ? kXmlSaveNoDeclaration : 0) |
+         (languageOptions & 4 ? kXmlSaveNoValidation : 0);
+}
+
+bool CXmlDocument::bSave(CXError* error, const char16_t* path, uint32_t options) noexcept {
+  if (m_topLevel.nCount() > 1) {
+    RecordXmlError(error, kErrXmlSeveralTopLevelNodes);
+    return false;
+  }
+  const std::u16string target = path && *path ? std::u16string(path)
+                                : m_path.pszGet() ? std::u16string(m_path.pszGet(), m_path.nWideLength())
+                                                  : std::u16string();
+  if (target.empty()) {
+    RecordXmlError(error, kErrXmlSaveWithoutPath);
+    return false;
+  }
+  CRefString text;
+  if (!bBuildText(&text, error, options)) return false;
+  platform::HostPath host;
+  bool written = platform::ResolveDevicePath(target, &host) && host.parentExists;
+  if (written) {
+    std::ofstream file(host.path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(text.pBytes()), std::streamsize(text.nByteLength()));
+    written = bool(file);
+  }
+  if (!written) {
+    if (error) {
+      error->Reset();
+      error->SetSystemError(5);
+      error->nLevel = kErrorLevelWarning;
+    }
+    return false;
+  }
+  m_path.nAssignWideZ(target.c_str());
+  return true;
 }
 
 bool CXmlDocument::bBuildText(CRefString* out, CXError* error, uint32_t options) noexcept {

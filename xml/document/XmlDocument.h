@@ -7,14 +7,19 @@
 
 #include "common/strings/CRefString.h"
 #include "xml/document/XmlNativeInterfaces.h"
+#include "xml/language/LanguageFace.h"
 #include "xml/node/NodeMembers.h"
 
 struct _xmlDoc;
 struct _xmlNode;
 class CXmlNode;
+class CXmlSchemaDescription;
 
 // Parse flags of bParse.
 enum : uint32_t { kXmlParseValidate = 1, kXmlParseHtml = 2, kXmlParseEntities = 4 };
+// The language's save and text options as bSerialize's.
+uint32_t nSerializeOptions(uint32_t languageOptions) noexcept;
+
 // Document flag: a temporary result whose tree an assignment takes over.
 constexpr uint32_t kXmlDocumentTemporary = 1;
 
@@ -60,6 +65,20 @@ class CXmlDocument final : public IXmlDocument {
   void GetVersion(CRefString* out) const noexcept;
   void SetVersion(const char* version) noexcept;
 
+  // Validation against the description compiled from the XSD file of the
+  // path, or (no path) against the document's own description (40100 when
+  // it has none): 40101 with the messages when the tree does not satisfy it.
+  bool bValidate(CXError* error, const char16_t* xsdPath) noexcept;
+  bool bValidateAgainst(const CXmlSchemaDescription* description, CXError* error) noexcept;
+  // The description the document is bound to (a reference taken; null unbinds).
+  void SetDescription(CXmlSchemaDescription* description) noexcept;
+  CXmlSchemaDescription* pDescription() const noexcept { return m_pDescription; }
+
+  // Writes the text to the device file of the path, or (none) to the
+  // document's own path, which then becomes the path: 40074 when the top
+  // level holds more than one element or text, 40059 without any path.
+  bool bSave(CXError* error, const char16_t* path, uint32_t options) noexcept;
+
   // The XML text (8-bit, in the document's encoding) into *out; options as
   // bSerialize's.
   bool bBuildText(CRefString* out, CXError* error, uint32_t options) noexcept;
@@ -79,6 +98,9 @@ class CXmlDocument final : public IXmlDocument {
   void SetFlags(uint32_t flags) noexcept { m_nFlags = flags; }
   // The top-level nodes and named top-level elements as the runtime drives them.
   CChildMember<CXmlDocument>& TopLevelMember() noexcept { return m_topLevel; }
+  // The face the language runtime holds the document by.
+  IValueInterface* pLanguageFace() noexcept { return &m_face; }
+  static CXmlDocument* pFromFace(const void* face) noexcept { return CLanguageFace<CXmlDocument>::pOwnerOf(face); }
 
  private:
   CXmlDocument() noexcept;
@@ -94,11 +116,15 @@ class CXmlDocument final : public IXmlDocument {
   int32_t m_nLastParseError = 0;
   CRefString m_path;
   uint32_t m_nFlags = 0;
+  CXmlSchemaDescription* m_pDescription = nullptr;  // counted
   CChildMember<CXmlDocument> m_topLevel{this};
+  CLanguageFace<CXmlDocument> m_face{this};
 };
 
 // The error numbers of the document and node objects.
 enum : uint32_t {
+  kErrXmlSaveWithoutPath = 40059,
+  kErrXmlSeveralTopLevelNodes = 40074,
   kErrXmlUnknownKind = 40028,
   kErrXmlKindChange = 40029,
   kErrXmlNotLinked = 40030,

@@ -170,6 +170,34 @@ class IXmlNode {
   ~IXmlNode() = default;
 };
 
+// A compiled XPath 1.0 expression and the result of its last evaluation,
+// as the manager (operation 14) hands it out with one reference.
+class IXmlXPathQuery {
+ public:
+  virtual int32_t nVersion() noexcept = 0;                                          // 0: 1
+  virtual int32_t AddRef() noexcept = 0;                                            // 1
+  virtual int32_t Release() noexcept = 0;                                           // 2
+  // Evaluates on the document's tree (40109 when it gives no result).
+  virtual int32_t bEvaluate(IXmlDocument* document, CXError* error) noexcept = 0;  // 3
+  virtual int32_t bHasScalarResult() noexcept = 0;                                  // 4
+  // A boolean, double or string value.
+  virtual int32_t bGetScalarResult(CTypedValue* out) noexcept = 0;                  // 5
+  // Elements, text and CDATA nodes of a node-set result, in document order.
+  virtual int32_t nNodeCount() noexcept = 0;                                        // 6
+  virtual IXmlNode* pNodeAt(int32_t index) noexcept = 0;                            // 7
+  virtual int32_t nAttributeCount() noexcept = 0;                                   // 8
+  virtual IXmlAttribute* pAttributeAt(int32_t index) noexcept = 0;                  // 9
+  virtual IXmlNode* pNodeInDocumentAt(int32_t index) noexcept = 0;                  // 10
+  // Evaluates with the node as the context node.
+  virtual int32_t bEvaluateOnNode(IXmlNode* node, CXError* error) noexcept = 0;     // 11
+  // Binds a prefix to a URI for the next evaluations (UTF-8; false when
+  // either is empty).
+  virtual int32_t bRegisterNamespace(const char* prefix, const char* uri) noexcept = 0;  // 12
+
+ protected:
+  ~IXmlXPathQuery() = default;
+};
+
 // The shared XML manager ("GestionnaireXML", class 10), called by slot
 // order from other deliverables.
 class IXmlManager {
@@ -185,15 +213,16 @@ class IXmlManager {
   // The bytes of a read-only stream parsed into a new document.
   virtual IXmlDocument* pParseStream(IXStream* stream, int32_t mode, uint32_t flags, uintptr_t reserved,
                                      CXError* error) noexcept = 0;  // 8
-  // A compiled XSD description.
+  // The XSD description compiled from the file a string value names (a
+  // CXmlSchemaDescription with one reference), or null with the error.
   virtual void* pLoadDescription(const void* path, int32_t mode, void* context, uint32_t flags,
                                  CXError* error) noexcept = 0;      // 9
   virtual void* pReserved10() noexcept = 0;  // 10
   virtual void* pReserved11() noexcept = 0;  // 11
   virtual IXmlDocument* pNewDocument() noexcept = 0;  // 12
   virtual void* pReserved13() noexcept = 0;  // 13
-  // A compiled XPath query.
-  virtual void* pCompileQuery(const char16_t* expression, CXError* error) noexcept = 0;  // 14
+  // A compiled XPath query (40108 when the expression does not compile).
+  virtual IXmlXPathQuery* pCompileQuery(const char16_t* expression, CXError* error) noexcept = 0;  // 14
   // A UTF-8 (or self-declared) buffer parsed into a new document; null and
   // error 40057 (level 2) when it is not well formed.
   virtual IXmlDocument* pParseBuffer(const void* bytes, uint32_t length, uint32_t flags,

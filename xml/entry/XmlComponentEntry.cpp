@@ -2,6 +2,7 @@
 #include "common/component/ComponentExports.h"
 #include "xml/component/XmlComponent.h"
 #include "xml/component/XmlModule.h"
+#include "xml/language/ElementTables.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr uint32_t kXmlElementCount = 216;
 
 const ComponentDescription kXmlComponent = {
-    XmlModuleInfo(), nullptr, kXmlElementCount, nullptr, CXmlComponent::pCreate, pQueryXmlObject, nullptr,
+    XmlModuleInfo(), nullptr, kXmlElementCount, nullptr, CXmlComponent::pCreate, pQueryXmlObject, nXmlLanguageInfo,
     nullptr, 0, nullptr, 0, false};
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "xml/document/XmlNativeInterfaces.h"
 #include "xml/node/CountedObject.h"
+#include "xml/language/LanguageFace.h"
 #include "xml/node/XmlNode.h"
 
 struct _xmlAttr;
@@ -32,6 +33,9 @@ class CXmlAttribute final : public CCountedObject<CXmlAttribute, IXmlAttribute> 
   static void OnAttributeFreed(_xmlAttr* attribute) noexcept;
 
   _xmlAttr* pAttribute() const noexcept { return m_pAttribute; }
+  // The face the language runtime holds the attribute by.
+  IValueInterface* pLanguageFace() noexcept { return &m_face; }
+  static CXmlAttribute* pFromFace(const void* face) noexcept { return CLanguageFace<CXmlAttribute>::pOwnerOf(face); }
   XmlNodeState nState() const noexcept { return m_nState; }
   void SetState(XmlNodeState state) noexcept { m_nState = state; }
   bool bStateFlag() const noexcept { return m_nState != kXmlNodeNormal; }
@@ -75,6 +79,7 @@ class CXmlAttribute final : public CCountedObject<CXmlAttribute, IXmlAttribute> 
   XmlNodeState m_nState = kXmlNodeNormal;
   CXmlNode* m_pParent = nullptr;  // counted
   _xmlNs* m_pOwnDeclaration = nullptr;
+  CLanguageFace<CXmlAttribute> m_face{this};
 };
 
 // The index-th attribute of an element (from 0), or null.

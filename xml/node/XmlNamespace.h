@@ -9,6 +9,7 @@
 
 #include "xml/document/XmlNativeInterfaces.h"
 #include "xml/node/CountedObject.h"
+#include "xml/language/LanguageFace.h"
 
 struct _xmlNs;
 struct _xmlNode;
@@ -28,6 +29,9 @@ class CXmlNamespace final : public CCountedObject<CXmlNamespace, IXmlNamespace> 
   static void OnDeclarationsFreed(_xmlNs* list) noexcept;
 
   _xmlNs* pDeclaration() const noexcept { return m_pDeclaration; }
+  // The face the language runtime holds the namespace by.
+  IValueInterface* pLanguageFace() noexcept { return &m_face; }
+  static CXmlNamespace* pFromFace(const void* face) noexcept { return CLanguageFace<CXmlNamespace>::pOwnerOf(face); }
   _xmlNs* pDeclarationOrError(CXError* error) const noexcept;
   void Bind(_xmlNs* declaration) noexcept;
   // The declaration to link into an element's list: the object's own
@@ -56,4 +60,5 @@ class CXmlNamespace final : public CCountedObject<CXmlNamespace, IXmlNamespace> 
 
   _xmlNs* m_pDeclaration = nullptr;
   bool m_bOwned = false;  // the declaration is detached and this object's own
+  CLanguageFace<CXmlNamespace> m_face{this};
 };

@@ -8,6 +8,7 @@
 
 #include "xml/document/XmlNativeInterfaces.h"
 #include "xml/node/CountedObject.h"
+#include "xml/language/LanguageFace.h"
 #include "xml/node/NodeMembers.h"
 
 struct _xmlDoc;
@@ -57,6 +58,9 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   bool bExists() const noexcept { return m_nState == kXmlNodeNormal; }
   // The collection members the runtime drives the node through.
   SNodeMembers& Members() noexcept { return m_members; }
+  // The face the language runtime holds the node by.
+  IValueInterface* pLanguageFace() noexcept { return &m_face; }
+  static CXmlNode* pFromFace(const void* face) noexcept { return CLanguageFace<CXmlNode>::pOwnerOf(face); }
 
   void GetName(CRefString* out) const noexcept;
   void SetNameFromValue(const CTypedValue& value) noexcept;
@@ -65,6 +69,10 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   void SetText(const char* text) noexcept;
   void GetXmlSource(CRefString* out) const noexcept;
   bool bSetXmlSource(const char* text, CXError* error) noexcept;
+
+  // The language's assignment: this node becomes a copy of the other's (in
+  // place, when it sits in a tree); an unbound other lets go of the node.
+  void AssignFrom(CXmlNode& other) noexcept;
 
   // Structure.
   bool bInsertChild(CXmlNode* child, CXError* error, _xmlNode* before) noexcept;
@@ -160,6 +168,7 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   CXmlDocument* m_pDocument = nullptr;  // counted
   _xmlNode* m_pNode = nullptr;
   SNodeMembers m_members{this};
+  CLanguageFace<CXmlNode> m_face{this};
 };
 
 // Whether a libxml2 node is one of the kinds in the mask (1, 2, 4; -1 all).

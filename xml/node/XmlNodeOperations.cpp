@@ -244,3 +244,26 @@ bool CXmlNode::bHasElementChildren() const noexcept {
 bool CXmlNode::bHasAttributes() const noexcept {
   return m_pNode && m_pNode->type == XML_ELEMENT_NODE && m_pNode->properties;
 }
+
+void CXmlNode::AssignFrom(CXmlNode& other) noexcept {
+  if (&other == this) return;
+  if (!other.m_pNode) {
+    ReleaseNode();
+    m_nState = kXmlNodeNormal;
+    return;
+  }
+  xmlDocPtr document = m_pNode ? m_pNode->doc : nullptr;
+  xmlNodePtr copy = xmlDocCopyNode(other.m_pNode, document, 1);
+  if (!copy) return;
+  const XmlNodeState state = m_nState;
+  xmlNodePtr former = m_pNode;
+  if (former && former->parent) {
+    Unbind();
+    xmlReplaceNode(former, copy);
+    xmlFreeNode(former);
+  }
+  AttachNode(copy);
+  m_nState = state;
+  Confirm();
+  m_nState = kXmlNodeNormal;
+}

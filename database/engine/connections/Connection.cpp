@@ -3,6 +3,8 @@
 #include <string>
 
 #include "database/context/DatabaseContext.h"
+#include "database/context/ServerFile.h"
+#include "database/engine/core/EngineCore.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/ConnectionErrors.h"
 #include "database/engine/EngineErrors.h"
@@ -28,6 +30,11 @@ CConnection* CConnection::pDuplicate(CDatabaseContext& owner, CCloneMap& map) co
   auto* copy = new CConnection(owner, description, m_declared);
   description->Release();
   copy->m_connected = m_connected;
+  if (m_serverLink) {
+    m_serverLink->AddRef();
+    copy->m_serverLink = m_serverLink;
+    copy->m_serverContextNumber = m_serverContextNumber;
+  }
   copy->m_openedExplicitly = m_openedExplicitly;
   return copy;
 }
@@ -48,14 +55,34 @@ void CConnection::Release() noexcept {
 
 uint32_t CConnection::nAccessKind() const noexcept { return m_description->nGetProviderKind(); }
 
-void CConnection::Connect(CEngineCore&) {
+void CConnection::Connect(CEngineCore& core) {
   const uint32_t kind = nAccessKind();
-  if (kind == kProviderServer && m_description->source.empty()) {
-    const std::u16string text = InternalErrorText(kModuleConnection, 1);
-    throw _CXErrorModule7(text.c_str(), kErrNoServerAddress, m_description->name.c_str());
-  }
-  if (kind != kProviderNative) ThrowConnectionError(nullptr, *m_description);  // no link or provider to ask
+  if (kind == kProviderServer) OpenServerSession(core);
+  else if (kind != kProviderNative) ThrowConnectionError(nullptr, *m_description);  // no provider to ask
   m_connected = true;
 }
 
-void CConnection::Disconnect() { m_connected = false; }
+void CConnection::Disconnect() {
+  if (nAccessKind() == kProviderServer) CloseServerSession();
+  m_connected = false;
+}
+
+void CConnection::OpenServerSession(CEngineCore& core) {
+  if (m_description->source.empty()) {
+    const std::u16string text = InternalErrorText(kModuleConnection, 1);
+    throw _CXErrorModule7(text.c_str(), kErrNoServerAddress, m_description->name.c_str());
+  }
+  if (m_serverLink) return;
+  m_serverLink = core.pGetFileEntry(m_description, true);
+  m_serverContextNumber = int32_t(m_owner.nGetNumber());
+}
+
+// The link's last holder tells the server the session of the context ends
+// there and gives the connection back.
+void CConnection::CloseServerSession() noexcept {
+  m_connected = false;
+  CServerFile* link = m_serverLink;
+  m_serverLink = nullptr;
+  m_serverContextNumber = -1;
+  if (link) link->Release();
+}

@@ -1,9 +1,11 @@
 #pragma once
 // CConnection: one connection of one context to where its tables live.
 // Local files (access kind 1) need nothing to connect; a database server
-// (kind 12) and the access providers (the other kinds) are reached through
-// a server link or a provider library, which this engine does not load:
-// connecting to them fails with the connection's error.
+// (kind 12) is reached through its server link, the core's entry of the
+// connection opened on the server by the opening exchange; the access
+// providers (the other kinds) through a provider library, which this
+// engine does not load: connecting to them fails with the connection's
+// error.
 #include <atomic>
 #include <cstdint>
 
@@ -11,6 +13,7 @@ class CCloneMap;
 class CConnectionDescription;
 class CDatabaseContext;
 class CEngineCore;
+class CServerFile;
 
 class CConnection {
  public:
@@ -33,6 +36,8 @@ class CConnection {
   void SetOpenedExplicitly() noexcept { m_openedExplicitly = true; }
   bool bIsDeclared() const noexcept { return m_declared; }
   int32_t nServerContextNumber() const noexcept { return m_serverContextNumber; }
+  // The server link of a connected server connection (no reference added).
+  CServerFile* pServerLink() const noexcept { return m_serverLink; }
 
   // The connection for a copied context: the flags, and the copy of the
   // description (made once through the map) numbered for the new owner.
@@ -50,4 +55,7 @@ class CConnection {
   bool m_openedExplicitly = false;
   bool m_declared;
   int32_t m_serverContextNumber = -1;
+  CServerFile* m_serverLink = nullptr;
+  void OpenServerSession(CEngineCore& core);
+  void CloseServerSession() noexcept;
 };

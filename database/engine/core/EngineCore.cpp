@@ -14,6 +14,7 @@ CEngineCore::~CEngineCore() {
   ClearHandleTable(kPositionTable);
   ClearHandleTable(kBookmarkTable);
   ReleaseAllConnections();
+  DetachFileEntries();
   ReleaseAllSettings();
   m_manager.ReleaseAnalysis(m_analysis);
 }

@@ -24,6 +24,7 @@
 class CAnalysis;
 class CCloneMap;
 class CConnection;
+class CServerFile;
 class CTypedValue;
 class CConnectionDescription;
 class CDataSource;
@@ -31,6 +32,8 @@ class CDatabaseContext;
 class CEngineManager;
 class CFileDescription;
 class CPhysicalFile;
+class CQueryDataSource;
+class CFileDataSource;
 class CXError;
 struct SAnalysisFileRecord;
 
@@ -328,6 +331,23 @@ class CEngineCore {
   // The open sources in table order (callers hold the lock).
   std::vector<CDataSource*> OpenSources() const;
 
+  // Views (Views.cpp). The view of the source's items (null, empty or
+  // "*": every item) for operation 0, or the merge of two sources
+  // (128, 256, 512, 1024) or their join on two items (2048); any other
+  // operation builds nothing (null). Merges 128 and 256 need sources of
+  // the same items (70120). The view is entered in the table of open
+  // sources with one use for the caller.
+  CQueryDataSource* pCreateView(const std::u16string& name, CFileDataSource& first, CFileDataSource* second,
+                                uint32_t operation, const std::u16string* items, const std::u16string* firstItem,
+                                const std::u16string* secondItem);
+  // The view of the source built in the mode (0 linked to the source; 1
+  // kept in a data file; 2 its structure only), not entered in the table.
+  CQueryDataSource* pBuildDataSource(const std::u16string& name, CFileDataSource& source, const std::u16string* items,
+                                     uint32_t mode);
+  CQueryDataSource* pBuildMergedView(const std::u16string& name, CFileDataSource& first, CFileDataSource& second,
+                                     uint32_t operation, const std::u16string* firstItem,
+                                     const std::u16string* secondItem);
+
   // The factory by kind.
   CDataSource* pCreateDataSource(const std::u16string& name, CPhysicalFile* file, CFileDescription* description,
                                  int32_t kind, uint32_t openFlags);
@@ -409,6 +429,22 @@ class CEngineCore {
 
   // Connections of the context, by name.
   CConnection* pGetConnection(CConnectionDescription* description, bool connect, bool noCheck);
+  // The client-side entries of server files and of server connections
+  // (ServerFileEntries.cpp): the entry of the description, found or made,
+  // with one reference for the caller; with connect, opened on its server
+  // when it is not yet.
+  CServerFile* pGetFileEntry(CConnectionDescription* description, bool connect);
+  // The entry of the name with one reference, or null.
+  CServerFile* pFindFileEntry(const std::u16string& name);
+  // The entry of a client/server connection named by the caller, connected
+  // (73225 for a connection of another kind).
+  CServerFile* pGetServerConnectionFile(const std::u16string& connection);
+  void ForgetFileEntry(CServerFile* file) noexcept;
+  // Whether no other open entry of the core uses the file's connection.
+  bool bIsLastEntryOnConnection(const CServerFile* file);
+  // The context's setting text (variable 93) to every connected server
+  // connection whose server takes it.
+  void NotifyServersOfContext();
   void RegisterConnection(CConnectionDescription* description, bool replace, bool declared);
   void OpenConnection(CConnectionDescription* description);
   // The connection of the name (the context's, else the analysis's; 72901
@@ -547,6 +583,13 @@ class CEngineCore {
   std::map<std::u16string, CDataSource*> m_openSources;  // by folded name or second name
   CKnownNameTable m_knownNames{[this](const std::u16string& name) { return pszResolveAlias(name); }};
   std::map<std::u16string, CConnection*> m_connections;  // by folded name, one use each
+  // The server file entries by the folded name of their description, no
+  // reference held (each leaves at its last release), under their own
+  // lock: the server's questions look them up while a request of the
+  // core waits.
+  std::map<std::u16string, CServerFile*> m_serverFiles;
+  std::mutex m_serverFilesLock;
+  void DetachFileEntries() noexcept;
   CDataSource* m_current = nullptr;
   CDataSource* m_triggerSource = nullptr;
   int32_t m_uniqueNameCounter = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/QueryDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
@@ -49,7 +50,10 @@ CDataSource* CEngineCore::pCreateDataSource(const std::u16string& logicalName, C
         source = std::make_unique<CProviderFileDataSource>(*this, name, *settings);
         source->AttachPhysicalFile(file, openFlags);
         break;
-      default:  // the query, remote and server kinds are not made by this engine
+      case kSourceQuery:
+        source = CQueryDataSource::pCreateQueryDataSource(*this, name, file, *settings, openFlags);
+        break;
+      default:  // the remote and server kinds are not made by this engine
         RaiseCoreError(kErrNotATableKind, 12, name.c_str());
     }
     source->AddReference();

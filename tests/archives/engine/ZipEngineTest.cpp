@@ -332,19 +332,26 @@ TEST_F(ZipEngineTest, DamagedDirectoriesAreRefused) {
   const Bytes good = ReadHost("a.zip");
   const size_t end = good.rfind(Bytes("PK\x05\x06", 4));
   const size_t directory = good.find(Bytes("PK\x01\x02", 4));
+  // What opening the archive answers and, when it opens, what opening the
+  // damaged entry answers: the directory's faults are format errors (3),
+  // a local header that cannot be read an I/O error (5), one that differs
+  // from its central record a format error.
   struct Case {
     const char* what;
     size_t at;
     Bytes bytes;
+    int32_t open, entry;
   };
   const Case cases[] = {
-      {"count beyond the directory", end + 10, Bytes("\xff\x00", 2)},
-      {"directory size beyond the end record", end + 12, Bytes("\xff\xff\x00\x00", 4)},
-      {"directory offset past the end", end + 16, Bytes("\xff\xff\xff\x7f", 4)},
-      {"bad central signature", directory, Bytes("PK\x01\x03", 4)},
-      {"name length past the directory", directory + 28, Bytes("\xff\xff", 2)},
-      {"local offset outside the file", directory + 42, Bytes("\x00\x00\x00\x70", 4)},
-      {"local method 12", 8, Bytes("\x0c\x00", 2)},
+      {"count beyond the directory", end + 10, Bytes("\xff\x00", 2), 3, 0},
+      {"directory size beyond the end record", end + 12, Bytes("\xff\xff\x00\x00", 4), 3, 0},
+      {"directory offset past the end", end + 16, Bytes("\xff\xff\xff\x7f", 4), 3, 0},
+      {"bad central signature", directory, Bytes("PK\x01\x03", 4), 3, 0},
+      {"name length past the directory", directory + 28, Bytes("\xff\xff", 2), 3, 0},
+      {"extra length past the directory", directory + 30, Bytes("\xff\xff", 2), 3, 0},
+      {"comment length past the directory", directory + 32, Bytes("\xff\xff", 2), 3, 0},
+      {"local offset outside the file", directory + 42, Bytes("\x00\x00\x00\x70", 4), 0, 5},
+      {"local method 12", 8, Bytes("\x0c\x00", 2), 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -355,9 +362,22 @@ TEST_F(ZipEngineTest, DamagedDirectoriesAreRefused) {
     ASSERT_TRUE(OpenFile(file, "d.zip", false));
     CZipEngine engine;
     engine.SetStream(&file);
-    const int32_t open = engine.nOpen(Device("d.zip"), false);
-    if (open == 0) EXPECT_NE(Read(engine, u"docs/readme.txt").open, 0);
-    else EXPECT_EQ(open, 3);
+    ASSERT_EQ(engine.nOpen(Device("d.zip"), false), c.open);
+    if (c.open == 0) EXPECT_EQ(Read(engine, u"docs/readme.txt").open, c.entry);
+  }
+  // The last central header's variable fields one byte longer than the
+  // directory holds.
+  const size_t last = good.rfind(Bytes("PK\x01\x02", 4));
+  for (size_t field : {size_t{28}, size_t{30}, size_t{32}}) {
+    SCOPED_TRACE(field);
+    Bytes bytes = good;
+    bytes[last + field] = char(uint8_t(bytes[last + field]) + 1);
+    WriteHost("d.zip", bytes);
+    CFileStream file;
+    ASSERT_TRUE(OpenFile(file, "d.zip", false));
+    CZipEngine engine;
+    engine.SetStream(&file);
+    EXPECT_EQ(engine.nOpen(Device("d.zip"), false), 3);
   }
   // One byte short of the end record, and one byte short of a central header.
   // (The signature still found with fewer than 22 bytes behind it is a short read.)

@@ -92,6 +92,32 @@ TEST_F(WatchModuleTest, EachConstructCompilesToItsCode) {
   }
 }
 
+// A list of values in brackets: its values, then the list of their count
+// (7, 4); a list of more than 40 values announces its count first (7, 61),
+// the same way as a membership list of any length.
+TEST_F(WatchModuleTest, AListOfMoreThanFortyValuesAnnouncesItsCount) {
+  const struct {
+    int count;
+    bool announced;
+  } rows[] = {{1, false}, {2, false}, {39, false}, {40, false}, {41, true}, {42, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.count);
+    std::u16string source = u"[x";
+    std::vector<uint8_t> expected;
+    if (row.announced) expected = Bytes({7, 61, D(row.count)});
+    for (const uint8_t byte : Bytes({NAME(0)})) expected.push_back(byte);
+    for (int i = 1; i < row.count; ++i) {
+      source += u", " + Utf8ToUtf16(std::to_string(i));
+      for (const uint8_t byte : Bytes({INT(i)})) expected.push_back(byte);
+    }
+    for (const uint8_t byte : Bytes({7, 4, D(row.count)})) expected.push_back(byte);
+    CCodeModule* module = pCompile(source + u"]");
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    EXPECT_EQ(CodeOf(*module), expected);
+    module->Release();
+  }
+}
+
 TEST_F(WatchModuleTest, ImplicitNamesBecomeExternalReferencesOncePerName) {
   CCodeModule* module = pCompile(u"Total + total * Rate");
   ASSERT_NE(module, nullptr) << m_error.nCode;

@@ -27,6 +27,8 @@ constexpr int32_t kErrNotAView = 70400;
 constexpr int32_t kErrOption = 70501;
 constexpr int32_t kErrNoConnection = 70180;
 constexpr int32_t kErrNotOffered = 70198;
+constexpr int32_t kErrDistinctWithoutSort = 70051;  // 71907, published as an internal failure
+constexpr int32_t kErrWriteBackRefused = 70051;  // 71908, published as an internal failure
 // A merge refused: an unknown operation or the difference of a view with
 // itself (71917, 71918); an item the view does not have (71036).
 constexpr int32_t kErrMergeRefused = 70051;
@@ -121,15 +123,19 @@ TEST_F(ContextViews, TheTablesViewPositionsGoThroughTheSameChecks) {
   EXPECT_EQ(nCallContext(context_, 41, word(u"NoSuchView")), 1u) << "an unknown name is no view to destroy";
   EXPECT_EQ(nCallContext(context_, 34, word(u"Seen"), word(u"Note"), word(u"*"), 0, 0, 0x2000), 0u);
   EXPECT_EQ(nError(), kErrOption);
-  EXPECT_EQ(nCallContext(context_, 34, word(u"Seen"), word(u"Note"), word(u"*"), 0, 0, 0), 0u);
-  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(nCallContext(context_, 34, word(u"Seen"), word(u"Note"), word(u"*"), 0, 0, 0), 1u) << nError();
+  EXPECT_EQ(nCallContext(context_, 34, word(u"Seen"), word(u"Note"), word(u"*"), 0, 0, 0), 0u)
+      << "the name holds a view";
+  EXPECT_NE(nError(), 0);
   const CTypedValue selection = Text(u"Size > 1");
-  EXPECT_EQ(nCallContext(context_, 542, word(u"Seen"), word(u"Note"), 0, 0, word(&selection), 0), 0u);
-  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(nCallContext(context_, 542, word(u"Kept"), word(u"Note"), 0, 0, word(&selection), 0), 1u) << nError();
   int32_t number = -1;
-  EXPECT_EQ(nCallContext(context_, 145, word(&number), word(u"Note"), 0, 0, 0, 0), 0u);
-  EXPECT_EQ(number, 0) << "no number for a view that was not made";
-  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(nCallContext(context_, 145, word(&number), word(u"Note"), 0, 0, 0, 0), 1u) << nError();
+  EXPECT_GT(number, 0) << "the view's number";
+  for (uint32_t position : {43u, 44u, 54u, 129u})
+    EXPECT_EQ(nCallContext(context_, position, word(u"Seen"), 0), 1u) << position << " " << nError();
+  EXPECT_EQ(nCallContext(context_, 134, word(u"Seen")), 0u) << "a view made without write back";
+  EXPECT_EQ(nError(), kErrWriteBackRefused);
 }
 
 TEST_F(ContextViews, ViewNumbersSkipTheNamesInUse) {
@@ -156,18 +162,21 @@ TEST_F(ContextViews, CreatingAViewChecksItsOptionsThenItsSource) {
       {0x1100, u"Note", kErrOption},
       {0x2000, u"Note", kErrOption},
       {0x107F, u"NoSuchFile", -1},  // the unknown source's own error
-      {0x107F, u"Note", kErrNotOffered},
-      {0, u"Note", kErrNotOffered},
+      {0x107F, u"Note", kErrDistinctWithoutSort},  // distinct rows need a sort
+      {0x1000, u"Note", 0},
+      {0, u"Note", 0},
   };
+  const std::u16string seen = u"Seen";
   for (const Case& each : cases) {
     SCOPED_TRACE(each.options);
-    EXPECT_FALSE(context_->CreateView(u"Seen", each.source, &all, nullptr, each.options, 0));
+    EXPECT_EQ(context_->CreateView(u"Seen", each.source, &all, nullptr, each.options, 0), each.error == 0);
     if (each.error < 0) {
       EXPECT_NE(nError(), kErrOption);
       EXPECT_NE(nError(), kErrNotOffered);
     } else {
       EXPECT_EQ(nError(), each.error);
     }
+    EXPECT_TRUE(context_->DestroyView(&seen));
   }
 }
 

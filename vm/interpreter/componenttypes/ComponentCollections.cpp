@@ -154,10 +154,22 @@ class CComponentList final : public IListSource, public IListEditor {
     m_pFace->Clear();
     return kCollectionDone;
   }
+  uint32_t nSwap(int32_t nA, int32_t nB, CCallBlock*, CXError* pError) noexcept override {
+    return nReordered(m_pFace->nReorder(nA, nB, true), nA, pError);
+  }
+  uint32_t nMove(int32_t nA, int32_t nB, CCallBlock*, CXError* pError) noexcept override {
+    return nReordered(m_pFace->nReorder(nA, nB, false), nA, pError);
+  }
 
  private:
   ~CComponentList() { m_pFace->Release(); }
 
+  uint32_t nReordered(int32_t nAnswer, int32_t nPosition, CXError* pError) noexcept {
+    if (nAnswer == kListFaceNotHandled) return kCollectionNotHandled;
+    if (nAnswer == 0) return kCollectionDone;
+    if (pError && !pError->bIsError()) SetVmError(pError, kErrPositionRange, nPosition + 1, m_pFace->nElementCount());
+    return kCollectionFailed;
+  }
   static uint32_t nMade(bool bMade, CXError* pError) noexcept {
     if (bMade) return kCollectionDone;
     SetVmError(pError, kErrNoMemory);

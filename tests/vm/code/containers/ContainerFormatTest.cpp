@@ -272,6 +272,38 @@ TEST_F(ContainerFormatTest, PartsThatPointOutsideTheFileFailToRead) {
   EXPECT_EQ(container.Error().nCode, static_cast<int32_t>(kvl::kErrElementRead));
 }
 
+// A file cut inside its second parts still opens (the directory reads), but
+// its data no longer lies within the file: one byte short of the last
+// second part, that part starting at the very end, and a part one whole
+// block past the end.
+TEST_F(ContainerFormatTest, SecondPartsPastTheEndAreOutsideTheFile) {
+  KvlContainer c;
+  c.elements.push_back(Element(u"A", u"a", 3, "alpha"));
+  c.elements[0].secondParts = {Part(0, "1st."), Part(1, "2nd.")};
+  const Bytes whole = fixture::WriteContainer(c);
+  const struct {
+    const char* what;
+    size_t cut;
+    bool within;
+  } cases[] = {
+      {"whole file", 0, true},
+      {"one byte short of the last second part", 1, false},
+      {"last second part starting at the end", 4, false},
+      {"last second part one block past the end", 8, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    std::u16string path = Put("second.kvl", Cut(whole, whole.size() - row.cut));
+    CLibraryContainer container;
+    ASSERT_TRUE(container.bOpen(path.c_str(), 0));
+    ASSERT_EQ(container.pElementAt(0)->secondCount, 2u);
+    EXPECT_EQ(container.bDataWithinFile(), row.within);
+    CBinaryStream buffer;
+    EXPECT_TRUE(container.bReadMainPart(container.pElementAt(0), buffer, 0, nullptr));
+    EXPECT_EQ(Text(buffer), "alpha");
+  }
+}
+
 // Containers written by hand from the layout, so that the reader cannot
 // share a mistake with the writer.
 TEST_F(ContainerFormatTest, ReadsHandWrittenContainers) {

@@ -96,6 +96,46 @@ TEST(Comparison, MixedSignedness) {
   EXPECT_EQ(r, 1);
 }
 
+// A signed 64-bit value against an unsigned one, in both orders: a negative
+// signed value, or an unsigned one of 2^63 or more, is the smaller (or the
+// larger) side; below 2^63 the two compare as signed values.
+TEST(Comparison, SignedAgainstUnsignedAtTheSignBoundary) {
+  constexpr int64_t kMax = INT64_MAX;
+  constexpr uint64_t kTop = uint64_t(1) << 63;
+  struct Case {
+    int64_t signedValue;
+    uint64_t unsignedValue;
+    int32_t order;  // signed against unsigned
+  } cases[] = {
+      {kMax, kTop - 1, 0},
+      {kMax, kTop, -1},
+      {kMax, UINT64_MAX, -1},
+      {kMax - 1, kTop - 1, -1},
+      {INT64_MIN, kTop, -1},
+      {-1, 0, -1},
+      {0, 0, 0},
+      {1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.signedValue) + " against " + std::to_string(c.unsignedValue));
+    int32_t r = -9;
+    ASSERT_EQ(nComparaison(&c.signedValue, 9, &c.unsignedValue, 5, &r, nullptr), 0);
+    EXPECT_EQ(r < 0 ? -1 : (r > 0 ? 1 : 0), c.order);
+    ASSERT_EQ(nComparaison(&c.unsignedValue, 5, &c.signedValue, 9, &r, nullptr), 0);
+    EXPECT_EQ(r < 0 ? -1 : (r > 0 ? 1 : 0), -c.order);
+    ASSERT_EQ(nEgalite(&c.signedValue, 9, &c.unsignedValue, 5, &r, nullptr), 0);
+    EXPECT_EQ(r, c.order == 0);
+    ASSERT_EQ(nEgalite(&c.unsignedValue, 5, &c.signedValue, 9, &r, nullptr), 0);
+    EXPECT_EQ(r, c.order == 0);
+    ASSERT_EQ(nInferieur(&c.signedValue, 9, &c.unsignedValue, 5, &r, nullptr), 0);
+    EXPECT_EQ(r, c.order < 0);
+    ASSERT_EQ(nSuperieur(&c.signedValue, 9, &c.unsignedValue, 5, &r, nullptr), 0);
+    EXPECT_EQ(r, c.order > 0);
+    ASSERT_EQ(nSuperieur(&c.unsignedValue, 5, &c.signedValue, 9, &r, nullptr), 0);
+    EXPECT_EQ(r, c.order < 0);
+  }
+}
+
 TEST(Comparison, DateTextsAgainstDateTimes) {
   struct { uint8_t day, month; uint16_t year; uint32_t ms; } dt{23, 2, 2015, 45000000};
   const char16_t date[] = u"20150223";

@@ -1,0 +1,218 @@
+// Local views through the database context: a view of chosen items of a
+// data file with a selection and a sort, read forward and backward,
+// searched, sorted again and destroyed; its rows against a model of the
+// same records; the fill on a worker read while it runs; the rows written
+// back to the file; and the failures that leave no view behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+#include <vector>
+
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/QueryDataSource.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+struct SRow {
+  int32_t code = 0;
+  int32_t amount = 0;
+  bool operator==(const SRow& other) const { return code == other.code && amount == other.amount; }
+};
+
+class ContextLocalViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-localviews-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\orders";
+    fixture::AnalysisFile orders;
+    orders.name = u"Orders";
+    orders.physicalName = physical_.c_str();
+    for (const char16_t* item : {u"Code", u"Amount"}) {
+      fixture::AnalysisItem column;
+      column.name = item;
+      column.type = 5;
+      column.size = 4;
+      orders.items.push_back(column);
+    }
+    fixture::AnalysisSpec shop;
+    shop.name = u"Shop";
+    shop.files = {orders};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(shop);
+    std::ofstream(folder_ + "/shop.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCallContext(context_, kOpOpenAnalysis, Word((device + u"shop.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCallContext(context_, kOpCreateFile, Word(u"Orders"), Word(u"")), 1u) << context_->LastError().nCode;
+  }
+  void TearDown() override {
+    if (context_) nCallContext(context_, kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  void Add(const std::u16string& file, int32_t code, int32_t amount) {
+    CTypedValue value;
+    value.SetInt32(code);
+    ASSERT_TRUE(context_->SetItemValue(file, 1, -1, u"", value));
+    value.SetInt32(amount);
+    ASSERT_TRUE(context_->SetItemValue(file, 2, -1, u"", value));
+    ASSERT_TRUE(context_->AddRecord(file, 0)) << nError();
+  }
+  // Records with codes 1..count and amounts that repeat.
+  std::vector<SRow> Fill(int32_t count) {
+    std::vector<SRow> rows;
+    for (int32_t code = 1; code <= count; ++code) {
+      const int32_t amount = (code * 37) % 100;
+      Add(u"Orders", code, amount);
+      rows.push_back({code, amount});
+    }
+    return rows;
+  }
+  int32_t Item(const std::u16string& file, int32_t item) {
+    CTypedValue value;
+    EXPECT_TRUE(context_->GetItemValue(&value, file, item, -1, u"")) << nError();
+    int32_t number = 0;
+    value.nConvert(kTypeInt32, 0, nullptr);
+    value.nGetInt32(&number);
+    return number;
+  }
+  SRow Current(const std::u16string& view) { return {Item(view, 1), Item(view, 2)}; }
+  // The rows of the view in its order, forward or backward.
+  std::vector<SRow> Rows(const std::u16string& view, bool backward = false) {
+    std::vector<SRow> rows;
+    bool found = backward ? context_->ReadLast(view, u"", 0) : context_->ReadFirst(view, u"", 0);
+    while (found) {
+      rows.push_back(Current(view));
+      found = backward ? context_->ReadPrevious(view, u"", 0) : context_->ReadNext(view, u"", 0);
+    }
+    return rows;
+  }
+  bool Create(const std::u16string& view, const char16_t* items, const char16_t* sort, const char16_t* selection,
+              uint32_t options) {
+    const std::u16string list = items ? items : u"", sorted = sort ? sort : u"";
+    CTypedValue condition;
+    if (selection) condition.SetString(selection);
+    return context_->CreateViewEx(view, u"Orders", items ? &list : nullptr, sort ? &sorted : nullptr, condition,
+                                  condition.nLowType(), options, 0);
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_F(ContextLocalViews, AViewKeepsTheSelectedRowsInTheOrderOfItsSort) {
+  std::vector<SRow> model = Fill(60);
+  ASSERT_TRUE(Create(u"Big", u"Code,Amount", u"-Amount,Code", u"Amount >= 50", 0)) << nError();
+  std::erase_if(model, [](const SRow& row) { return row.amount < 50; });
+  std::stable_sort(model.begin(), model.end(), [](const SRow& a, const SRow& b) {
+    return std::tie(b.amount, a.code) < std::tie(a.amount, b.code);
+  });
+  EXPECT_EQ(Rows(u"Big"), model);
+  std::vector<SRow> backward = model;
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(Rows(u"Big", true), backward);
+  int64_t count = -1;
+  EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Big", 0, 0));
+  EXPECT_EQ(count, int64_t(model.size()));
+}
+
+TEST_F(ContextLocalViews, AViewIsSearchedSortedAgainAndDestroyed) {
+  std::vector<SRow> model = Fill(40);
+  ASSERT_TRUE(Create(u"Seen", u"*", u"Amount", nullptr, 0)) << nError();
+  CTypedValue wanted;
+  wanted.SetInt32(model[7].amount);
+  ASSERT_TRUE(context_->SearchFirstByValue(u"Seen", u"Amount", &wanted, 0)) << nError();
+  EXPECT_EQ(Item(u"Seen", 2), model[7].amount);
+  const std::u16string byCode = u"-Code";
+  ASSERT_TRUE(context_->SortView(u"Seen", &byCode)) << nError();
+  std::vector<SRow> expected = model;
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(Rows(u"Seen"), expected);
+  const std::u16string name = u"Seen";
+  EXPECT_TRUE(context_->DestroyView(&name));
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Seen"), nullptr);
+  EXPECT_FALSE(context_->ReadFirst(u"Seen", u"", 0));
+}
+
+TEST_F(ContextLocalViews, TheRowsOfAWorkerFillAreReadWhileItRunsAndCountedWhenItEnds) {
+  const std::vector<SRow> model = Fill(3000);
+  ASSERT_TRUE(Create(u"Live", u"Code,Amount", nullptr, nullptr, 0)) << nError();
+  ASSERT_TRUE(context_->ReadFirst(u"Live", u"", 0)) << nError();
+  EXPECT_EQ(Current(u"Live"), model.front());
+  EXPECT_EQ(Rows(u"Live"), model);
+  int64_t count = -1;
+  EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Live", 0, 0));
+  EXPECT_EQ(count, 3000);
+}
+
+TEST_F(ContextLocalViews, TheRowsWrittenBackReachTheFile) {
+  Fill(5);
+  ASSERT_TRUE(Create(u"Edit", u"Code,Amount", u"Code", nullptr, 0x4 | 0x1000)) << nError();
+  // The second row modified, the fourth deleted, a new row added.
+  ASSERT_TRUE(context_->ReadFirst(u"Edit", u"", 0));
+  ASSERT_TRUE(context_->ReadNext(u"Edit", u"", 0));
+  CTypedValue value;
+  value.SetInt32(999);
+  ASSERT_TRUE(context_->SetItemValue(u"Edit", 2, -1, u"", value));
+  ASSERT_TRUE(context_->ModifyRecord(u"Edit", 0, 0)) << nError();
+  ASSERT_TRUE(context_->ReadNext(u"Edit", u"", 0));
+  ASSERT_TRUE(context_->ReadNext(u"Edit", u"", 0));
+  ASSERT_TRUE(context_->DeleteRecord(u"Edit", 0)) << nError();
+  Add(u"Edit", 6, 66);
+  ASSERT_TRUE(context_->ViewToFile(u"Edit")) << nError();
+  const std::u16string orders = u"Orders";
+  std::vector<SRow> file;
+  for (bool found = context_->ReadFirst(orders, u"", 0); found; found = context_->ReadNext(orders, u"", 0))
+    file.push_back(Current(orders));
+  // The record freed by the deletion takes the new one.
+  std::sort(file.begin(), file.end(), [](const SRow& a, const SRow& b) { return a.code < b.code; });
+  const std::vector<SRow> expected = {{1, 37}, {2, 999}, {3, 11}, {5, 85}, {6, 66}};
+  EXPECT_EQ(file, expected);
+  // A second pass finds every row carried already.
+  ASSERT_TRUE(context_->ViewToFile(u"Edit")) << nError();
+  int64_t count = -1;
+  EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Orders", 0, 0));
+  EXPECT_EQ(count, 5);
+}
+
+TEST_F(ContextLocalViews, FailuresLeaveNoViewBehind) {
+  Fill(3);
+  const std::u16string longCondition(65536, u'(');
+  const struct {
+    const char* what;
+    const char16_t* items;
+    const char16_t* sort;
+    const char16_t* selection;
+  } rows[] = {
+      {"a selection that does not read", u"*", nullptr, u"Amount >> 3"},
+      {"an item the file does not have", u"Code,Price", nullptr, nullptr},
+      {"a sort naming an item twice", u"*", u"Code,-Code", nullptr},
+      {"a sort on an item the view does not have", u"Code", u"Amount", nullptr},
+      {"a selection of 64 KB", u"*", nullptr, longCondition.c_str()},
+  };
+  for (const auto& row : rows) {
+    EXPECT_FALSE(Create(u"Bad", row.items, row.sort, row.selection, 0)) << row.what;
+    EXPECT_NE(nError(), 0) << row.what;
+    EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Bad"), nullptr) << row.what;
+  }
+}
+
+}  // namespace
