@@ -26,10 +26,10 @@ struct SHandlerRow {
   uintptr_t handler;
 };
 
-constexpr SHandlerRow FunctionRow(uint16_t element, uint8_t syntax, FunctionHandler handler) noexcept {
+inline SHandlerRow FunctionRow(uint16_t element, uint8_t syntax, FunctionHandler handler) noexcept {
   return {element, syntax, reinterpret_cast<uintptr_t>(handler)};
 }
-constexpr SHandlerRow MethodRow(uint16_t element, uint8_t syntax, MethodHandler handler) noexcept {
+inline SHandlerRow MethodRow(uint16_t element, uint8_t syntax, MethodHandler handler) noexcept {
   return {element, syntax, reinterpret_cast<uintptr_t>(handler)};
 }
 

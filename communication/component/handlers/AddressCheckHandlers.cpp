@@ -22,7 +22,7 @@ void CheckAddressWithMode(CElementCallRecord* call, CComponentBase* component, v
   CheckAddress(call, component, arguments, nIntArgument(arguments, 1));
 }
 
-constexpr SHandlerRow kRows[] = {
+const SHandlerRow kRows[] = {
     FunctionRow(kCheckEmailAddress, 0, CheckAddressDefaultMode),
     FunctionRow(kCheckEmailAddress, 1, CheckAddressWithMode),
 };

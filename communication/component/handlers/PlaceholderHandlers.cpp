@@ -11,7 +11,7 @@ void GiveZero(CElementCallRecord* call, CComponentBase*, void**) { DeliverInt(ca
 
 void DoNothing(CElementCallRecord*, CComponentBase*, void**) {}
 
-constexpr SHandlerRow kRows[] = {
+const SHandlerRow kRows[] = {
     FunctionRow(155, 0, GiveZero),  FunctionRow(155, 1, GiveZero),  FunctionRow(394, 0, DoNothing),
     FunctionRow(395, 0, DoNothing), FunctionRow(395, 1, DoNothing), FunctionRow(395, 2, DoNothing),
     FunctionRow(395, 3, DoNothing), FunctionRow(411, 0, DoNothing),

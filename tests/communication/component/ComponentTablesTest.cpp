@@ -41,8 +41,9 @@ TEST_F(Tables, FunctionRecordsAndOverloads) {
     EXPECT_EQ(record.id & 0xFFFFFF, 10u << 16 | e);
     EXPECT_EQ(record.flags & 0xC1000000, 0xC1000000u) << e;
     EXPECT_EQ(record.flags2, 1u);
-    if (e + 1 < 427)
+    if (e + 1 < 427) {
       EXPECT_EQ(Overloads(record) + count, Overloads(functions[e + 1])) << "entries follow each other at " << e;
+    }
     uint32_t handled = 0;
     for (uint32_t s = 0; s < count; ++s) {
       const SOverloadEntry& entry = Overloads(record)[s];
