@@ -14,6 +14,7 @@ packages=(
   zbar-tools dmtx-utils qrencode libzint-dev:i386 libzbar-dev:i386
   libcairo2-dev:i386 libuemf-dev:i386 emf2svg poppler-utils python3-reportlab
   tesseract-ocr imagemagick librsvg2-bin python3-lxml
+  tzdata
 )
 missing=()
 for package in "${packages[@]}"; do
