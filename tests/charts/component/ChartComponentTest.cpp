@@ -52,7 +52,9 @@ TEST_F(ChartComponentTest, ConstantsCarryTheirValuesAndTypes) {
     const charts::ChartElementRecord& record = constants[row.number - 91];
     EXPECT_EQ(record.number, row.number);
     EXPECT_EQ(record.word28, row.type << 8 | 6) << row.number;
-    if (row.type) EXPECT_EQ(int32_t(record.id), row.value) << row.number;
+    if (row.type) {
+      EXPECT_EQ(int32_t(record.id), row.value) << row.number;
+    }
   }
   const charts::ChartElementRecord& real = constants[148 - 91];
   EXPECT_EQ(real.word28, 12u << 8 | 6);
@@ -68,7 +70,7 @@ TEST_F(ChartComponentTest, GatesAreIndependentAndGiveTheManager) {
   second->Release();
   charts::IChartManager* manager = m_gate->pManagerOf(m_library);
   EXPECT_EQ(manager, m_charts) << "the one manager of the library object";
-  EXPECT_EQ(manager->Release(), 1) << "one reference kept by the library";
+  EXPECT_EQ(manager->Release(), 2) << "the library's reference and the fixture's";
   EXPECT_EQ(m_gate->pManagerOf(nullptr), nullptr);
   EXPECT_EQ(m_gate->pManagerThrough(nullptr, nullptr, 1), nullptr);
   EXPECT_EQ(m_charts->nComponent(), 6);

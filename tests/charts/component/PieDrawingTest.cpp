@@ -98,10 +98,11 @@ TEST_F(PieDrawingTest, SectorEdgesAndMiddlesFollowTheValues) {
     for (size_t i = 0; i < edges.size(); ++i) EXPECT_NEAR(edges[i], expected[i], 1.0) << "edge " << i;
     before = 0;
     for (size_t i = 0; i < row.shares.size(); ++i) {
-      if (row.shares[i] > 0)
+      if (row.shares[i] > 0) {
         EXPECT_EQ(ColourAt(host, plot, (before + row.shares[i] / 2) * 360, plot.radius * 0.5),
                   nColourOfPoint(int32_t(i) + 1))
             << "middle of sector " << i;
+      }
       before += row.shares[i];
     }
     EXPECT_EQ(host.At(plot.cx + plot.radius + 3, plot.cy), 0xFFFFFFu) << "nothing past the rim";
@@ -131,8 +132,9 @@ TEST_F(PieDrawingTest, TheStartAngleAndTheHalfCircleTurnTheSectors) {
     // The first sector starts at the start angle and the second follows it.
     EXPECT_EQ(ColourAt(host, plot, row.firstEdge - row.span / 2 + row.span / 4, r), nColourOfPoint(1));
     EXPECT_EQ(ColourAt(host, plot, row.firstEdge - row.span / 2 + 3 * row.span / 4, r), nColourOfPoint(2));
-    if (row.type != 0)
+    if (row.type != 0) {
       EXPECT_EQ(ColourAt(host, plot, 180, r), 0xFFFFFFu) << "a half circle leaves its other half";
+    }
     m_charts->ReleaseChart(chart, 0);
   }
 }
