@@ -51,10 +51,8 @@ int32_t CChartManager::ReleaseChart(IChart* chart, int32_t) noexcept {
   if (chart->nReferenceCount() == 1 && held && !held->sChartName.empty()) {
     CChartComponent* owner = m_owner.load();
     if (chart->bRegistered() && owner) {
-      const std::u16string name = held->sChartName;
-      held->pLanguageObject = nullptr;
-      chart->Detach();
-      owner->DeleteChart(name);
+      // The chart's end makes its handle forget it.
+      owner->DeleteChart(held->sChartName);
     } else {
       chart->Detach();
     }
