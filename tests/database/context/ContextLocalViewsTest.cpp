@@ -216,3 +216,62 @@ TEST_F(ContextLocalViews, FailuresLeaveNoViewBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of the model with codes in the range, amounts as Fill gives them.
+std::vector<SRow> Model(int32_t from, int32_t to) {
+  std::vector<SRow> rows;
+  for (int32_t code = from; code <= to; ++code) rows.push_back({code, (code * 37) % 100});
+  return rows;
+}
+
+bool bHasCode(const std::vector<SRow>& rows, int32_t code) {
+  return std::any_of(rows.begin(), rows.end(), [code](const SRow& row) { return row.code == code; });
+}
+
+TEST_F(ContextLocalViews, MergesOfTwoViewsByEachOperation) {
+  Fill(12);
+  // First: codes 1 to 8; second: codes 5 to 12 (1000 + code 5 twice
+  // through a duplicate amount is not needed: codes are unique).
+  ASSERT_TRUE(Create(u"One", u"*", u"Code", u"Code <= 8", 0x1000)) << nError();
+  ASSERT_TRUE(Create(u"Two", u"*", u"Code", u"Code >= 5", 0x1000)) << nError();
+  const std::vector<SRow> one = Model(1, 8), two = Model(5, 12);
+  const std::u16string code = u"Code";
+  struct Case {
+    uint32_t operation;
+    std::vector<SRow> expected;
+  };
+  std::vector<SRow> all = one, matching, missing, difference;
+  all.insert(all.end(), two.begin(), two.end());
+  for (const SRow& row : one) (bHasCode(two, row.code) ? matching : missing).push_back(row);
+  difference = missing;
+  for (const SRow& row : two)
+    if (!bHasCode(one, row.code)) difference.push_back(row);
+  const Case cases[] = {{128, all}, {512, matching}, {1024, missing}, {256, difference}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.operation);
+    ASSERT_TRUE(context_->MergeViews(u"Both", u"One", u"Two", each.operation, &code, nullptr, 0, 0)) << nError();
+    EXPECT_EQ(Rows(u"Both"), each.expected);
+    const std::u16string both = u"Both";
+    EXPECT_TRUE(context_->DestroyView(&both));
+  }
+  // The join: each row of the first with the second's rows of its code.
+  ASSERT_TRUE(context_->MergeViews(u"Joined", u"One", u"Two", 2048, &code, &code, 0, 0)) << nError();
+  EXPECT_EQ(Rows(u"Joined"), matching);
+}
+
+TEST_F(ContextLocalViews, MergesOfViewsOfOtherItemsAreRefused) {
+  Fill(4);
+  ASSERT_TRUE(Create(u"One", u"Code,Amount", nullptr, nullptr, 0x1000)) << nError();
+  ASSERT_TRUE(Create(u"Two", u"Code", nullptr, nullptr, 0x1000)) << nError();
+  const std::u16string code = u"Code";
+  for (uint32_t operation : {128u, 256u}) {
+    EXPECT_FALSE(context_->MergeViews(u"Both", u"One", u"Two", operation, &code, nullptr, 0, 0));
+    EXPECT_NE(nError(), 0);
+    EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Both"), nullptr);
+  }
+  EXPECT_TRUE(context_->MergeViews(u"Both", u"One", u"Two", 512, &code, nullptr, 0, 0)) << nError();
+}
+
+}  // namespace
