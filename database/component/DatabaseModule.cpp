@@ -11,6 +11,7 @@
 #include "database/datasource/DataSourceProperties.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/datasource/QueryErrors.h"
+#include "database/component/RecentQueryLog.h"
 #include "database/datasource/FilterCondition.h"
 #include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -220,6 +221,8 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrMergeWithItself, MessageOf(kErrMergeWithItself), kErrMergeWithItself, kLevelFailed},
     {kErrSourceNotOpen, MessageOf(kErrSourceNotOpen), kErrSourceNotOpen, kErrorLevelError},
     {kErrNoReadInOrder, MessageOf(kErrNoReadInOrder), kErrNoReadInOrder, kErrorLevelError},
+    {kNoticeQueryRepeated, MessageOf(kNoticeQueryRepeated), kNoticeQueryRepeated, kErrorLevelWarning},
+    {kNoticeSqlRepeated, MessageOf(kNoticeSqlRepeated), kNoticeSqlRepeated, kErrorLevelWarning},
     {kErrSourceNotUpdatable, MessageOf(kErrSourceNotUpdatable), kErrSourceNotUpdatable, kErrorLevelError},
     {kErrSourceNotDirect, MessageOf(kErrSourceNotDirect), kErrSourceNotDirect, kErrorLevelError},
     {kErrGroupedResult, MessageOf(kErrGroupedResult), kErrGroupedResult, kErrorLevelError},
@@ -476,6 +479,8 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrMergeWithItself), u"The view %1 cannot be merged with itself."},
     {MessageOf(kErrSourceNotOpen), u"%1 holds no open file."},
     {MessageOf(kErrNoReadInOrder), u"No row of %1 was read in its order yet."},
+    {MessageOf(kNoticeQueryRepeated), u"The query %1 was run again within a minute with the same parameters."},
+    {MessageOf(kNoticeSqlRepeated), u"The query %1 was run again within a minute."},
     {MessageOf(kErrSourceNotUpdatable), u"The rows of %1 cannot be written to its source."},
     {MessageOf(kErrSourceNotDirect), u"The source of %1 is no stored table: its rows cannot be added, deleted or crossed out there."},
     {MessageOf(kErrGroupedResult), u"The grouped rows of %1 cannot be written to its source."},

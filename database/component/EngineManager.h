@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/component/DatabaseManager.h"
+#include "database/component/RecentQueryLog.h"
 #include "database/localfile/PageCache.h"
 #include "database/memoryfile/MemoryBudget.h"
 
@@ -174,8 +175,15 @@ class CEngineManager final : public IDatabaseManager {
   int32_t& ServerWord(uint32_t which) noexcept { return m_serverWords[which & 1]; }
   // The bytes that memory files charge and their limit.
   SMemoryBudget& MemoryBudget() noexcept { return m_memoryBudget; }
+  // The queries run in the last minute, for the audit, and the audit sink
+  // of the running code (none: no audit).
+  CRecentQueryLog& RecentQueries() noexcept { return m_recentQueries; }
+  void SetAuditSink(IAuditSink* sink) noexcept { m_auditSink.store(sink); }
+  IAuditSink* pAuditSink() const noexcept { return m_auditSink.load(); }
 
  private:
+  CRecentQueryLog m_recentQueries;
+  std::atomic<IAuditSink*> m_auditSink{nullptr};
   SMemoryBudget m_memoryBudget;
   int32_t m_serverBufferSize = 10240;
   int32_t m_serverMode = 0;

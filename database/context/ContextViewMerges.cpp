@@ -1,6 +1,6 @@
 // Merging two views into a new one, by name or under the core's next view
-// number: the checks of the operation, its options and its items, before
-// the merged view would be built (which this engine does not do).
+// number: the checks of the operation, its options and its items, then the
+// merged view built by the core and filled.
 #include "database/context/DatabaseContext.h"
 
 #include <algorithm>
@@ -12,6 +12,9 @@
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/datasource/QueryDataSource.h"
+#include "database/datasource/QueryErrors.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -27,6 +30,8 @@ constexpr uint32_t kMergeOperationBits = 0xF80;
 // The difference of two views needs two views.
 constexpr uint32_t kMergeDifference = 0x800;
 constexpr uint32_t kMergeLocation = 88;
+// A merged view may be written back to its sources.
+constexpr uint32_t kMergeWriteBack = 0x4;
 
 bool bIsMergeOperation(uint32_t operation) noexcept {
   return std::find(std::begin(kMergeOperations), std::end(kMergeOperations), operation) !=
@@ -56,13 +61,15 @@ bool CDatabaseContext::MergeViews(const std::u16string& view, const std::u16stri
   FramedCall call;
   call.fileName = pszErrorFileName(view, nullptr);
   return bRunFramed(call, [&] {
-    CheckedOptions(options, kViewOptions, kMergeLocation);
+    const uint32_t flags = CheckedOptions(options, kViewOptions, kMergeLocation) | kMergeWriteBack;
     if (!bIsMergeOperation(operation)) RaiseCoreError(kErrMergeOperation, kMergeLocation);
     m_core.CheckNameFree(view);
     if (operation == kMergeDifference && CompareFoldedName(first.c_str(), second.c_str()) == 0)
       RaiseCoreError(kErrMergeWithItself, kMergeLocation, first.c_str());
-    const CDataSource* firstSource = pGetOperationSource(first, kNeedRead, false, u"");
-    const CDataSource* secondSource = pGetOperationSource(second, kNeedRead, false, u"");
+    auto* firstSource = dynamic_cast<CFileDataSource*>(pGetOperationSource(first, kNeedRead, false, u""));
+    auto* secondSource = dynamic_cast<CFileDataSource*>(pGetOperationSource(second, kNeedRead, false, u""));
+    if (!firstSource) RaiseCoreError(kErrViewNoSource, kMergeLocation, first.c_str());
+    if (!secondSource) RaiseCoreError(kErrViewNoSource, kMergeLocation, second.c_str());
     // Without items, the first item of the first view is compared in both.
     std::u16string compared = firstItem ? *firstItem : u"";
     if (compared.empty()) {
@@ -73,10 +80,17 @@ bool CDatabaseContext::MergeViews(const std::u16string& view, const std::u16stri
     const std::u16string other = secondItem && !secondItem->empty() ? *secondItem : compared;
     MergedItem(*firstSource, compared, first);
     MergedItem(*secondSource, other, second);
-    // The merged view would hold the records of both, which this engine
-    // does not build.
-    RaiseCoreError(kErrNotAvailable, kMergeLocation, view.c_str());
-    return false;
+    CQueryDataSource* merged =
+        m_core.pCreateView(view, *firstSource, secondSource, operation, nullptr, &compared, &other);
+    if (!merged) RaiseCoreError(kErrMergeOperation, kMergeLocation);
+    try {
+      merged->ExecuteQueryText(nullptr, SConditionText(), flags, 0);
+    } catch (...) {
+      m_core.CloseDataSource(merged);
+      throw;
+    }
+    m_core.SetCurrentDataSource(merged);
+    return true;
   });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "database/component/EngineManager.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
@@ -234,9 +235,10 @@ bool CDatabaseContext::SetViewOption(const std::u16string* view, const std::u16s
 
 void CDatabaseContext::NoteViewRun(const std::u16string& view, const std::u16string& source,
                                    const SConditionText& selection) {
-  (void)view;
-  (void)source;
-  (void)selection;
+  // The view's identity: its name, its source and its selection.
+  CTypedValue condition;
+  condition.SetString(selection.text.c_str());
+  Manager().RecentQueries().NoteQueryRun(Manager().pAuditSink(), nullptr, view, source, 1, &condition);
 }
 
 bool CDatabaseContext::ClearCurrentSource() {

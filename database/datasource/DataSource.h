@@ -39,6 +39,8 @@ enum : int32_t {
   kSourceProviderFile = 2,
   kSourceQuery = 5,
   kSourceUnion = 6,
+  kSourceMergedView = 7,
+  kSourceJoinedView = 8,
   kSourceRemoteCall = 17,
   kSourceServerTable = 19,
   kSourceRemote = 20,

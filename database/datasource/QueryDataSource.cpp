@@ -71,6 +71,7 @@ void CQueryDataSource::CleanupQuery() noexcept {
 void CQueryDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
   CFileDataSource::AttachPhysicalFile(file, openFlags);
   m_rowCopySource = nullptr;
+  m_boundCopies.clear();
 }
 
 void CQueryDataSource::SetSource(CDataSource* source) {
@@ -79,6 +80,7 @@ void CQueryDataSource::SetSource(CDataSource* source) {
   CDataSource* before = m_pSource;
   m_pSource = source;
   m_rowCopySource = nullptr;
+  m_boundCopies.clear();
   if (before) {
     try {
       before->ReleaseUse();

@@ -9,6 +9,7 @@
 // sorted, limited to the first or last ones, kept distinct, and their
 // changes carried back to the records of the source they came from.
 #include <condition_variable>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -202,8 +203,14 @@ class CQueryDataSource : public CFileDataSource {
   virtual void StartFill(const SConditionText& condition, const CItemDescription* key, uint64_t readFlags,
                          CXError& errors);
   // The source's current row copied into the result row and added.
-  virtual void CopySourcePosition(CRecordBuffer& row);
+  virtual void CopySourcePosition(CFileDataSource& source, CRecordBuffer& row);
   virtual void RestoreSourceRecordPosition(const CRecordBuffer& row);
+  // The result's item that keeps a source item (null: none).
+  virtual const CItemDescription* pResultItemFor(const CItemDescription& sourceItem,
+                                                 const CFileDataSource& source) const;
+  // The source's values copied into the row (the row's memos released
+  // first when asked).
+  void CopySourceValues(CFileDataSource& source, CRecordBuffer& row, bool fresh);
   virtual void LockSourceFiles();
   virtual void RestoreSourceLocks();
   // The key item of the source the fill reads by (the condition applied
@@ -233,7 +240,8 @@ class CQueryDataSource : public CFileDataSource {
                               const std::u16string& name);
   // The memory file's order (or the data file's key) set by the sort item.
   void OrderResultBySortItem();
-  // The pairs (result item, source item) the copy of a row goes through.
+  // The pairs (result item, source item) the copy of a row goes through,
+  // kept for each source description.
   void BindRowCopy(const CFileDataSource& source);
   // The result's physical file as a memory file (null once on disk).
   class CMemoryFile* pMemoryFile() const noexcept;
@@ -310,6 +318,10 @@ class CQueryDataSource : public CFileDataSource {
   std::vector<SRowCopy> m_rowCopy;
   std::vector<SRowCopy> m_memoCopy;
   const CFileDescription* m_rowCopySource = nullptr;
+  struct SBoundCopy {
+    std::vector<SRowCopy> plain, memos;
+  };
+  std::vector<std::pair<const CFileDescription*, SBoundCopy>> m_boundCopies;
   // The data source of the temporary data file (one use held), its
   // declared name and the base path of its files.
   CDataSource* m_pDiskSource = nullptr;

@@ -52,27 +52,42 @@ void CQueryDataSource::RecordFillError(CXError& errors, uint32_t code, const CXE
   errors.AddInnerError(&nested, true, true);
 }
 
+const CItemDescription* CQueryDataSource::pResultItemFor(const CItemDescription& sourceItem,
+                                                         const CFileDataSource&) const {
+  const CFileDescription* own = pGetFileDescription();
+  return own ? own->pFindItem(sourceItem.Name()) : nullptr;
+}
+
 void CQueryDataSource::BindRowCopy(const CFileDataSource& source) {
   const CFileDescription* from = source.pGetFileDescription();
   if (from == m_rowCopySource && from) return;
+  for (auto& [description, bound] : m_boundCopies) {
+    if (description != from) continue;
+    m_rowCopy = bound.plain;
+    m_memoCopy = bound.memos;
+    m_rowCopySource = from;
+    return;
+  }
   m_rowCopy.clear();
   m_memoCopy.clear();
-  const CFileDescription* to = pGetFileDescription();
-  for (uint32_t n = 0; to && n < to->nGetItemCount(); ++n) {
-    const CItemDescription* item = to->pGetItem(n);
-    if (item->bIsComposite() || item->nItemSize() == 0) continue;
-    const CItemDescription* other = from ? from->pFindItem(item->Name()) : nullptr;
-    if (!other || other->bIsComposite()) continue;
+  for (uint32_t n = 0; from && n < from->nGetItemCount(); ++n) {
+    const CItemDescription* other = from->pGetItem(n);
+    if (other->bIsComposite() || other->nItemSize() == 0) continue;
+    const CItemDescription* item = pResultItemFor(*other, source);
+    if (!item || item->bIsComposite() || item->nItemSize() == 0) continue;
     (item->bIsMemo() || other->bIsMemo() ? m_memoCopy : m_rowCopy).push_back({item, other});
   }
   m_rowCopySource = from;
+  if (from) m_boundCopies.push_back({from, {m_rowCopy, m_memoCopy}});
 }
 
-void CQueryDataSource::AppendSourceRow(CFileDataSource& source, CRecordBuffer& row) {
+void CQueryDataSource::CopySourceValues(CFileDataSource& source, CRecordBuffer& row, bool fresh) {
   BindRowCopy(source);
   const CRecordBuffer* from = source.pGetCurrentRecordBuffer();
-  row.ReleaseAllMemos();
-  row.ClearFlags80And40();
+  if (fresh) {
+    row.ReleaseAllMemos();
+    row.ClearFlags80And40();
+  }
   for (const SRowCopy& copy : m_rowCopy) {
     const bool hasValue = from->bHasValue(*copy.source);
     if (copy.result->nItemType() == copy.source->nItemType() && copy.result->nItemSize() == copy.source->nItemSize()) {
@@ -83,7 +98,11 @@ void CQueryDataSource::AppendSourceRow(CFileDataSource& source, CRecordBuffer& r
     if (!hasValue) row.SetItemNull(*copy.result, false, -1);
   }
   for (const SRowCopy& copy : m_memoCopy) nCopyItemValue(source, *copy.result, &row, *copy.source, nullptr);
-  CopySourcePosition(row);
+}
+
+void CQueryDataSource::AppendSourceRow(CFileDataSource& source, CRecordBuffer& row) {
+  CopySourceValues(source, row, true);
+  CopySourcePosition(source, row);
   CPhysicalFile& file = *pGetPhysicalFile();
   try {
     file.AddRecord(row, 0);
@@ -94,11 +113,9 @@ void CQueryDataSource::AppendSourceRow(CFileDataSource& source, CRecordBuffer& r
   }
 }
 
-void CQueryDataSource::CopySourcePosition(CRecordBuffer& row) {
-  CFileDataSource* source = pGetFileSource();
-  if (m_bResultOnDisk || !source || pGetFileDescription()->nLeadingBytes() < source->nGetRecordNumberSlotSize())
-    return;
-  source->StoreRecordNumber(row);
+void CQueryDataSource::CopySourcePosition(CFileDataSource& source, CRecordBuffer& row) {
+  if (m_bResultOnDisk || pGetFileDescription()->nLeadingBytes() < source.nGetRecordNumberSlotSize()) return;
+  source.StoreRecordNumber(row);
 }
 
 void CQueryDataSource::RestoreSourceRecordPosition(const CRecordBuffer& row) {

@@ -80,7 +80,7 @@ bool CQueryDataSource::bAddRecord(uint32_t options) {
     CheckPropagation(*this, m_pSource, true, 0, 0, 14, 15, 22, 0);
     CopyRowToSource(row, *source);
     source->bAddRecord(options);
-    CopySourcePosition(row);
+    CopySourcePosition(*source, row);
   }
   return CFileDataSource::bAddRecord(options);
 }

@@ -1,6 +1,7 @@
 // The views the core makes: the view of one source's items, and the
 // merges and joins of two sources. A builder makes each one, then the view
 // is entered in the table of open sources under its name.
+#include "database/datasource/JoinedViewDataSource.h"
 #include "database/datasource/QueryDataSource.h"
 #include "database/datasource/QueryErrors.h"
 #include "database/datasource/ViewBuilder.h"
@@ -8,6 +9,9 @@
 #include "database/engine/core/EngineCore.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
+#include "database/records/SourceItem.h"
+
+#include <memory>
 
 namespace {
 
@@ -67,7 +71,26 @@ CQueryDataSource* CEngineCore::pCreateView(const std::u16string& name, CFileData
   return view;
 }
 
-CQueryDataSource* CEngineCore::pBuildMergedView(const std::u16string&, CFileDataSource&, CFileDataSource&, uint32_t,
-                                                const std::u16string*, const std::u16string*) {
-  return nullptr;
+CQueryDataSource* CEngineCore::pBuildMergedView(const std::u16string& name, CFileDataSource& first,
+                                                CFileDataSource& second, uint32_t operation,
+                                                const std::u16string* firstItem, const std::u16string* secondItem) {
+  // The items compared: the first item of the first source unless named,
+  // and the second source's item of the first's name unless named.
+  const CFileDescription* description = first.pGetFileDescription();
+  std::u16string firstName = firstItem && !firstItem->empty() ? *firstItem : u"";
+  if (firstName.empty() && description && description->nGetItemCount() > 0)
+    firstName = description->pGetItem(0)->Name();
+  const std::u16string secondName = secondItem && !secondItem->empty() ? *secondItem : firstName;
+  const CItemDescription* firstKey = first.pGetItemByNameOrNumber(firstName).pGetDescription();
+  const CItemDescription* secondKey = second.pGetItemByNameOrNumber(secondName).pGetDescription();
+  const std::u16string all = u"*";
+  std::unique_ptr<CViewBuilder> builder;
+  if (operation == kMergeJoin)
+    builder = std::make_unique<CJoinedViewBuilder>(*this, second, firstName, secondName);
+  else
+    builder = std::make_unique<CMergedViewBuilder>(*this, second, operation);
+  builder->Build(name, first, &all, kViewLinked);
+  auto* view = static_cast<CJoinedViewDataSource*>(builder->pTakeResult());
+  view->SetKeyItems(firstKey, secondKey);
+  return view;
 }

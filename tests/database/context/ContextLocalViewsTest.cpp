@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -17,6 +21,12 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/QueryDataSource.h"
+#include "database/datasource/ViewBuilder.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/foundation/EngineError.h"
+#include "database/foundation/EngineFiles.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/records/RecordBuffer.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -212,6 +222,197 @@ TEST_F(ContextLocalViews, FailuresLeaveNoViewBehind) {
     EXPECT_FALSE(Create(u"Bad", row.items, row.sort, row.selection, 0)) << row.what;
     EXPECT_NE(nError(), 0) << row.what;
     EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Bad"), nullptr) << row.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of the model with codes in the range, amounts as Fill gives them.
+std::vector<SRow> Model(int32_t from, int32_t to) {
+  std::vector<SRow> rows;
+  for (int32_t code = from; code <= to; ++code) rows.push_back({code, (code * 37) % 100});
+  return rows;
+}
+
+bool bHasCode(const std::vector<SRow>& rows, int32_t code) {
+  return std::any_of(rows.begin(), rows.end(), [code](const SRow& row) { return row.code == code; });
+}
+
+TEST_F(ContextLocalViews, MergesOfTwoViewsByEachOperation) {
+  Fill(12);
+  // First: codes 1 to 8; second: codes 5 to 12 (1000 + code 5 twice
+  // through a duplicate amount is not needed: codes are unique).
+  ASSERT_TRUE(Create(u"One", u"*", u"Code", u"Code <= 8", 0x1000)) << nError();
+  ASSERT_TRUE(Create(u"Two", u"*", u"Code", u"Code >= 5", 0x1000)) << nError();
+  const std::vector<SRow> one = Model(1, 8), two = Model(5, 12);
+  const std::u16string code = u"Code";
+  struct Case {
+    uint32_t operation;
+    std::vector<SRow> expected;
+  };
+  std::vector<SRow> all = one, matching, missing, difference;
+  all.insert(all.end(), two.begin(), two.end());
+  for (const SRow& row : one) (bHasCode(two, row.code) ? matching : missing).push_back(row);
+  difference = missing;
+  for (const SRow& row : two)
+    if (!bHasCode(one, row.code)) difference.push_back(row);
+  const Case cases[] = {{128, all}, {512, matching}, {1024, missing}, {256, difference}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.operation);
+    ASSERT_TRUE(context_->MergeViews(u"Both", u"One", u"Two", each.operation, &code, nullptr, 0, 0)) << nError();
+    EXPECT_EQ(Rows(u"Both"), each.expected);
+    const std::u16string both = u"Both";
+    EXPECT_TRUE(context_->DestroyView(&both));
+  }
+  // The join: each row of the first with the second's rows of its code.
+  ASSERT_TRUE(context_->MergeViews(u"Joined", u"One", u"Two", 2048, &code, &code, 0, 0)) << nError();
+  EXPECT_EQ(Rows(u"Joined"), matching);
+}
+
+TEST_F(ContextLocalViews, MergesOfViewsOfOtherItemsAreRefused) {
+  Fill(4);
+  ASSERT_TRUE(Create(u"One", u"Code,Amount", nullptr, nullptr, 0x1000)) << nError();
+  ASSERT_TRUE(Create(u"Two", u"Code", nullptr, nullptr, 0x1000)) << nError();
+  const std::u16string code = u"Code";
+  for (uint32_t operation : {128u, 256u}) {
+    EXPECT_FALSE(context_->MergeViews(u"Both", u"One", u"Two", operation, &code, nullptr, 0, 0));
+    EXPECT_NE(nError(), 0);
+    EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Both"), nullptr);
+  }
+  EXPECT_TRUE(context_->MergeViews(u"Both", u"One", u"Two", 512, &code, nullptr, 0, 0)) << nError();
+}
+
+}  // namespace
+
+namespace {
+
+// A result of the core over the context's own source of the file, kept
+// apart from the table of open sources.
+class ContextQueryResults : public ContextLocalViews {
+ protected:
+  static CXError CXErrorOf(const std::function<void()>& call) {
+    CXError caught;
+    try {
+      call();
+    } catch (_CXErrorModule7& error) {
+      caught.CopyFrom(error.Error());
+    }
+    return caught;
+  }
+  static std::string HostFolder(const std::u16string& device) {
+    platform::HostPath host;
+    platform::ResolveDevicePath(device, &host);
+    return host.path;
+  }
+  CQueryDataSource* Build(const std::u16string& name, uint32_t mode) {
+    auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedRead, false, u""));
+    return source ? context_->Core().pBuildDataSource(name, *source, nullptr, mode) : nullptr;
+  }
+  std::vector<SRow> Rows(CQueryDataSource& result) {
+    std::vector<SRow> rows;
+    const CFileDescription& description = *result.pGetFileDescription();
+    for (bool found = result.bReadInRecordOrder(kWalkFirst, 1, kReadRecordItself); found;
+         found = result.bReadInRecordOrder(kWalkNext, 1, kReadRecordItself)) {
+      SRow row;
+      std::memcpy(&row.code, result.pGetCurrentRecordBuffer()->pGetItemValue(*description.pFindItem(u"Code"), 0), 4);
+      std::memcpy(&row.amount, result.pGetCurrentRecordBuffer()->pGetItemValue(*description.pFindItem(u"Amount"), 0), 4);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(ContextQueryResults, LimitsKeepTheRowsOfLimitAndOffset) {
+  std::vector<SRow> model = Fill(20);
+  std::stable_sort(model.begin(), model.end(), [](const SRow& a, const SRow& b) { return a.amount < b.amount; });
+  const auto slice = [&](size_t from, size_t count) {
+    return std::vector<SRow>(model.begin() + std::min(from, model.size()),
+                             model.begin() + std::min(from + count, model.size()));
+  };
+  const struct {
+    const char* what;
+    int32_t kind;
+    int64_t end, offset;
+    bool percent;
+    std::vector<SRow> expected;
+  } rows[] = {
+      {"first 5", kLimitFirst, 5, 0, false, slice(0, 5)},
+      {"first 0", kLimitFirst, 0, 0, false, {}},
+      {"first as many as there are", kLimitFirst, 20, 0, false, model},
+      {"first more than there are", kLimitFirst, 21, 0, false, model},
+      {"last 5", kLimitLast, 5, 0, false, slice(15, 5)},
+      {"5 after an offset of 3", kLimitFirstAfterOffset, 8, 3, false, slice(3, 5)},
+      {"an offset past the rows", kLimitFirstAfterOffset, 30, 25, false, {}},
+      {"an end below the offset", kLimitFirstAfterOffsetToo, 2, 4, false, {}},
+      {"10 percent", kLimitFirst, 10, 0, true, slice(0, 2)},
+      {"45 percent of 20 rows", kLimitFirst, 45, 0, true, slice(0, 9)},
+  };
+  for (const auto& row : rows) {
+    CQueryDataSource* result = Build(u"Limited", kViewLinked);
+    ASSERT_NE(result, nullptr);
+    result->SetLimitKind(row.kind);
+    result->SetLimitEnd(row.end);
+    result->SetLimitOffset(row.offset);
+    result->SetLimitPercent(row.percent ? 1 : 0);
+    const std::u16string sort = u"Amount";
+    const CXError raised = CXErrorOf([&] { result->ExecuteQueryText(&sort, SConditionText(), 0, 0); });
+    EXPECT_EQ(raised.nLevel, kErrorLevelNone) << row.what;
+    EXPECT_EQ(Rows(*result), row.expected) << row.what;
+    result->ReleaseReference();
+  }
+}
+
+TEST_F(ContextQueryResults, AResultPastTheMemoryBudgetMovesToATemporaryFileThatGoesWithIt) {
+  const std::vector<SRow> model = Fill(400);
+  manager_.MemoryBudget().limit = manager_.MemoryBudget().inUse + 4000;
+  std::u16string temporary;
+  CXError failure;
+  ASSERT_TRUE(bGetTempFolder(&temporary, &failure));
+  const auto results = [&] {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HostFolder(temporary)))
+      if (entry.path().filename().string().rfind("vw", 0) == 0) ++count;
+    return count;
+  };
+  const size_t before = results();
+  CQueryDataSource* result = Build(u"Large", kViewOnDisk);
+  ASSERT_NE(result, nullptr);
+  const CXError raised = CXErrorOf([&] { result->ExecuteQueryText(nullptr, SConditionText(), 0, 0); });
+  EXPECT_EQ(raised.nLevel, kErrorLevelNone) << raised.nCode;
+  EXPECT_TRUE(result->bIsOnDisk());
+  EXPECT_FALSE(result->DiskPath().empty());
+  EXPECT_EQ(Rows(*result), model);
+  EXPECT_GT(results(), before);
+  result->DiscardResult();
+  result->ReleaseReference();
+  EXPECT_EQ(results(), before) << "the temporary files are gone";
+  manager_.MemoryBudget().limit = INT64_MAX;
+}
+
+TEST_F(ContextQueryResults, AFillErrorWaitsForTheAnswerRetryFinishesAbandonKeepsWhatIsThere) {
+  Fill(50);
+  auto* orders = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedRead, false, u""));
+  ASSERT_NE(orders, nullptr);
+  for (bool retry : {true, false}) {
+    SCOPED_TRACE(retry);
+    ASSERT_TRUE(orders->bLockRecord(1, 2));
+    CQueryDataSource* result = Build(retry ? u"Retried" : u"Abandoned", kViewLinked);
+    ASSERT_NE(result, nullptr);
+    result->ExecuteQueryText(nullptr, SConditionText(), kExecuteWriteBack, 0);
+    const CXError* pending = nullptr;
+    for (int turn = 0; turn < 500 && !pending; ++turn) {
+      pending = result->pTakePendingFillError(false);
+      if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(pending, nullptr) << "the lock parks the fill";
+    orders->UnlockRecord(1);
+    result->AnswerFillError(retry);
+    result->WaitFillEnd(false);
+    int64_t count = result->pGetPhysicalFile()->wCountRecords();
+    EXPECT_EQ(count, retry ? 50 : 0);
+    result->ReleaseReference();
   }
 }
 

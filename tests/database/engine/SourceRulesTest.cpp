@@ -22,7 +22,7 @@ TEST_F(SourceRules, TheFactoryMakesFileKindsAndRefusesTheOthers) {
   CEngineCore& core = context->Core();
   CPhysicalFile* file = core.pGetPhysicalFileForName(u"Customer", true, nullptr, u"", 0, true);
   CFileDescription* description = file->pGetDescription();
-  for (int32_t kind : {kSourceFile, kSourceProviderFile}) {
+  for (int32_t kind : {kSourceFile, kSourceProviderFile, kSourceQuery}) {
     CDataSource* source = core.pCreateDataSource(u"Customer", file, description, kind, 0);
     EXPECT_EQ(source->nGetKind(), kind);
     EXPECT_EQ(source->pGetPhysicalFile(), file);
@@ -32,7 +32,7 @@ TEST_F(SourceRules, TheFactoryMakesFileKindsAndRefusesTheOthers) {
   CFileSettings* settings = core.pGetFileSettings(u"Customer", nullptr, false, true);
   ASSERT_NE(settings, nullptr);
   const uint32_t references = settings->nRefs();
-  for (int32_t kind : {1, 3, 4, 5, 6, 9, 16, 17, 19, 20, 21, -1}) {
+  for (int32_t kind : {1, 3, 4, 6, 9, 16, 17, 19, 20, 21, -1}) {
     const CXError error = Raised([&] { core.pCreateDataSource(u"Customer", file, description, kind, 0); });
     EXPECT_EQ(error.nCode, int32_t(kErrNotATableKind)) << kind;
     EXPECT_EQ(Info(error, EIT_LOGICALTABLENAME), u"Customer") << kind;
