@@ -52,7 +52,9 @@ bool bWriteCounted(CBinaryStream& stream, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 CCallBuffer::CCallBuffer(uint32_t initialSize) : m_stream(new CBinaryStream(4096)) {
+  // The initial size is room only: a fresh buffer holds no bytes.
   m_stream->Init(0, 0, initialSize, 4096, nullptr);
+  m_stream->Clear();
   m_index.reserve(kIndexGrowth);
 }
 

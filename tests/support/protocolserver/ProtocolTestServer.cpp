@@ -43,7 +43,7 @@ bool bMaskBit(uint32_t capability, int* byte, int* column) {
 
 Bytes Bytes16(const Bytes& key) {
   Bytes out(16, 0);
-  std::memcpy(out.data(), key.data(), std::min<size_t>(16, key.size()));
+  std::copy_n(key.begin(), std::min<size_t>(16, key.size()), out.begin());
   return out;
 }
 
@@ -380,11 +380,18 @@ void CSession::Answer(const SRequest& request) {
         break;
       }
       case Fault::kEndOfFrames: frame = MakeFrame(kEndOfFrames, 0, 0, {}); break;
-      case Fault::kDropAfter:
+      case Fault::kDropAfter: {
+        // An abortive close, as a dropped network gives: the peer sees a reset.
         frame.resize(std::min<size_t>(frame.size(), fault.value));
         SendRaw(frame);
-        Close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> lock(m_sendLock);
+        const linger abort{1, 0};
+        setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        close(m_socket);
+        m_socket = -1;
         return;
+      }
       default: break;
     }
   }
