@@ -13,6 +13,8 @@ import tempfile
 import zlib
 
 SCALE = 4
+MARGIN = 20
+PSM = "11"  # sparse text: the words of a whole window
 
 
 def read_png(path):
@@ -62,6 +64,33 @@ def write_png(path, width, height, rows):
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def enlarged(rows, left, top, right, bottom):
+    """The part in grey, enlarged with bilinear smoothing (tesseract misreads
+    the blocks of a plain enlargement) on a white margin."""
+    def grey(x, y):
+        x, y = min(max(x, left), right - 1), min(max(y, top), bottom - 1)
+        p = rows[y][x * 3:x * 3 + 3]
+        return (p[0] + p[1] + p[2]) / 3
+    width, height = (right - left) * SCALE, (bottom - top) * SCALE
+    white = [255] * (width + 2 * MARGIN)
+    lines = [white] * MARGIN
+    for y in range(height):
+        fy = (y + 0.5) / SCALE - 0.5 + top
+        y0 = int(fy // 1)
+        ay = fy - y0
+        line = [255] * MARGIN
+        for x in range(width):
+            fx = (x + 0.5) / SCALE - 0.5 + left
+            x0 = int(fx // 1)
+            ax = fx - x0
+            v = (grey(x0, y0) * (1 - ax) + grey(x0 + 1, y0) * ax) * (1 - ay) + \
+                (grey(x0, y0 + 1) * (1 - ax) + grey(x0 + 1, y0 + 1) * ax) * ay
+            line.append(int(round(v)))
+        lines.append(line + [255] * MARGIN)
+    lines += [white] * MARGIN
+    return width + 2 * MARGIN, height + 2 * MARGIN, [bytes(v for v in line for _ in range(3)) for line in lines]
+
+
 def main(argv):
     if len(argv) not in (2, 6):
         print(__doc__.strip(), file=sys.stderr)
@@ -69,14 +98,11 @@ def main(argv):
     width, height, rows = read_png(argv[1])
     left, top, right, bottom = (int(v) for v in argv[2:6]) if len(argv) == 6 else (0, 0, width, height)
     left, top, right, bottom = max(left, 0), max(top, 0), min(right, width), min(bottom, height)
-    big = []
-    for row in rows[top:bottom]:
-        line = b"".join(row[x * 3:x * 3 + 3] * SCALE for x in range(left, right))
-        big += [line] * SCALE
+    width, height, big = enlarged(rows, left, top, right, bottom)
     with tempfile.TemporaryDirectory() as folder:
         picture = os.path.join(folder, "screen.png")
-        write_png(picture, (right - left) * SCALE, (bottom - top) * SCALE, big)
-        result = subprocess.run(["tesseract", picture, "stdout", "--psm", "11"], capture_output=True, text=True)
+        write_png(picture, width, height, big)
+        result = subprocess.run(["tesseract", picture, "stdout", "--psm", PSM], capture_output=True, text=True)
     if result.returncode != 0:
         print(result.stderr, file=sys.stderr)
         return 1
