@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev:i386 libssl-dev:i386
   libsqlite3-dev:i386 libre2-dev:i386
   libarchive-dev:i386 unzip zip p7zip-full libarchive-tools
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb tesseract-ocr imagemagick
   zbar-tools dmtx-utils qrencode libzint-dev:i386 libzbar-dev:i386
 )
 missing=()
