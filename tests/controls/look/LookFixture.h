@@ -6,7 +6,7 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
 #include "platform/ui/Window.h"
-#include "tests/controls/look/ScreenReading.h"
+#include "tests/support/ScreenReading.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"

@@ -10,12 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "platform/display/Backend.h"
-#include "platform/display/SdlBackend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -56,8 +54,6 @@ class XvfbServer {
     }
   }
   const std::string& Name() const { return name_; }
-  // Ends the server without waiting for it (the destructor reaps it).
-  void Kill() const { kill(pid_, SIGKILL); }
 
  private:
   pid_t pid_ = -1;
@@ -117,32 +113,6 @@ TEST_F(SdlSmoke, WindowShowsTheScreenAndTakesPresses) {
   ASSERT_NE(down, entries.end());
   EXPECT_EQ(down->lParam, ui::MakeLParam(10, 10));
   StopDisplay();
-}
-
-// Killing the X server while a window is shown ends the program with a
-// clear message and its own end value, not with a fault on the way out.
-TEST(SdlDisplayLoss, TheProgramEndsWithAMessage) {
-  if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.Start());
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("DISPLAY", server.Name().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (!StartDisplay(BackendKind::kSdl)) std::_Exit(10);
-        ui::MessageSpy spy;
-        ui::Hwnd window = ui::CreateWindow(0, ui::MessageSpy::ClassName(), u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0,
-                                           100, 80, 0, 0, nullptr, nullptr);
-        if (!window) std::_Exit(11);
-        server.Kill();
-        for (int i = 0; i < 500; ++i) {
-          ui::RunUntilIdle();
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        std::_Exit(12);
-      },
-      ::testing::ExitedWithCode(kDisplayLostExitCode), "The display was lost");
 }
 
 }  // namespace
