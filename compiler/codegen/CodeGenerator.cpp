@@ -7,6 +7,7 @@
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ModuleWriter.h"
+#include "compiler/codegen/StackRoom.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/ElementNames.h"
@@ -175,11 +176,15 @@ CAny* CCodeGenerator::pNewConstant(uint16_t type) noexcept {
   return constant;
 }
 
-bool CCodeGenerator::bNestingAccepted(uint32_t depth, const CNod* node) noexcept {
-  if (depth <= kMaxExpressionDepth) return true;
+bool CCodeGenerator::bNestingAccepted(const CNod* node) noexcept {
+  if (bStackRoomLeft()) return true;
+  RefuseNesting(node);
+  return false;
+}
+
+void CCodeGenerator::RefuseNesting(const CNod* node) noexcept {
   if (!m_nestingRefused) ReportMessage(kErrParserStackOverflow, pPositionLeaf(node));
   m_nestingRefused = true;
-  return false;
 }
 
 const CAny* CCodeGenerator::pFoldedConstant(const CNod* node) const noexcept {

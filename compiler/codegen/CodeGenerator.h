@@ -174,11 +174,6 @@ class CCodeGenerator final : public CNameResolver {
   PendingCallWord& PendingCall() noexcept { return m_pendingCall; }
   // Designators being resolved inside the arguments or bounds of others.
   uint32_t& NestedResolutions() noexcept { return m_nestedResolutions; }
-  // The depths of the expressions being typed and written, counted over
-  // the whole compilation: the arguments a call types and writes are
-  // nested in the expression of the call.
-  uint32_t& TypingDepth() noexcept { return m_typingDepth; }
-  uint32_t& WritingDepth() noexcept { return m_writingDepth; }
 
   // The statement compiler's block stack and levels.
   StatementState& Statements() noexcept { return m_statements; }
@@ -198,11 +193,13 @@ class CCodeGenerator final : public CNameResolver {
   // A new constant of the compilation (one reference, held until the
   // generator goes), or null when memory is short.
   CAny* pNewConstant(uint16_t type) noexcept;
-  // Expressions nested deeper than this are refused (message 5, once per
-  // compilation), so that walking them cannot exhaust the stack.
-  static constexpr uint32_t kMaxExpressionDepth = 1000;
-  // False, with the refusal reported, when the depth is past the limit.
-  bool bNestingAccepted(uint32_t depth, const CNod* node) noexcept;
+  // False, with the refusal reported (message 5, once per compilation),
+  // when the stack has no room left for walking one level deeper into an
+  // expression: however deep a text nests, walking it cannot exhaust the
+  // stack.
+  bool bNestingAccepted(const CNod* node) noexcept;
+  // Refuses the nesting at the node as bNestingAccepted does.
+  void RefuseNesting(const CNod* node) noexcept;
 
   // The name-resolution face: a first name is a name of the built-in name
   // tables, else a name of the local name table (message 318 when it is
@@ -313,8 +310,6 @@ class CCodeGenerator final : public CNameResolver {
   StatementState m_statements;
   PendingCallWord m_pendingCall;
   uint32_t m_nestedResolutions = 0;
-  uint32_t m_typingDepth = 0;
-  uint32_t m_writingDepth = 0;
   uint32_t m_currentLine = 0;
   std::vector<std::unique_ptr<CVariableRecord>> m_locals;
   std::vector<std::unique_ptr<CVariableRecord>> m_globals;

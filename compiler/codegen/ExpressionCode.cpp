@@ -165,17 +165,10 @@ bool bNullLiteral(const CCodeGenerator& generator, const CNod* node) noexcept {
   return value && value->bIsNull();
 }
 
-// Counts one level of nesting while it lives.
-struct DepthGuard {
-  explicit DepthGuard(uint32_t& depth) noexcept : level(depth) { ++level; }
-  ~DepthGuard() { --level; }
-  uint32_t& level;
-};
-
 class CExpressionWriter {
  public:
   explicit CExpressionWriter(CCodeGenerator& generator) noexcept
-      : g(generator), code(generator.CodeBuffer()), m_depth(generator.WritingDepth()) {}
+      : g(generator), code(generator.CodeBuffer()) {}
 
   int32_t nCompile(const CNod* node, uint32_t flags) noexcept;
 
@@ -205,13 +198,11 @@ class CExpressionWriter {
 
   CCodeGenerator& g;
   CGrowBuffer& code;
-  uint32_t& m_depth;
 };
 
 int32_t CExpressionWriter::nCompile(const CNod* node, uint32_t flags) noexcept {
   if (!node) return 0;
-  const DepthGuard guard(m_depth);
-  if (!g.bNestingAccepted(m_depth, node)) return 0;
+  if (!g.bNestingAccepted(node)) return 0;
   const int32_t kind = nKindOf(node);
   if (flags & kExprValueListWanted) {
     CompileValueList(node);

@@ -76,7 +76,7 @@ bool bInSet(uint8_t t, std::initializer_list<uint8_t> set) noexcept {
 
 class CTyper {
  public:
-  explicit CTyper(CCodeGenerator& generator) noexcept : g(generator), m_depth(generator.TypingDepth()) {}
+  explicit CTyper(CCodeGenerator& generator) noexcept : g(generator) {}
 
   const CAny* Type(const CNod* node, ExpressionType* result) noexcept;
 
@@ -112,7 +112,6 @@ class CTyper {
   void Report(int32_t number, const CLeaf* at) noexcept { g.ReportMessage(number, at, {}); }
 
   CCodeGenerator& g;
-  uint32_t& m_depth;
 };
 
 const CLeaf* CTyper::Position(const CNod* node) const noexcept { return pPositionLeaf(node); }
@@ -120,9 +119,7 @@ const CLeaf* CTyper::Position(const CNod* node) const noexcept { return pPositio
 const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
   ExpressionType out;
   const CAny* constant = nullptr;
-  ++m_depth;
-  if (!g.bNestingAccepted(m_depth, node)) {
-    --m_depth;
+  if (!g.bNestingAccepted(node)) {
     out.type = kTypeUnknown;
     if (result) *result = out;
     return nullptr;
@@ -139,7 +136,6 @@ const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
   if (constant && node && (node->child[0] || !node->leaf || node->leaf->value != constant))
     g.SetFoldedConstant(node, const_cast<CAny*>(constant));
   if (result) *result = out;
-  --m_depth;
   return constant;
 }
 

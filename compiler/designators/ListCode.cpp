@@ -932,14 +932,13 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       EmitLocalReference(code, last);
       break;
     case IK_MEMBER_BY_NAME:
-    case IK_MEMBER_VARIABLE:
-      // A structure's member has no reference to operate in place on.
-      if (last.nFlags & kInstrStructureMember) {
-        RefuseAt(generator, last, kErrNoCodeGenerator);
-        return;
-      }
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
+      break;
+    case IK_MEMBER_VARIABLE:
+      // A structure's member is operated on through its variable, found by
+      // name in the current structure.
+      EmitMemberReference(generator, last);
       break;
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last);
@@ -988,14 +987,13 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
       EmitLocalReference(code, last);
       break;
     case IK_MEMBER_BY_NAME:
-    case IK_MEMBER_VARIABLE:
-      // A structure's member has no reference to operate in place on.
-      if (last.nFlags & kInstrStructureMember) {
-        RefuseAt(generator, last, kErrNoCodeGenerator);
-        return;
-      }
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
+      break;
+    case IK_MEMBER_VARIABLE:
+      // A structure's member is operated on through its variable, found by
+      // name in the current structure.
+      EmitMemberReference(generator, last);
       break;
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last);

@@ -14,8 +14,9 @@ class CNestedResolution {
 
   CNestedResolution(CCodeGenerator& generator, const CNod* at) noexcept
       : m_depth(++generator.NestedResolutions()),
-        m_accepted(m_depth <= kMaxNestedResolutions ||
-                   generator.bNestingAccepted(CCodeGenerator::kMaxExpressionDepth + 1, at)) {}
+        m_accepted(m_depth <= kMaxNestedResolutions) {
+    if (!m_accepted) generator.RefuseNesting(at);
+  }
   ~CNestedResolution() { --m_depth; }
   CNestedResolution(const CNestedResolution&) = delete;
   CNestedResolution& operator=(const CNestedResolution&) = delete;

@@ -15,6 +15,7 @@
 #include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/StackRoom.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -192,7 +193,9 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
 
 }  // namespace
 
-bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
+namespace {
+
+bool bCompileSource(CCompileService& service, CompileRequest& request) noexcept {
   CCompiler& compiler = service.Compiler();
   CCompileMessageList* messages = compiler.pMessages();
   std::u16string source;
@@ -214,4 +217,21 @@ bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
   if (!bParse(service, *parser, source, startToken)) return false;
   CompilerWorkBuffers* buffers = pLibraryWorkBuffers();
   return buffers && bGenerate(service, request, *buffers, *parser);
+}
+
+}  // namespace
+
+bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
+  struct SCompileRun {
+    CCompileService& service;
+    CompileRequest& request;
+    bool produced;
+  } run{service, request, false};
+  RunOnCompileStack(
+      [](void* argument) {
+        auto& compile = *static_cast<SCompileRun*>(argument);
+        compile.produced = bCompileSource(compile.service, compile.request);
+      },
+      &run);
+  return run.produced;
 }

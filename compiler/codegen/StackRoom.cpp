@@ -1,0 +1,77 @@
+#include "compiler/codegen/StackRoom.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+
+#include <cstdint>
+
+namespace {
+
+// Enough for 100,000 nested operations of the generator with room to spare.
+constexpr size_t kCompileStackSize = size_t(512) << 20;
+// What one walk step may still need below the point where it checks.
+constexpr uintptr_t kRoomPerStep = uintptr_t(256) << 10;
+
+// The lowest usable address of the stack the thread runs on (0: not known
+// yet).
+thread_local uintptr_t tStackLow = 0;
+
+uintptr_t nThreadStackLow() noexcept {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* low = nullptr;
+  size_t size = 0;
+  const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  return known ? reinterpret_cast<uintptr_t>(low) : 0;
+}
+
+struct SStackWork {
+  void (*work)(void*);
+  void* argument;
+  ucontext_t caller;
+};
+
+thread_local SStackWork* gStarting = nullptr;
+
+void StackEntry() noexcept {
+  SStackWork* work = gStarting;
+  work->work(work->argument);
+}
+
+}  // namespace
+
+void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
+  void* stack = mmap(nullptr, kCompileStackSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) {
+    work(argument);
+    return;
+  }
+  SStackWork run{work, argument, {}};
+  ucontext_t context;
+  if (getcontext(&context) != 0) {
+    munmap(stack, kCompileStackSize);
+    work(argument);
+    return;
+  }
+  context.uc_stack.ss_sp = stack;
+  context.uc_stack.ss_size = kCompileStackSize;
+  context.uc_link = &run.caller;
+  makecontext(&context, StackEntry, 0);
+  const uintptr_t savedLow = tStackLow;
+  tStackLow = reinterpret_cast<uintptr_t>(stack);
+  gStarting = &run;
+  swapcontext(&run.caller, &context);
+  tStackLow = savedLow;
+  munmap(stack, kCompileStackSize);
+}
+
+bool bStackRoomLeft() noexcept {
+  if (!tStackLow) tStackLow = nThreadStackLow();
+  if (!tStackLow) return true;  // not known: the depth is not checked
+  char here;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(&here);
+  return at > tStackLow && at - tStackLow > kRoomPerStep;
+}
