@@ -43,7 +43,7 @@ std::u16string Nesting(uint8_t shape, size_t depth, const uint8_t* choices, size
     case 1:  // nested parentheses
       return std::u16string(depth, u'(') + operand + std::u16string(depth, u')');
     case 2:  // each right operand parenthesised
-      for (size_t i = 0; i < depth; ++i) (text += operand) += op(i) + u"(";
+      for (size_t i = 0; i < depth; ++i) ((text += operand) += op(i)) += u"(";
       return text + operand + std::u16string(depth, u')');
     case 3:  // a chain of negations
       for (size_t i = 0; i < depth; ++i) text += (count && choices[i % count] & 1) ? u"-" : u"PAS ";
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t depth = ((size_t(data[1]) << 8) | data[2]) * 2;
   const std::u16string source = u"x est un entier = 3\r\nt est un tableau de 2 entiers\r\ny = " +
                                 Nesting(data[0], depth, data + 3, size - 3) + u"\r\n";
-  CompileRequest request{64, u"Element", u"", source.c_str(), kCompileDynamic, 0, nullptr, 0, 1, 2, 3, 0, nullptr, {}};
+  CompileRequest request{64, u"Element", u"", source.c_str(), kCompileDynamic, 0, nullptr, 0, 1, 2, 3, 0, nullptr, nullptr, {}};
   if (service->Compile(&request, 0) && request.result) service->FreeCompiledCode(request.result);
   service->GetErrorText();
   return 0;

@@ -139,8 +139,13 @@ bool CCodeGenerator::bResolveInternalProcedure(CCandidateSet& set, const CLeaf& 
   CNameKey key;
   key.source = name.text;
   int32_t index = -1;
-  if (!pFindInternalProcedure(*m_names, key, &index))
-    return m_declaringNames && pFindInternalProcedure(*m_declaringNames, key, &index);
+  // An internal procedure reaches its own internal procedures, else those
+  // of the routine that declares it: itself and its siblings.
+  if (!pFindInternalProcedure(*m_names, key, &index)) {
+    if (!m_declaringNames || !pFindInternalProcedure(*m_declaringNames, key, &index)) return false;
+    // Hidden by procedures of its own: found, but not callable.
+    if (!m_names->ChildScopes().empty()) return true;
+  }
   CInstrList* candidate = set.NewCandidate();
   if (!candidate) return false;
   CInstrRecord& record = AppendInstruction(*candidate, IK_INTERNAL_PROCEDURE, name.text, nullptr);

@@ -31,7 +31,7 @@ class DeepNestingTest : public ::testing::Test {
   // The first message's number, 0 when the text compiled.
   int32_t nCompile(const std::u16string& source) {
     CompileRequest request{64, u"Element", u"", source.c_str(), kCompileDynamic, 0, nullptr, 0, 1, 2, 3, 0,
-                           nullptr, {}};
+                           nullptr, nullptr, {}};
     const bool compiled = service->Compile(&request, 0) != 0;
     if (request.result) service->FreeCompiledCode(request.result);
     const CCompileMessageList* messages = compiler->pMessages();

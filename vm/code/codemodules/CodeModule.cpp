@@ -18,7 +18,10 @@ void CCodeModule::Release() noexcept {
 CCodeModule::~CCodeModule() {
   // Nested blocks lie inside this block; they never own their bytes.
   for (CCodeModule* pNested : m_nested)
-    if (pNested) pNested->Release();
+    if (pNested) {
+      pNested->m_pDeclaring = nullptr;
+      pNested->Release();
+    }
   ForgetCodeModule(this);
   FreeVariables();
   delete m_pResolvedNames.load(std::memory_order_acquire);

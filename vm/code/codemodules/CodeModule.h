@@ -192,6 +192,12 @@ class CCodeModule {
   // table's words and its rewritten calls).
   CKeptAddresses& KeptAddresses() noexcept { return m_keptAddresses; }
   uint32_t nNestedCount() const noexcept { return uint32_t(m_nested.size()); }
+  // The module whose internal procedures the calls of this one reach: its
+  // own when it has any, else those of the module it is nested in, so
+  // that an internal procedure calls itself and its siblings.
+  CCodeModule& InternalProcedureOwner() noexcept {
+    return m_nested.empty() && m_pDeclaring ? m_pDeclaring->InternalProcedureOwner() : *this;
+  }
   uint32_t nExitOffset() const noexcept { return m_nExitOffset; }
   uint32_t nInterpreterWord(uint32_t i) const noexcept { return m_anInterpreterWords[i & 1]; }
   uint64_t nHeaderValue() const noexcept { return m_nHeaderValue; }
@@ -397,6 +403,8 @@ class CCodeModule {
   std::vector<SCodePatch> m_patches;
   std::vector<uint32_t> m_nestedOffsets;
   std::vector<CCodeModule*> m_nested;
+  // The module this one is nested in (null: none); cleared when it goes.
+  CCodeModule* m_pDeclaring = nullptr;
 };
 
 // Copies the block, loads a module from the copy and answers it with one

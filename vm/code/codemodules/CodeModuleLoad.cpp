@@ -125,6 +125,10 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_nNestedTableAt, other.m_nNestedTableAt);
   swap(m_nestedOffsets, other.m_nestedOffsets);
   swap(m_nested, other.m_nested);
+  for (CCodeModule* pNested : m_nested)
+    if (pNested) pNested->m_pDeclaring = this;
+  for (CCodeModule* pNested : other.m_nested)
+    if (pNested) pNested->m_pDeclaring = &other;
   swap(m_slotTexts, other.m_slotTexts);
   swap(m_converted, other.m_converted);
   swap(m_nConvertedUnits, other.m_nConvertedUnits);
@@ -321,6 +325,7 @@ CCodeModule* CCodeModule::pNestedModule(uint32_t nIndex, CXError* pError) noexce
     pModule->Release();
     return nullptr;
   }
+  pModule->m_pDeclaring = this;
   m_nested[nIndex] = pModule;
   return pModule;
 }

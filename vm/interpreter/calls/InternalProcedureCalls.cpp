@@ -22,7 +22,7 @@ CCodeModule* pInternalModule(CExecContext* p, CCodeModule& module, uint32_t nInd
 int32_t CExecContext::CallInternalProcedure(uint32_t nIndex, uint32_t n, uint32_t nCallFlags) noexcept {
   CRunningCode* pCode = m_pCodeInstance;
   CCodeModule* pModule = pCode ? pCode->m_pBlock->pModule : nullptr;
-  CCodeModule* pInternal = pModule ? pInternalModule(this, *pModule, nIndex) : nullptr;
+  CCodeModule* pInternal = pModule ? pInternalModule(this, pModule->InternalProcedureOwner(), nIndex) : nullptr;
   if (!pModule) SetVmError(&m_clError, kErrProcedureNotFound, u"");
   int32_t nStatus = kCallFailed;
   CCodeInstance* pInstance = nullptr;
