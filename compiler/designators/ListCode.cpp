@@ -379,12 +379,14 @@ void EmitMemberReference(CCodeGenerator& generator, const CInstrRecord& record) 
 }
 
 // A structure member read or written whole: its offset access takes no
-// description, so it is refused as not generated (true).
-bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+// description, so it is reached through its variable, found by name (true:
+// the code is written, by the given final opcode).
+bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record, uint8_t final) noexcept {
   const auto& member = *static_cast<const CMemberRecord*>(record.pElement);
   const uint16_t code = uint16_t(member.typeCode & 0xFEFF);
   if (code != kTypeCodeStructure && code != kTypeCodeComposed) return false;
-  RefuseAt(generator, record, kErrNoCodeGenerator);
+  EmitMemberReference(generator, record);
+  generator.CodeBuffer().AppendByte(final);
   return true;
 }
 
@@ -487,8 +489,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
         code.AppendByte(kOpSlotToCurrent);
         return;
       }
+      // A structure's member is found by name in the structures it lies in.
       if (!last && (record.nFlags & kInstrStructureMember)) {
-        RefuseAt(generator, record, kErrNoCodeGenerator);
+        EmitMemberReference(generator, record);
+        if (bStepsIntoMember(*next)) code.AppendByte(kOpDereference);
         return;
       }
       if (!last) {
@@ -757,7 +761,7 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       EmitNames(generator, last.pszName);
       return;
     case IK_MEMBER_VARIABLE:
-      if (bWholeCompositeMember(generator, last)) return;
+      if (valueWanted && bWholeCompositeMember(generator, last, kOpDereference)) return;
       // A reference to a structure's member is its variable, found by name
       // in the current structure.
       if (valueWanted) EmitMemberAccess(generator, last, kOpReadMember);
@@ -829,7 +833,7 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpStore);
       return;
     case IK_MEMBER_VARIABLE:
-      if (bWholeCompositeMember(generator, last)) return;
+      if (bWholeCompositeMember(generator, last, kOpStore)) return;
       EmitMemberAccess(generator, last, kOpWriteMember);
       return;
     case IK_METHOD:
