@@ -60,11 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   ICompileService* service = Service();
   if (!service) return 0;
-  // Up to about 128,000 levels: past the parser's 100,000 stack entries.
-  const size_t depth = ((size_t(data[1]) << 8) | data[2]) * 2;
+  // Parentheses and negations up to about 131,000 levels, past the
+  // parser's 100,000 stack entries; the wider shapes up to 4,000, so that
+  // one input stays quick.
+  const size_t raw = (size_t(data[1]) << 8) | data[2];
+  const size_t depth = data[0] % 5 == 1 || data[0] % 5 == 3 ? raw * 2 : raw / 16;
   const std::u16string source = u"x est un entier = 3\r\nt est un tableau de 2 entiers\r\ny = " +
                                 Nesting(data[0], depth, data + 3, size - 3) + u"\r\n";
-  CompileRequest request{64, u"Element", u"", source.c_str(), kCompileDynamic, 0, nullptr, 0, 1, 2, 3, 0, nullptr, nullptr, {}};
+  CompileRequest request{};
+  request.size = 64;
+  request.elementName = u"Element";
+  request.displayName = u"";
+  request.source = source.c_str();
+  request.mode = kCompileDynamic;
   if (service->Compile(&request, 0) && request.result) service->FreeCompiledCode(request.result);
   service->GetErrorText();
   return 0;

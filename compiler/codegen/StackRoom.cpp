@@ -8,6 +8,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAddresses = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedAddresses = true;
+#else
+constexpr bool kSanitizedAddresses = false;
+#endif
+#else
+constexpr bool kSanitizedAddresses = false;
+#endif
+
 // Enough for 100,000 nested operations of the generator with room to spare.
 constexpr size_t kCompileStackSize = size_t(512) << 20;
 // What one walk step may still need below the point where it checks.
@@ -43,6 +55,12 @@ void StackEntry() noexcept {
 }  // namespace
 
 void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
+  // The address sanitizer does not follow a change of stacks: there the
+  // room check alone keeps the walks inside the thread's stack.
+  if (kSanitizedAddresses) {
+    work(argument);
+    return;
+  }
   void* stack = mmap(nullptr, kCompileStackSize, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (stack == MAP_FAILED) {
@@ -71,7 +89,7 @@ void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
 bool bStackRoomLeft() noexcept {
   if (!tStackLow) tStackLow = nThreadStackLow();
   if (!tStackLow) return true;  // not known: the depth is not checked
-  char here;
-  const uintptr_t at = reinterpret_cast<uintptr_t>(&here);
+  // The frame's own address: a sanitizer may keep locals elsewhere.
+  const uintptr_t at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   return at > tStackLow && at - tStackLow > kRoomPerStep;
 }

@@ -30,8 +30,12 @@ class DeepNestingTest : public ::testing::Test {
   }
   // The first message's number, 0 when the text compiled.
   int32_t nCompile(const std::u16string& source) {
-    CompileRequest request{64, u"Element", u"", source.c_str(), kCompileDynamic, 0, nullptr, 0, 1, 2, 3, 0,
-                           nullptr, nullptr, {}};
+    CompileRequest request{};
+    request.size = 64;
+    request.elementName = u"Element";
+    request.displayName = u"";
+    request.source = source.c_str();
+    request.mode = kCompileDynamic;
     const bool compiled = service->Compile(&request, 0) != 0;
     if (request.result) service->FreeCompiledCode(request.result);
     const CCompileMessageList* messages = compiler->pMessages();
