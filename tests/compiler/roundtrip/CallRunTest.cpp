@@ -266,8 +266,8 @@ TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
       {u"ConstantTrue113(", u")", 200, true}, {u"ConstantTrue113(", u")", 201, false},
       {u"ConstantTrue113(", u")", 5000, false}, {u"x[[", u"]]", 200, true},
       {u"x[[", u"]]", 201, false},              {u"x[[", u"]]", 5000, false},
-      // Calls whose arguments nest deeply: the depths add up.
-      {u"ConstantTrue113(((((((((((((((((((((", u")))))))))))))))))))))", 150, false},
+      // Calls whose arguments nest parentheses deeply: only the calls count.
+      {u"ConstantTrue113(((((((((((((((((((((", u")))))))))))))))))))))", 150, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << Utf16ToUtf8(row.open) << " " << row.depth);

@@ -141,14 +141,6 @@ TEST_F(InlineStructuresTest, WhatAStructureDoesNotTakeIsRefused) {
        "Une variable composée ne peut pas contenir de tableau dynamique (9,11)"},
       {u"v est un composé de\r\n\tT est un tableau dynamique\r\nFIN\r\n",
        "Un tableau d'une variable composée doit donner ses éléments (9,11)"},
-      // A member has no reference: no step after it, no operation in place.
-      {u"q est une Personne\r\nTrace(q.Nom[[2]])\r\n",
-       "Le code ne peut pas encore être généré pour ce texte (9,9)"},
-      {u"p est un Point\r\np.X++\r\n", "Le code ne peut pas encore être généré pour ce texte (9,3)"},
-      {u"p est un Point\r\np.X += 2\r\n", "Le code ne peut pas encore être généré pour ce texte (9,3)"},
-      // A whole inner structure has no offset access.
-      {u"q est une Personne\r\np est un Point = q.Lieu\r\n",
-       "Le code ne peut pas encore être généré pour ce texte (9,20)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -139,22 +139,25 @@ TEST_F(InternalProceduresTest, TheRoutineLocalsAreNotVisibleInside) {
   }
 }
 
-// An internal procedure's module numbers no internal procedure: a call of
-// itself or of another one of the routine is refused where it stands.
-TEST_F(InternalProceduresTest, CallsBetweenInternalProceduresAreRefused) {
-  const char16_t* const sources[] = {
-      u"PROCEDURE INTERNE Fact(n)\r\nRENVOYER n * Fact(n - 1)\r\nFIN",
-      u"PROCEDURE INTERNE Calcul()\r\nAffiche()\r\nFIN\r\nPROCEDURE INTERNE Affiche()\r\nFIN",
-      u"PROCEDURE INTERNE Affiche()\r\nFIN\r\nPROCEDURE INTERNE Calcul()\r\nAffiche()\r\nFIN",
+// An internal procedure calls itself and the other internal procedures of
+// its routine, declared before or after it: the routine's module holds
+// them all, and the procedure's own module numbers none of its own.
+TEST_F(InternalProceduresTest, CallsBetweenInternalProceduresCompile) {
+  const struct {
+    const char16_t* source;
+    uint32_t procedures;
+  } rows[] = {
+      {u"PROCEDURE INTERNE Fact(n)\r\nRENVOYER n * Fact(n - 1)\r\nFIN", 1},
+      {u"PROCEDURE INTERNE Calcul()\r\nAffiche()\r\nFIN\r\nPROCEDURE INTERNE Affiche()\r\nFIN", 2},
+      {u"PROCEDURE INTERNE Affiche()\r\nFIN\r\nPROCEDURE INTERNE Calcul()\r\nAffiche()\r\nFIN", 2},
   };
-  for (const char16_t* source : sources) {
-    SCOPED_TRACE(Utf16ToUtf8(source));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
     std::u16string message;
-    CCodeModule* module = pCompileElement(source, message);
-    EXPECT_EQ(module, nullptr);
-    if (module) module->Release();
-    EXPECT_NE(Utf16ToUtf8(message).find("Cette construction n'est pas acceptée"), std::string::npos)
-        << Utf16ToUtf8(message);
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    EXPECT_EQ(module->nNestedCount(), row.procedures);
+    module->Release();
   }
 }
 

@@ -296,20 +296,20 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
 
 namespace {
 
-// Nesting the parser takes but walking it could exhaust the stack is
-// refused once, whatever shape the nesting has.
-TEST_F(WatchModuleTest, ExpressionsNestedTooDeeplyAreRefused) {
+// Nesting the parser takes is compiled, whatever shape the nesting has;
+// only the parser's own stack limit refuses a text.
+TEST_F(WatchModuleTest, ExpressionsNestedDeeplyCompile) {
   const std::u16string parentheses = std::u16string(5000, u'(') + u"1" + std::u16string(5000, u')');
   std::u16string sum = u"1";
   for (int i = 0; i < 5000; ++i) sum += u"+1";
   for (const std::u16string& source : {parentheses, sum}) {
-    EXPECT_EQ(pCompile(source), nullptr);
-    EXPECT_NE(LastMessage().find(u"(1,"), std::u16string::npos) << Utf16ToUtf8(LastMessage());
+    CCodeModule* module = pCompile(source);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    module->Release();
   }
-  // Within the limit the same shapes compile.
-  CCodeModule* module = pCompile(std::u16string(200, u'(') + u"1" + std::u16string(200, u')'));
-  ASSERT_NE(module, nullptr);
-  module->Release();
+  const std::u16string overflow = std::u16string(100000, u'(') + u"1" + std::u16string(100000, u')');
+  EXPECT_EQ(pCompile(overflow), nullptr);
+  EXPECT_NE(LastMessage().find(u"(1,"), std::u16string::npos) << Utf16ToUtf8(LastMessage());
 }
 
 }  // namespace
