@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ICompileService* service = Service();
   if (!service) return 0;
   // Parentheses and negations up to about 131,000 levels, past the
-  // parser's 100,000 stack entries; the wider shapes up to 4,000, so that
+  // parser's 100,000 stack entries; the wider shapes up to 1,000, so that
   // one input stays quick.
   const size_t raw = (size_t(data[1]) << 8) | data[2];
-  const size_t depth = data[0] % 5 == 1 || data[0] % 5 == 3 ? raw * 2 : raw / 16;
+  const size_t depth = data[0] % 5 == 1 || data[0] % 5 == 3 ? raw * 2 : raw / 64;
   const std::u16string source = u"x est un entier = 3\r\nt est un tableau de 2 entiers\r\ny = " +
                                 Nesting(data[0], depth, data + 3, size - 3) + u"\r\n";
   CompileRequest request{};

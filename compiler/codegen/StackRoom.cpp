@@ -25,18 +25,25 @@ constexpr size_t kCompileStackSize = size_t(512) << 20;
 // What one walk step may still need below the point where it checks.
 constexpr uintptr_t kRoomPerStep = uintptr_t(256) << 10;
 
-// The lowest usable address of the stack the thread runs on (0: not known
-// yet).
+// The lowest usable address of the stack the thread runs on (0: not
+// looked up yet).
 thread_local uintptr_t tStackLow = 0;
 
-uintptr_t nThreadStackLow() noexcept {
+// Where the thread's stack is not known, it is taken to reach this far
+// below the first check.
+constexpr uintptr_t kAssumedStack = uintptr_t(1) << 20;
+
+uintptr_t nThreadStackLow(uintptr_t at) noexcept {
+  const uintptr_t assumed = at > kAssumedStack ? at - kAssumedStack : 0;
   pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return assumed;
   void* low = nullptr;
   size_t size = 0;
   const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
   pthread_attr_destroy(&attributes);
-  return known ? reinterpret_cast<uintptr_t>(low) : 0;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(low);
+  // A stack that does not hold the current frame is not believed.
+  return known && start < at && at - start <= size ? start : assumed;
 }
 
 struct SStackWork {
@@ -87,9 +94,8 @@ void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
 }
 
 bool bStackRoomLeft() noexcept {
-  if (!tStackLow) tStackLow = nThreadStackLow();
-  if (!tStackLow) return true;  // not known: the depth is not checked
   // The frame's own address: a sanitizer may keep locals elsewhere.
   const uintptr_t at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (!tStackLow) tStackLow = nThreadStackLow(at);
   return at > tStackLow && at - tStackLow > kRoomPerStep;
 }
