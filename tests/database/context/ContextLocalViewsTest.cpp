@@ -26,6 +26,8 @@
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
@@ -393,7 +395,8 @@ TEST_F(ContextQueryResults, AResultPastTheMemoryBudgetMovesToATemporaryFileThatG
 
 TEST_F(ContextQueryResults, AFillErrorWaitsForTheAnswerRetryFinishesAbandonKeepsWhatIsThere) {
   Fill(50);
-  auto* orders = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedRead, false, u""));
+  // A second source of the file holds the lock, as another program would.
+  auto* orders = dynamic_cast<CFileDataSource*>(context_->Core().pOpenDataSource(u"Orders", false, nullptr, u"", false, 0));
   ASSERT_NE(orders, nullptr);
   for (bool retry : {true, false}) {
     SCOPED_TRACE(retry);
@@ -407,13 +410,19 @@ TEST_F(ContextQueryResults, AFillErrorWaitsForTheAnswerRetryFinishesAbandonKeeps
       if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(pending, nullptr) << "the lock parks the fill";
+    EXPECT_EQ(pending->nCode, int32_t(kErrRecordLocked));
     orders->UnlockRecord(1);
     result->AnswerFillError(retry);
-    result->WaitFillEnd(false);
+    result->PrepareRecordAccess();  // the end of the fill
     int64_t count = result->pGetPhysicalFile()->wCountRecords();
     EXPECT_EQ(count, retry ? 50 : 0);
+    // The rows a write-back fill read stay locked until the view lets them go.
+    EXPECT_EQ(CXErrorOf([&] { orders->bLockRecord(1, 2); }).nCode, retry ? int32_t(kErrRecordLocked) : 0);
+    orders->UnlockRecord(1);
+    result->pGetFileSource()->ReleaseLocks();
     result->ReleaseReference();
   }
+  orders->ReleaseUse();
 }
 
 }  // namespace
