@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/DevicePaths.h"
+#include "platform/ui/Input.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
 namespace {
@@ -271,6 +273,34 @@ TEST_F(ContextLocalViews, MergesOfTwoViewsByEachOperation) {
   // The join: each row of the first with the second's rows of its code.
   ASSERT_TRUE(context_->MergeViews(u"Joined", u"One", u"Two", 2048, &code, &code, 0, 0)) << nError();
   EXPECT_EQ(Rows(u"Joined"), matching);
+}
+
+TEST_F(ContextLocalViews, EscapeStopsAFillThatMayBeInterruptedAndLeavesNoView) {
+  Fill(2000);
+  manager_.SetRunWithoutInterface(false);
+  platform::ui::KeyDownOrPressed(platform::ui::VK_ESCAPE);
+  // The key is pressed again and again while the fill runs: a press from
+  // before the fill is forgotten by it, a press during it stops it.
+  std::atomic<bool> filling{true};
+  std::thread presser([&] {
+    while (filling) {
+      platform::ui::InjectKey(platform::ui::VK_ESCAPE, true, 0);
+      platform::ui::InjectKey(platform::ui::VK_ESCAPE, false, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const bool made = Create(u"Stopped", u"Code,Amount", u"Amount", nullptr, 0x1000 | 0x40);
+  filling = false;
+  presser.join();
+  platform::ui::KeyDownOrPressed(platform::ui::VK_ESCAPE);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(nError(), 70299) << "the number the program sees for an Escape stop";
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Stopped"), nullptr);
+  // Without the option the same fill runs to its end whatever the key.
+  ASSERT_TRUE(Create(u"Stopped", u"Code,Amount", u"Amount", nullptr, 0x1000)) << nError();
+  int64_t count = -1;
+  EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Stopped", 0, 0));
+  EXPECT_EQ(count, 2000);
 }
 
 TEST_F(ContextLocalViews, MergesOfViewsOfOtherItemsAreRefused) {
