@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,17 @@ class PrintRoadTest : public MachineComponentManagerTest {
     handler(nullptr, nullptr, arguments);
   }
 
+  // iDestination(file, layout): 1 continuous, 2 as designed.
+  void ChooseDestination(const char16_t* path, int32_t layout) {
+    const auto* functions = reinterpret_cast<const uintptr_t*>(info_(33, 0));
+    ASSERT_NE(functions, nullptr);
+    const auto* syntaxes = reinterpret_cast<const uintptr_t*>(functions[7]);
+    auto handler = reinterpret_cast<HandlerFn>(syntaxes[6]);
+    const char16_t* text = path;
+    void* arguments[] = {&text, &layout};
+    handler(nullptr, nullptr, arguments);
+  }
+
   bool Print(CReportDefinition* definition, CXError* error) {
     CPrintJob job(nullptr, printing_);
     CReportLayout layout(job, *definition, nullptr);
@@ -236,6 +248,157 @@ TEST_F(PrintRoadTest, ABodyTallerThanAPageRunsOverPages) {
   ASSERT_TRUE(Print(definition, &error)) << error.nCode;
   definition->Release();
   EXPECT_EQ(PdfPages(Host("tall.pdf")), 2);
+}
+
+// A word of a PDF page as pdftotext -bbox places it, in millimetres.
+struct SPlacedWord {
+  int32_t page;
+  std::string text;
+  double left, top, right;
+};
+
+std::vector<SPlacedWord> PlacedWords(const std::string& path) {
+  constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+  std::vector<SPlacedWord> words;
+  std::istringstream lines(Output("pdftotext -bbox '" + path + "' - 2>&1"));
+  int32_t page = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    const size_t at = line.find("<word ");
+    if (at == std::string::npos) continue;
+    auto attribute = [&](const char* name) {
+      const size_t found = line.find(std::string(name) + "=\"", at);
+      return found == std::string::npos ? -1.0 : std::atof(line.c_str() + found + std::strlen(name) + 2);
+    };
+    const size_t open = line.find('>', at), close = line.find("</word>", at);
+    if (open == std::string::npos || close == std::string::npos) continue;
+    words.push_back({page, line.substr(open + 1, close - open - 1), attribute("xMin") * kMillimetresPerPoint,
+                     attribute("yMin") * kMillimetresPerPoint, attribute("xMax") * kMillimetresPerPoint});
+  }
+  return words;
+}
+
+// A word expected on a page: its top within 4 mm below the top of its
+// control, and its left (right, for a negative value) edge within 3 mm.
+struct SExpectedWord {
+  const char* text;
+  int32_t page;
+  double top;
+  double edge = 0;
+};
+
+CReportDefinition* PagedReport(const char16_t* name) {
+  auto* definition = new CReportDefinition();
+  definition->SetName(name);
+  definition->paperFormat = 2;
+  definition->leftMargin = definition->topMargin = definition->rightMargin = definition->bottomMargin = 10;
+  return definition;
+}
+
+void AddWordBlock(CReportDefinition* definition, uint16_t type, const char16_t* word, double height) {
+  CReportBlockElement* block = AddBlock(definition, type, word, height);
+  AddText(definition, block, word, word, {0, 7, 0, 100});
+}
+
+void AddNumberFooter(CReportDefinition* definition) {
+  CReportBlockElement* footer = AddBlock(definition, kBlockPageFooter, u"Footer", 10);
+  CReportControl* number = AddText(definition, footer, u"PageNumber", u"Folio [PAGENUM] of [NBPAGES]",
+                                   {2, 8, 100, 190}, kControlSpecial);
+  number->subtype = 17;
+}
+
+TEST_F(PrintRoadTest, PagesBreakAndPlaceTheirBlocksAsTheReportSays) {
+  const struct Case {
+    const char* name;
+    int32_t layout;
+    CReportDefinition* (*build)();
+    int32_t pages;
+    std::vector<SExpectedWord> words;
+  } cases[] = {
+      {"header and footer on every page, start and end of document", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Pages");
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockStartOfDocument, u"Opening", 100);
+         AddWordBlock(d, kBlockBody, u"Middle", 100);
+         AddWordBlock(d, kBlockEndOfDocument, u"Closing", 100);
+         AddNumberFooter(d);
+         return d;
+       },
+       2,
+       {{"Heading", 1, 10}, {"Opening", 1, 25}, {"Middle", 1, 125}, {"1", 1, 279}, {"...", 1, 279},
+        {"Heading", 2, 10}, {"Closing", 2, 25}, {"2", 2, 279}}},
+      {"second page header under the page header", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Second");
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockSecondPageHeader, u"Second", 10);
+         AddWordBlock(d, kBlockBody, u"Middle", 20);
+         return d;
+       },
+       1,
+       {{"Heading", 1, 10}, {"Second", 1, 25}, {"Middle", 1, 35}}},
+      {"start of document before the page header", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Start");
+         d->options |= 1;
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockStartOfDocument, u"Opening", 20);
+         return d;
+       },
+       1,
+       {{"Opening", 1, 10}, {"Heading", 1, 30}}},
+      {"a body taller than a page on an unpaged destination", 1,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Unpaged");
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockBody, u"Middle", 400);
+         return d;
+       },
+       1,
+       {{"Heading", 1, 10}, {"Middle", 1, 25}}},
+      {"right to left, mirrored on a paged file", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Mirrored");
+         d->readingDirection = 2;
+         AddWordBlock(d, kBlockBody, u"Middle", 20);
+         return d;
+       },
+       1,
+       {{"Middle", 1, 10, -200}}},
+      {"right to left, left as designed", 2,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Designed");
+         d->readingDirection = 2;
+         AddWordBlock(d, kBlockBody, u"Middle", 20);
+         return d;
+       },
+       1,
+       {{"Middle", 1, 10, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChooseDestination(u"\\pages.pdf", c.layout);
+    CReportDefinition* definition = c.build();
+    CXError error;
+    ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+    definition->Release();
+    EXPECT_EQ(PdfPages(Host("pages.pdf")), c.pages);
+    const std::vector<SPlacedWord> words = PlacedWords(Host("pages.pdf"));
+    for (const SExpectedWord& expected : c.words) {
+      SCOPED_TRACE(expected.text);
+      const auto found = std::find_if(words.begin(), words.end(), [&](const SPlacedWord& word) {
+        return word.page == expected.page && word.text == expected.text && word.top >= expected.top - 0.5 &&
+               word.top <= expected.top + 4;
+      });
+      ASSERT_NE(found, words.end()) << "on page " << expected.page << " near " << expected.top << " mm";
+      if (expected.edge > 0) {
+        EXPECT_NEAR(found->left, expected.edge, 3);
+      } else if (expected.edge < 0) {
+        EXPECT_NEAR(found->right, -expected.edge, 3);
+      }
+    }
+  }
 }
 
 TEST_F(PrintRoadTest, APrinterOrAnUnknownFileIsRefused) {
