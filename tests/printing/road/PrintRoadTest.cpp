@@ -2,11 +2,12 @@
 // the printing component (kp200prn.so), which draws through the drawing
 // component (kp200pnt.so); the pages go to PDF, PNG and EMF files that real
 // readers then read: pdfinfo and pdftotext (poppler) for the PDF, libpng
-// for the PNG pages, emf2svg-conv for the EMF pages.
+// for the PNG pages, emf2svg-conv and LibreOffice for the EMF pages.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -234,6 +235,67 @@ TEST_F(PrintRoadTest, TheEmfPagesReadBackLikeThePngPagesAndTheGolden) {
   ASSERT_NE(read, nullptr) << "emf2svg-conv and rsvg-convert read the EMF page";
   const double differing = DifferingBlocks(*page, *read);
   EXPECT_LT(differing, 0.35) << "emf2svg's fonts are its own: measured " << differing;
+}
+
+// The box of the pixels darker than light grey: left, top, right, bottom.
+struct SInkBox {
+  int32_t left, top, right, bottom;
+};
+
+SInkBox InkBox(const platform::gdi::Surface& s) {
+  SInkBox box{s.Width(), s.Height(), -1, -1};
+  for (int32_t y = 0; y < s.Height(); ++y)
+    for (int32_t x = 0; x < s.Width(); ++x) {
+      const uint32_t p = s.Read(x, y);
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) >= 3 * 200) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  return box;
+}
+
+// The page a reader drew with its own placement and scale, brought back
+// onto the frame of `like` by matching the two ink boxes.
+platform::gdi::Surface Realigned(const platform::gdi::Surface& read, const platform::gdi::Surface& like) {
+  const SInkBox from = InkBox(read), to = InkBox(like);
+  platform::gdi::Surface aligned(like.Width(), like.Height(), 32, false);
+  const double sx = double(from.right - from.left) / std::max(1, to.right - to.left);
+  const double sy = double(from.bottom - from.top) / std::max(1, to.bottom - to.top);
+  for (int32_t y = 0; y < aligned.Height(); ++y)
+    for (int32_t x = 0; x < aligned.Width(); ++x) {
+      const int32_t rx = int32_t(std::lround(from.left + (x - to.left) * sx));
+      const int32_t ry = int32_t(std::lround(from.top + (y - to.top) * sy));
+      const bool inside = rx >= 0 && ry >= 0 && rx < read.Width() && ry < read.Height();
+      aligned.Write(x, y, inside ? read.Read(rx, ry) : 0xFFFFFF);
+    }
+  return aligned;
+}
+
+// LibreOffice places a picture it opens inside its own page margins, so
+// its page is compared with the component's after matching the ink boxes.
+TEST_F(PrintRoadTest, LibreOfficeReadsTheEmfPageAsThePngPage) {
+  CReportDefinition* definition = SmallReport();
+  CXError error;
+  ChooseDestination(u"\\small.png");
+  ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+  ChooseDestination(u"\\small.emf");
+  ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+  definition->Release();
+  const std::string profile = "file://" + Host("office");
+  Output("HOME='" + root_.string() + "' timeout 180 soffice -env:UserInstallation=" + profile +
+         " --headless --convert-to pdf --outdir '" + Host("office-out") + "' '" + Host("small.emf") + "' 2>&1");
+  ASSERT_EQ(PdfPages(Host("office-out/small.pdf")), 1) << "soffice converts the EMF page";
+  Output("pdftoppm -png -r 192 -singlefile '" + Host("office-out/small.pdf") + "' '" + Host("office") + "' 2>&1");
+  auto read = platform::display::ReadPng(Host("office.png"));
+  auto page = platform::display::ReadPng(Host("small.png"));
+  ASSERT_NE(read, nullptr);
+  ASSERT_NE(page, nullptr);
+  const platform::gdi::Surface aligned = Realigned(*read, *page);
+  const double differing = DifferingBlocks(*page, aligned);
+  EXPECT_LT(differing, 0.05) << "measured " << differing;
+  platform::gdi::Surface blank(page->Width(), page->Height(), 32, false);
+  for (int32_t y = 0; y < blank.Height(); ++y)
+    for (int32_t x = 0; x < blank.Width(); ++x) blank.Write(x, y, 0xFFFFFF);
+  EXPECT_GT(DifferingBlocks(aligned, blank), 0.5) << "the page read holds the report's ink";
 }
 
 TEST_F(PrintRoadTest, ABodyTallerThanAPageRunsOverPages) {
