@@ -204,7 +204,7 @@ uint32_t nKindNumberOfType(uint16_t type) noexcept {
 }
 
 CReportElement::CReportElement(CReportDefinition* definition) noexcept
-    : m_definition(definition), imageFrame(DefaultImageFrame()) {}
+    : imageFrame(DefaultImageFrame()), m_definition(definition) {}
 
 uint16_t CReportElement::nVersion() const noexcept {
   return m_definition ? m_definition->version : kDescriptionVersion;

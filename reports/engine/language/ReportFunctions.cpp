@@ -8,6 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "reports/engine/component/ReportErrors.h"
+#include "reports/engine/job/PrintJob.h"
 #include "reports/engine/manager/ReportManager.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
@@ -59,17 +60,31 @@ void PrintReportHandler(CElementCallRecord* call, CComponentBase* library, void*
   Return(call, &result, kTypeVariant);
 }
 
+CPrintJob* JobOf(CComponentBase* library) noexcept {
+  CReportManager* manager = ManagerOf(library);
+  return manager ? manager->pPrintJob() : nullptr;
+}
+
 // 6: the print job's state word; -1 without a job.
-void PrintStateHandler(CElementCallRecord* call, CComponentBase*, void**) { ReturnInteger(call, kNoJobState); }
+void PrintStateHandler(CElementCallRecord* call, CComponentBase* library, void**) {
+  const CPrintJob* job = JobOf(library);
+  ReturnInteger(call, job ? job->state : kNoJobState);
+}
 
 // 7: the height left on the page; 0 without a job.
-void HeightLeftHandler(CElementCallRecord* call, CComponentBase*, void**) {
-  const double left = 0;
+void HeightLeftHandler(CElementCallRecord* call, CComponentBase* library, void**) {
+  const CPrintJob* job = JobOf(library);
+  const double left = job ? job->heightLeft : 0;
   Return(call, &left, kTypeReal64);
 }
 
-// 9: the names of the job's reports; empty without a job.
-void ReportNamesHandler(CElementCallRecord* call, CComponentBase*, void**) { ReturnText(call, u""); }
+// 9: the names of the job's reports, tab-separated; empty without a job.
+void ReportNamesHandler(CElementCallRecord* call, CComponentBase* library, void**) {
+  std::u16string names;
+  if (const CPrintJob* job = JobOf(library))
+    for (const std::u16string& name : job->ReportNames()) names += (names.empty() ? u"" : u"\t") + name;
+  ReturnText(call, names);
+}
 
 // 20: always true.
 void PrinterReadyHandler(CElementCallRecord* call, CComponentBase*, void**) { ReturnBoolean(call, true); }
