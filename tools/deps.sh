@@ -11,7 +11,7 @@ packages=(
   libarchive-dev:i386 unzip zip p7zip-full libarchive-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
   zbar-tools dmtx-utils qrencode libzint-dev:i386 libzbar-dev:i386
-  libcairo2-dev:i386 libuemf-dev:i386 emf2svg poppler-utils python3-reportlab
+  libcairo2-dev:i386 libuemf-dev:i386 emf2svg poppler-utils python3-reportlab libreoffice-draw-nogui
   tesseract-ocr imagemagick librsvg2-bin python3-lxml
   tzdata
 )

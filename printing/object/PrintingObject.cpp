@@ -172,16 +172,22 @@ int32_t CPrintingObject::DrawBlock(IPageItem* block, int32_t, int32_t, int32_t, 
     RaisePrintingError(&m_error, kErrNoPage);
     return 0;
   }
-  CDeviceConverter converter(nDpi(), nGetKind());
-  CPageDrawer drawer(m_factory, converter, m_fonts);
+  // The items' renderers keep the converter after the block is drawn.
+  auto* converter = new (std::nothrow) CDeviceConverter(nDpi(), nGetKind());
+  if (!converter) return 0;
+  CPageDrawer drawer(m_factory, *converter, m_fonts);
   const double top = m_setup.topMargin + m_position;
-  if (!drawer.bDrawBlock(m_surface, block, m_setup.leftMargin, top, &m_error)) return 0;
-  const double height = block->GetHeight();
-  m_position += height;
-  if (position) *position -= height;
-  SRecordedPage& page = m_pages.back();
-  page.usedHeight = std::max(page.usedHeight, converter.nVertical(m_setup.topMargin + m_position + m_setup.bottomMargin));
-  return 1;
+  const bool drawn = drawer.bDrawBlock(m_surface, block, m_setup.leftMargin, top, &m_error);
+  if (drawn) {
+    const double height = block->GetHeight();
+    m_position += height;
+    if (position) *position -= height;
+    SRecordedPage& page = m_pages.back();
+    page.usedHeight =
+        std::max(page.usedHeight, converter->nVertical(m_setup.topMargin + m_position + m_setup.bottomMargin));
+  }
+  converter->Release();
+  return drawn ? 1 : 0;
 }
 
 void CPrintingObject::ClosePage() noexcept {

@@ -3,6 +3,7 @@
 // drawing component: each item's background and border, its renderer's
 // own drawing, and the texts of control items in their declared fonts,
 // measured and drawn with the drawing component's fonts.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,12 +25,19 @@ struct SDeclaredFont {
   uint32_t colour = 0;
 };
 
-// Millimetres to device units at the page's resolution.
+// Millimetres to device units at the page's resolution. The renderers of
+// the items drawn keep it by their references, so one handed to them lives
+// on the heap and goes with its last Release; one made on the stack serves
+// only measures that hand it to nobody.
 class CDeviceConverter final : public IDeviceConverter {
  public:
   CDeviceConverter(int32_t dpi, int32_t kind) noexcept : m_dpi(dpi), m_kind(kind) {}
-  uint32_t AddRef() noexcept override { return 1; }
-  uint32_t Release() noexcept override { return 1; }
+  uint32_t AddRef() noexcept override { return uint32_t(++m_references); }
+  uint32_t Release() noexcept override {
+    const int32_t left = --m_references;
+    if (left == 0) delete this;
+    return uint32_t(left);
+  }
   int32_t nDeviceKind() noexcept override { return m_kind; }
   int32_t nHorizontal(double millimetres) noexcept override;
   int32_t nVertical(double millimetres) noexcept override { return nHorizontal(millimetres); }
@@ -42,6 +50,7 @@ class CDeviceConverter final : public IDeviceConverter {
   int32_t nDpi() const noexcept { return m_dpi; }
 
  private:
+  std::atomic<int32_t> m_references{1};
   int32_t m_dpi;
   int32_t m_kind;
 };

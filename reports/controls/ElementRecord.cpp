@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/component/ReportPageItems.h"
 #include "common/heapstrings/HeapString.h"
 #include "reports/controls/ReportDefinition.h"
 #include "reports/controls/ReportElements.h"
@@ -170,6 +171,23 @@ bool bSkipTo(CBinaryStream& stream, uint64_t end) noexcept {
   return stream.bSetPosition(uint32_t(end));
 }
 
+void SBorder::ApplyToAppearance(IItemAppearance* appearance) const noexcept {
+  if (!appearance) return;
+  constexpr uint32_t kSideBit[4] = {1u << 0, 1u << 2, 1u << 1, 1u << 3};
+  appearance->SetCorners(cornerSecond > 0.0 || cornerFirst > 0.0 ? 1 : 0, cornerFirst, cornerSecond);
+  if (lineStyle == 0) appearance->Clear(0);
+  const uint32_t kind = nLineKindOfStyle(lineStyle);
+  for (uint32_t i = 0; i < 4; ++i) {
+    SSideRecord side;
+    appearance->GetSide(i + 1, &side);
+    side.shown = (sides & kSideBit[i]) ? 1 : 0;
+    side.style = kind;
+    appearance->SetSide(i + 1, side);
+  }
+  appearance->SetLineWidth(lineWidth);
+  appearance->SetLineColour(lineColour);
+}
+
 uint32_t nLineKindOfStyle(int32_t style) noexcept {
   if (style >= 1 && style <= 4) return uint32_t(style);
   if (style >= 8 && style <= 10) return 4;
@@ -204,7 +222,7 @@ uint32_t nKindNumberOfType(uint16_t type) noexcept {
 }
 
 CReportElement::CReportElement(CReportDefinition* definition) noexcept
-    : m_definition(definition), imageFrame(DefaultImageFrame()) {}
+    : imageFrame(DefaultImageFrame()), m_definition(definition) {}
 
 uint16_t CReportElement::nVersion() const noexcept {
   return m_definition ? m_definition->version : kDescriptionVersion;

@@ -31,16 +31,6 @@ constexpr int32_t kSortedSubKindOfHierarchy = 11;
 
 bool AtEnd(const CBinaryStream& stream) { return stream.nRemaining() == 0; }
 
-bool SameNoCase(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
-    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool bCarriesSortCriteria(int32_t kind, uint16_t version) {
   return kind == kSourceSorted || (kind == kSourceMemoryZone && version >= kVersionSortOfMemoryZone) ||
@@ -456,14 +446,14 @@ CReportBlockElement* CReportDefinition::pFindBlock(uint16_t type) const noexcept
 
 CReportBlockElement* CReportDefinition::pFindBlockByName(const std::u16string& name) const noexcept {
   for (CReportBlockElement* block : m_blocks)
-    if (SameNoCase(block->Name(), name)) return block;
+    if (bSameNameNoCase(block->Name(), name)) return block;
   return nullptr;
 }
 
 CReportControl* CReportDefinition::pFindControl(const std::u16string& name) const noexcept {
   for (CReportBlockElement* block : m_blocks)
     for (CReportControl* control : block->Controls())
-      if (SameNoCase(control->Name(), name)) return control;
+      if (bSameNameNoCase(control->Name(), name)) return control;
   return nullptr;
 }
 
@@ -526,6 +516,17 @@ void CReportDefinition::SetParameterValue(uint32_t index, const CTypedValue& val
 
 void CReportDefinition::ResetElements() noexcept {
   for (CReportBlockElement* block : m_blocks) block->Reset();
+}
+
+bool bSameNameNoCase(const std::u16string& a, const std::u16string& b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
+    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
+    if (x != y) return false;
+  }
+  return true;
 }
 
 }  // namespace reports

@@ -221,4 +221,7 @@ int32_t nScreenResolution() noexcept;
 // a x b / c through a 64-bit intermediate, to the nearest; -1 when c is 0.
 int32_t nMulDiv(int32_t a, int32_t b, int32_t c) noexcept;
 
+// Whether two names are equal, the letters a to z taken as capitals.
+bool bSameNameNoCase(const std::u16string& a, const std::u16string& b) noexcept;
+
 }  // namespace reports

@@ -17,6 +17,8 @@
 
 class CBinaryStream;
 
+class IItemAppearance;
+
 namespace reports {
 
 class CReportDefinition;
@@ -83,6 +85,10 @@ struct SBorder {
   double cornerFirst = 0;
   double cornerSecond = 0;
   bool operator==(const SBorder&) const = default;
+  // Passes the settings on to an appearance: its corners, which of its
+  // four sides are shown (side 1 bit 0, side 2 bit 2, side 3 bit 1, side 4
+  // bit 3), their line kind, then the line width and colour.
+  void ApplyToAppearance(IItemAppearance* appearance) const noexcept;
 };
 
 // The line kind of the appearance's sides for a border line style.

@@ -31,6 +31,19 @@ std::string Narrow(const std::u16string& text) {
   return narrow;
 }
 
+// A text of the other kinds, through its own operations: wide when the
+// kind gives it so, else its 8-bit text widened byte by byte.
+std::u16string OtherText(const CTypedValue& value) {
+  CTypedValue copy(value);
+  const char16_t* wide = nullptr;
+  if (!IsFailure(copy.nGetTextW(&wide)) && wide) return std::u16string(wide);
+  const char* ansi = nullptr;
+  std::u16string widened;
+  if (!IsFailure(copy.nGetTextA(&ansi)))
+    for (const char* p = ansi; p && *p; ++p) widened.push_back(char16_t(uint8_t(*p)));
+  return widened;
+}
+
 }  // namespace
 
 bool bIsNumeric(const CTypedValue& value) noexcept { return value.nLowType() >= 2 && value.nLowType() <= 15; }
@@ -98,10 +111,8 @@ std::u16string NumberText(double number) {
 }
 
 void SetRealValue(CTypedValue* value, double number) noexcept {
-  CTypedValue real;
-  std::memcpy(real.pData(), &number, sizeof number);
-  real.SetType(kTypeReal64, true);
-  *value = real;
+  value->SetType(kTypeReal64);
+  std::memcpy(value->pData(), &number, sizeof number);
 }
 
 std::u16string TextOf(const CTypedValue& value) {
@@ -122,6 +133,7 @@ std::u16string TextOf(const CTypedValue& value) {
     return text ? std::u16string(text) : std::u16string();
   }
   if (type == kTypeWideChar) return std::u16string(1, Stored<char16_t>(value));
+  if (bIsText(type)) return OtherText(value);
   double number = 0;
   if (bNumberOf(value, &number)) return NumberText(number);
   return u"";

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "common/component/PrintingObject.h"
 #include "common/component/ReportPageItems.h"
 #include "common/containers/DynArray.h"
 #include "reports/controls/ReportDefinition.h"
+#include "reports/engine/layout/ReportLayout.h"
 #include "common/printing/PaperFormats.h"
 
 namespace reports {
@@ -81,6 +83,7 @@ CPrintJob::CPrintJob(CReportManager* manager, IPrintingObject* printing) noexcep
     : m_manager(manager), m_printing(printing) {}
 
 CPrintJob::~CPrintJob() {
+  for (CReportLayout* report : m_reports) delete report;
   ReleasePending();
   if (m_printing) m_printing->JobEnded(1, this);
 }
@@ -89,6 +92,45 @@ void CPrintJob::AddReportName(const std::u16string& name) {
   for (const std::u16string& known : m_names)
     if (known == name) return;
   m_names.push_back(name);
+}
+
+bool CPrintJob::AddReport(CReportDefinition& definition, IDatabaseContextFace* context) noexcept {
+  auto* layout = new (std::nothrow) CReportLayout(*this, definition, context);
+  if (!layout) return false;
+  m_reports.push_back(layout);
+  AddReportName(definition.Name());
+  return true;
+}
+
+CReportLayout* CPrintJob::pFindReport(const std::u16string& name, bool* first) const noexcept {
+  for (size_t i = 0; i < m_reports.size(); ++i)
+    if (bSameNameNoCase(m_reports[i]->Definition().Name(), name)) {
+      if (first) *first = i == 0;
+      return m_reports[i];
+    }
+  if (first) *first = false;
+  return nullptr;
+}
+
+bool CPrintJob::bHasReportName(const std::u16string& name) const noexcept {
+  for (const std::u16string& known : m_names)
+    if (bSameNameNoCase(known, name)) return true;
+  return false;
+}
+
+CReportLayout* CPrintJob::pCurrentLayout() const noexcept {
+  if (m_current) return m_current;
+  return state != -1 && !m_reports.empty() ? m_reports.back() : nullptr;
+}
+
+bool CPrintJob::RunReport(CReportLayout* report, CXError* error) noexcept {
+  if (stopped || !report) return true;
+  m_current = report;
+  const bool run = report->Run(error);
+  m_current = nullptr;
+  std::erase(m_reports, report);
+  delete report;
+  return run;
 }
 
 bool CPrintJob::bSendPageSetup(const CReportDefinition& definition) noexcept {

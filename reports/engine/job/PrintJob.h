@@ -12,10 +12,12 @@
 class IPageItem;
 class IPrintingObject;
 class CXError;
+struct IDatabaseContextFace;
 
 namespace reports {
 
 class CReportDefinition;
+class CReportLayout;
 class CReportManager;
 
 // A font of the job: the logical font, its colour and extra style.
@@ -61,6 +63,20 @@ class CPrintJob {
   std::vector<IPageItem*> TakePending() noexcept;
   void ReleasePending() noexcept;
 
+  // The reports of the job: each its definition's layout, in the order
+  // added. AddReport makes the layout (false when memory is short) and
+  // adds the name when new.
+  bool AddReport(CReportDefinition& definition, IDatabaseContextFace* context) noexcept;
+  // The report of that name (no case); *first tells whether it is the
+  // job's first report. Null when the job holds none of that name.
+  CReportLayout* pFindReport(const std::u16string& name, bool* first) const noexcept;
+  bool bHasReportName(const std::u16string& name) const noexcept;
+  // The layout running; else, while a document is open, the last report.
+  CReportLayout* pCurrentLayout() const noexcept;
+  // Runs one report of the job, which then leaves it; true unless the
+  // document could not be made (the error in `error`).
+  bool RunReport(CReportLayout* report, CXError* error) noexcept;
+
   const std::vector<SFontEntry>& Fonts() const noexcept { return m_fonts; }
   const std::vector<std::u16string>& ReportNames() const noexcept { return m_names; }
   void AddReportName(const std::u16string& name);
@@ -82,6 +98,8 @@ class CPrintJob {
   std::vector<SFontEntry> m_fonts;
   std::vector<IPageItem*> m_pending;
   std::vector<std::u16string> m_names;
+  std::vector<CReportLayout*> m_reports;
+  CReportLayout* m_current = nullptr;
 };
 
 // Destination kinds without page height, and those left as designed for

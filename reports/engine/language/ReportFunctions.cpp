@@ -8,6 +8,8 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "reports/engine/component/ReportErrors.h"
+#include "reports/engine/job/PrintJob.h"
+#include "reports/engine/layout/ReportLayout.h"
 #include "reports/engine/manager/ReportManager.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
@@ -59,17 +61,66 @@ void PrintReportHandler(CElementCallRecord* call, CComponentBase* library, void*
   Return(call, &result, kTypeVariant);
 }
 
+CPrintJob* JobOf(CComponentBase* library) noexcept {
+  CReportManager* manager = ManagerOf(library);
+  return manager ? manager->pPrintJob() : nullptr;
+}
+
+// The layout of the report being printed; null without a job or when the
+// job is stopped.
+CReportLayout* LayoutOf(CComponentBase* library) noexcept {
+  CPrintJob* job = JobOf(library);
+  return job && !job->stopped ? job->pCurrentLayout() : nullptr;
+}
+
+// 1: ends the current page; 210040 without a job, a current layout, or
+// with a document neither starting nor printing.
+void PageBreakHandler(CElementCallRecord*, CComponentBase* library, void**) {
+  CPrintJob* job = JobOf(library);
+  CReportLayout* layout = job ? job->pCurrentLayout() : nullptr;
+  if (!layout || (job->state != 0 && job->state != 1)) {
+    RaiseReportError(ErrorOf(library), kErrNoPrintJob);
+    return;
+  }
+  if (!job->stopped && !job->unpaged) layout->BreakPage(false);
+}
+
+// 3: prints a block of the current report by name.
+void PrintBlockHandler(CElementCallRecord*, CComponentBase* library, void** arguments) {
+  if (CReportLayout* layout = LayoutOf(library)) layout->PrintBlockByName(TextArgument(arguments, 0), ErrorOf(library));
+}
+
+// 10 and 11: the filler block to the bottom of the page, or of a height.
+void FillPageHandler(CElementCallRecord*, CComponentBase* library, void**) {
+  if (CReportLayout* layout = LayoutOf(library)) layout->PrintFiller(-1, ErrorOf(library));
+}
+
+void PrintFillerHandler(CElementCallRecord*, CComponentBase* library, void** arguments) {
+  double height = 0;
+  if (arguments && arguments[0]) std::memcpy(&height, arguments[0], sizeof height);
+  if (CReportLayout* layout = LayoutOf(library)) layout->PrintFiller(height, ErrorOf(library));
+}
+
 // 6: the print job's state word; -1 without a job.
-void PrintStateHandler(CElementCallRecord* call, CComponentBase*, void**) { ReturnInteger(call, kNoJobState); }
+void PrintStateHandler(CElementCallRecord* call, CComponentBase* library, void**) {
+  const CPrintJob* job = JobOf(library);
+  ReturnInteger(call, job ? job->state : kNoJobState);
+}
 
 // 7: the height left on the page; 0 without a job.
-void HeightLeftHandler(CElementCallRecord* call, CComponentBase*, void**) {
-  const double left = 0;
+void HeightLeftHandler(CElementCallRecord* call, CComponentBase* library, void**) {
+  const CPrintJob* job = JobOf(library);
+  const double left = job ? job->heightLeft : 0;
   Return(call, &left, kTypeReal64);
 }
 
-// 9: the names of the job's reports; empty without a job.
-void ReportNamesHandler(CElementCallRecord* call, CComponentBase*, void**) { ReturnText(call, u""); }
+// 9: the names of the job's reports, tab-separated; empty without a job.
+void ReportNamesHandler(CElementCallRecord* call, CComponentBase* library, void**) {
+  std::u16string names;
+  if (const CPrintJob* job = JobOf(library))
+    for (const std::u16string& name : job->ReportNames()) names += (names.empty() ? u"" : u"\t") + name;
+  ReturnText(call, names);
+}
 
 // 20: always true.
 void PrinterReadyHandler(CElementCallRecord* call, CComponentBase*, void**) { ReturnBoolean(call, true); }
@@ -105,8 +156,11 @@ void FixedPrintDateHandler(CElementCallRecord*, CComponentBase* library, void** 
 ReportFunctionHandler pReportHandler(uint32_t index, uint32_t) noexcept {
   switch (index) {
     case 0: return PrintReportHandler;
-    case 1: return NeedsJobHandler<kErrNoPrintJob>;
-    case 2: case 3: case 8: case 10: case 11: case 13: case 35: return NeedsJobHandler<0>;
+    case 1: return PageBreakHandler;
+    case 3: return PrintBlockHandler;
+    case 10: return FillPageHandler;
+    case 11: return PrintFillerHandler;
+    case 2: case 8: case 13: case 35: return NeedsJobHandler<0>;
     case 5: return NeedsJobHandler<kErrNoCurrentReport>;
     case 6: return PrintStateHandler;
     case 7: return HeightLeftHandler;

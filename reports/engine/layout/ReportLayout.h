@@ -42,6 +42,7 @@ class CReportLayout {
   // The filler block with that height (-1: to the bottom of the page).
   void PrintFiller(double height, CXError* error) noexcept;
   int32_t nRecordsPrinted() const noexcept { return m_recordsPrinted; }
+  CReportDefinition& Definition() const noexcept { return m_definition; }
 
  private:
   void StartDevicePage() noexcept;

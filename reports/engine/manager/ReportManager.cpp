@@ -110,17 +110,13 @@ bool CReportManager::PrintReport(IExecContext* context, const std::u16string& na
                        : static_cast<IDatabaseContextFace*>(context->GetDatabaseContext(error));
   auto* job = new (std::nothrow) CPrintJob(this, m_printing);
   bool printed = false;
-  if (job) {
+  if (job && job->AddReport(*definition, database)) {
     m_job = job;
-    job->AddReportName(definition->Name());
-    {
-      CReportLayout layout(*job, *definition, database);
-      printed = layout.Run(error);
-    }
+    printed = job->RunReport(job->pFindReport(definition->Name(), nullptr), error);
     if (result) *result = definition->resultValue;
     m_job = nullptr;
-    delete job;
   }
+  delete job;
   definition->Release();
   for (CTypedValue& parameter : m_parameters) parameter = CTypedValue();
   return printed;

@@ -17,8 +17,6 @@ namespace reports {
 namespace {
 
 // Side records 1 to 4 show the border's sides bits 0, 2, 1 and 3.
-constexpr uint32_t kSideBit[4] = {1u << 0, 1u << 2, 1u << 1, 1u << 3};
-
 SItemRect ItemRectOf(const SReportRect& rect) { return {rect.top, rect.bottom, rect.left, rect.right}; }
 
 IPageItem* ChildAt(CDynArray& children, uint32_t i) {
@@ -79,23 +77,6 @@ void CColorAppearance::CopyFrom(IItemAppearance* description) noexcept {
   m_colour = description->nBackgroundColour();
   for (uint32_t i = 1; i <= 4; ++i) description->GetSide(i, &m_sides[i - 1]);
   description->GetCorner(1, &m_corner);
-}
-
-void ApplyBorderToAppearance(const SBorder& border, IItemAppearance* appearance) noexcept {
-  if (!appearance) return;
-  const bool rounded = border.cornerSecond > 0.0 || border.cornerFirst > 0.0;
-  appearance->SetCorners(rounded ? 1 : 0, border.cornerFirst, border.cornerSecond);
-  if (border.lineStyle == 0) appearance->Clear(0);
-  const uint32_t kind = nLineKindOfStyle(border.lineStyle);
-  for (uint32_t i = 0; i < 4; ++i) {
-    SSideRecord side;
-    appearance->GetSide(i + 1, &side);
-    side.shown = (border.sides & kSideBit[i]) ? 1 : 0;
-    side.style = kind;
-    appearance->SetSide(i + 1, side);
-  }
-  appearance->SetLineWidth(border.lineWidth);
-  appearance->SetLineColour(border.lineColour);
 }
 
 CItemRenderer::~CItemRenderer() {
@@ -191,7 +172,7 @@ void CPageItem::InitFromBlock(const CReportBlockElement& block) noexcept {
   m_keep = block.keepSwitch != 0;
   if (m_appearance) {
     m_appearance->SetBackgroundColour(block.backgroundColour);
-    ApplyBorderToAppearance(block.border, m_appearance);
+    block.border.ApplyToAppearance(m_appearance);
   }
   SetRenderer(new (std::nothrow) CItemRenderer(this, m_kind));
 }
@@ -223,7 +204,7 @@ void CPageItem::InitFromControl(const CReportControl& control) noexcept {
   }
   if (m_appearance) {
     m_appearance->SetBackgroundColour(control.backgroundColour);
-    ApplyBorderToAppearance(control.border, m_appearance);
+    control.border.ApplyToAppearance(m_appearance);
   }
   auto* renderer = new (std::nothrow) CItemRenderer(this, m_kind);
   if (renderer) {

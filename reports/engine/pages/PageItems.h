@@ -49,9 +49,6 @@ class CColorAppearance final : public IItemAppearance {
   SCornerRecord m_corner;
 };
 
-// Gives an appearance the element's border: the rules of the border object
-// (corners, the shown sides, the line kind of the style, width, colour).
-void ApplyBorderToAppearance(const struct SBorder& border, IItemAppearance* appearance) noexcept;
 
 // The renderer of an item: what it shows and the converter the output set.
 class CItemRenderer final : public IItemRenderer {

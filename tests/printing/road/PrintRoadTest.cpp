@@ -2,10 +2,12 @@
 // the printing component (kp200prn.so), which draws through the drawing
 // component (kp200pnt.so); the pages go to PDF, PNG and EMF files that real
 // readers then read: pdfinfo and pdftotext (poppler) for the PDF, libpng
-// for the PNG pages, emf2svg-conv for the EMF pages.
+// for the PNG pages, emf2svg-conv and LibreOffice for the EMF pages.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +135,17 @@ class PrintRoadTest : public MachineComponentManagerTest {
     handler(nullptr, nullptr, arguments);
   }
 
+  // iDestination(file, layout): 1 continuous, 2 as designed.
+  void ChooseDestination(const char16_t* path, int32_t layout) {
+    const auto* functions = reinterpret_cast<const uintptr_t*>(info_(33, 0));
+    ASSERT_NE(functions, nullptr);
+    const auto* syntaxes = reinterpret_cast<const uintptr_t*>(functions[7]);
+    auto handler = reinterpret_cast<HandlerFn>(syntaxes[6]);
+    const char16_t* text = path;
+    void* arguments[] = {&text, &layout};
+    handler(nullptr, nullptr, arguments);
+  }
+
   bool Print(CReportDefinition* definition, CXError* error) {
     CPrintJob job(nullptr, printing_);
     CReportLayout layout(job, *definition, nullptr);
@@ -224,6 +237,67 @@ TEST_F(PrintRoadTest, TheEmfPagesReadBackLikeThePngPagesAndTheGolden) {
   EXPECT_LT(differing, 0.35) << "emf2svg's fonts are its own: measured " << differing;
 }
 
+// The box of the pixels darker than light grey: left, top, right, bottom.
+struct SInkBox {
+  int32_t left, top, right, bottom;
+};
+
+SInkBox InkBox(const platform::gdi::Surface& s) {
+  SInkBox box{s.Width(), s.Height(), -1, -1};
+  for (int32_t y = 0; y < s.Height(); ++y)
+    for (int32_t x = 0; x < s.Width(); ++x) {
+      const uint32_t p = s.Read(x, y);
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) >= 3 * 200) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  return box;
+}
+
+// The page a reader drew with its own placement and scale, brought back
+// onto the frame of `like` by matching the two ink boxes.
+platform::gdi::Surface Realigned(const platform::gdi::Surface& read, const platform::gdi::Surface& like) {
+  const SInkBox from = InkBox(read), to = InkBox(like);
+  platform::gdi::Surface aligned(like.Width(), like.Height(), 32, false);
+  const double sx = double(from.right - from.left) / std::max(1, to.right - to.left);
+  const double sy = double(from.bottom - from.top) / std::max(1, to.bottom - to.top);
+  for (int32_t y = 0; y < aligned.Height(); ++y)
+    for (int32_t x = 0; x < aligned.Width(); ++x) {
+      const int32_t rx = int32_t(std::lround(from.left + (x - to.left) * sx));
+      const int32_t ry = int32_t(std::lround(from.top + (y - to.top) * sy));
+      const bool inside = rx >= 0 && ry >= 0 && rx < read.Width() && ry < read.Height();
+      aligned.Write(x, y, inside ? read.Read(rx, ry) : 0xFFFFFF);
+    }
+  return aligned;
+}
+
+// LibreOffice places a picture it opens inside its own page margins, so
+// its page is compared with the component's after matching the ink boxes.
+TEST_F(PrintRoadTest, LibreOfficeReadsTheEmfPageAsThePngPage) {
+  CReportDefinition* definition = SmallReport();
+  CXError error;
+  ChooseDestination(u"\\small.png");
+  ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+  ChooseDestination(u"\\small.emf");
+  ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+  definition->Release();
+  const std::string profile = "file://" + Host("office");
+  Output("HOME='" + root_.string() + "' timeout 180 soffice -env:UserInstallation=" + profile +
+         " --headless --convert-to pdf --outdir '" + Host("office-out") + "' '" + Host("small.emf") + "' 2>&1");
+  ASSERT_EQ(PdfPages(Host("office-out/small.pdf")), 1) << "soffice converts the EMF page";
+  Output("pdftoppm -png -r 192 -singlefile '" + Host("office-out/small.pdf") + "' '" + Host("office") + "' 2>&1");
+  auto read = platform::display::ReadPng(Host("office.png"));
+  auto page = platform::display::ReadPng(Host("small.png"));
+  ASSERT_NE(read, nullptr);
+  ASSERT_NE(page, nullptr);
+  const platform::gdi::Surface aligned = Realigned(*read, *page);
+  const double differing = DifferingBlocks(*page, aligned);
+  EXPECT_LT(differing, 0.05) << "measured " << differing;
+  platform::gdi::Surface blank(page->Width(), page->Height(), 32, false);
+  for (int32_t y = 0; y < blank.Height(); ++y)
+    for (int32_t x = 0; x < blank.Width(); ++x) blank.Write(x, y, 0xFFFFFF);
+  EXPECT_GT(DifferingBlocks(aligned, blank), 0.5) << "the page read holds the report's ink";
+}
+
 TEST_F(PrintRoadTest, ABodyTallerThanAPageRunsOverPages) {
   ChooseDestination(u"\\tall.pdf");
   auto* definition = new CReportDefinition();
@@ -236,6 +310,157 @@ TEST_F(PrintRoadTest, ABodyTallerThanAPageRunsOverPages) {
   ASSERT_TRUE(Print(definition, &error)) << error.nCode;
   definition->Release();
   EXPECT_EQ(PdfPages(Host("tall.pdf")), 2);
+}
+
+// A word of a PDF page as pdftotext -bbox places it, in millimetres.
+struct SPlacedWord {
+  int32_t page;
+  std::string text;
+  double left, top, right;
+};
+
+std::vector<SPlacedWord> PlacedWords(const std::string& path) {
+  constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+  std::vector<SPlacedWord> words;
+  std::istringstream lines(Output("pdftotext -bbox '" + path + "' - 2>&1"));
+  int32_t page = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    const size_t at = line.find("<word ");
+    if (at == std::string::npos) continue;
+    auto attribute = [&](const char* name) {
+      const size_t found = line.find(std::string(name) + "=\"", at);
+      return found == std::string::npos ? -1.0 : std::atof(line.c_str() + found + std::strlen(name) + 2);
+    };
+    const size_t open = line.find('>', at), close = line.find("</word>", at);
+    if (open == std::string::npos || close == std::string::npos) continue;
+    words.push_back({page, line.substr(open + 1, close - open - 1), attribute("xMin") * kMillimetresPerPoint,
+                     attribute("yMin") * kMillimetresPerPoint, attribute("xMax") * kMillimetresPerPoint});
+  }
+  return words;
+}
+
+// A word expected on a page: its top within 4 mm below the top of its
+// control, and its left (right, for a negative value) edge within 3 mm.
+struct SExpectedWord {
+  const char* text;
+  int32_t page;
+  double top;
+  double edge = 0;
+};
+
+CReportDefinition* PagedReport(const char16_t* name) {
+  auto* definition = new CReportDefinition();
+  definition->SetName(name);
+  definition->paperFormat = 2;
+  definition->leftMargin = definition->topMargin = definition->rightMargin = definition->bottomMargin = 10;
+  return definition;
+}
+
+void AddWordBlock(CReportDefinition* definition, uint16_t type, const char16_t* word, double height) {
+  CReportBlockElement* block = AddBlock(definition, type, word, height);
+  AddText(definition, block, word, word, {0, 7, 0, 100});
+}
+
+void AddNumberFooter(CReportDefinition* definition) {
+  CReportBlockElement* footer = AddBlock(definition, kBlockPageFooter, u"Footer", 10);
+  CReportControl* number = AddText(definition, footer, u"PageNumber", u"Folio [PAGENUM] of [NBPAGES]",
+                                   {2, 8, 100, 190}, kControlSpecial);
+  number->subtype = 17;
+}
+
+TEST_F(PrintRoadTest, PagesBreakAndPlaceTheirBlocksAsTheReportSays) {
+  const struct Case {
+    const char* name;
+    int32_t layout;
+    CReportDefinition* (*build)();
+    int32_t pages;
+    std::vector<SExpectedWord> words;
+  } cases[] = {
+      {"header and footer on every page, start and end of document", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Pages");
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockStartOfDocument, u"Opening", 100);
+         AddWordBlock(d, kBlockBody, u"Middle", 100);
+         AddWordBlock(d, kBlockEndOfDocument, u"Closing", 100);
+         AddNumberFooter(d);
+         return d;
+       },
+       2,
+       {{"Heading", 1, 10}, {"Opening", 1, 25}, {"Middle", 1, 125}, {"1", 1, 279}, {"...", 1, 279},
+        {"Heading", 2, 10}, {"Closing", 2, 25}, {"2", 2, 279}}},
+      {"second page header under the page header", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Second");
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockSecondPageHeader, u"Second", 10);
+         AddWordBlock(d, kBlockBody, u"Middle", 20);
+         return d;
+       },
+       1,
+       {{"Heading", 1, 10}, {"Second", 1, 25}, {"Middle", 1, 35}}},
+      {"start of document before the page header", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Start");
+         d->options |= 1;
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockStartOfDocument, u"Opening", 20);
+         return d;
+       },
+       1,
+       {{"Opening", 1, 10}, {"Heading", 1, 30}}},
+      {"a body taller than a page on an unpaged destination", 1,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Unpaged");
+         AddWordBlock(d, kBlockPageHeader, u"Heading", 15);
+         AddWordBlock(d, kBlockBody, u"Middle", 400);
+         return d;
+       },
+       1,
+       {{"Heading", 1, 10}, {"Middle", 1, 25}}},
+      {"right to left, mirrored on a paged file", 0,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Mirrored");
+         d->readingDirection = 2;
+         AddWordBlock(d, kBlockBody, u"Middle", 20);
+         return d;
+       },
+       1,
+       {{"Middle", 1, 10, -200}}},
+      {"right to left, left as designed", 2,
+       [] {
+         CReportDefinition* d = PagedReport(u"RPT_Designed");
+         d->readingDirection = 2;
+         AddWordBlock(d, kBlockBody, u"Middle", 20);
+         return d;
+       },
+       1,
+       {{"Middle", 1, 10, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChooseDestination(u"\\pages.pdf", c.layout);
+    CReportDefinition* definition = c.build();
+    CXError error;
+    ASSERT_TRUE(Print(definition, &error)) << error.nCode;
+    definition->Release();
+    EXPECT_EQ(PdfPages(Host("pages.pdf")), c.pages);
+    const std::vector<SPlacedWord> words = PlacedWords(Host("pages.pdf"));
+    for (const SExpectedWord& expected : c.words) {
+      SCOPED_TRACE(expected.text);
+      const auto found = std::find_if(words.begin(), words.end(), [&](const SPlacedWord& word) {
+        return word.page == expected.page && word.text == expected.text && word.top >= expected.top - 0.5 &&
+               word.top <= expected.top + 4;
+      });
+      ASSERT_NE(found, words.end()) << "on page " << expected.page << " near " << expected.top << " mm";
+      if (expected.edge > 0) {
+        EXPECT_NEAR(found->left, expected.edge, 3);
+      } else if (expected.edge < 0) {
+        EXPECT_NEAR(found->right, -expected.edge, 3);
+      }
+    }
+  }
 }
 
 TEST_F(PrintRoadTest, APrinterOrAnUnknownFileIsRefused) {
