@@ -16,6 +16,7 @@
 #include "database/clientserver/messages/MessageStrings.h"
 #include "database/clientserver/messages/ServerErrors.h"
 #include "database/clientserver/peer/ServerPeer.h"
+#include "database/foundation/EngineError.h"
 
 namespace {
 
