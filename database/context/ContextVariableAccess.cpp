@@ -3,6 +3,7 @@
 #include "database/context/DatabaseContext.h"
 
 #include "common/component/ComponentBase.h"
+#include "database/clientserver/connections/ConnectionTable.h"
 #include "database/component/EngineManager.h"
 #include "database/datasource/FileDataSource.h"
 
@@ -95,8 +96,14 @@ void CDatabaseContext::VariableChanged(uint32_t number) noexcept {
       int32_t value = m_variables.Word(number);
       if (value <= 0 && value != -1) break;
       if (value == -1) value = kLongestWait;
-      // No server connection of this engine is told the new value.
-      m_manager.ServerWord(number == 48 ? 1 : 0) = value;
+      const uint32_t kind = number == 48 ? 1 : 0;
+      if (m_manager.ServerWord(kind) == value) break;
+      m_manager.ServerWord(kind) = value;
+      try {
+        SendLockRetriesToServers(kind, uint32_t(value));
+      } catch (...) {
+        // A lost server learns the count when it is connected again.
+      }
       break;
     }
     case 49:
@@ -123,6 +130,7 @@ void CDatabaseContext::VariableChanged(uint32_t number) noexcept {
       if (CRefString* text = pLinkText(number)) text->Release();
       break;
     case 92: EndWithSeparator(m_variables.Text(92)); break;
+    case 93: m_core.NotifyServersOfContext(); break;
     default: break;
   }
 }

@@ -24,6 +24,9 @@
 # answers to the "// sqlite <case>: <query>" lines; they are left out of
 # the comparison with the expected lines.
 # Each "// report: <file>" line packs the report source reports/<file>.
+# Each "// protocol server: <name> <option>..." line starts the protocol
+# test server ($KP_PROTOCOL_SERVER) with the options for the run; "@<name>@"
+# in the program and in its expected lines stands for the server's port.
 # A run that shows an error box fails unless the program names a text it
 # expects to be shown.
 # Usage: run-program.sh <framework-folder> <source-file>
@@ -53,6 +56,30 @@ if [ -n "$reports" ]; then windows="$windows$reports\n"; fi
 for fixture in $(tr -d '\r' < "$source" | sed -n 's|^// fixture: ||p'); do
   cp "$(dirname "$source")/fixtures/$fixture" "$root/"
 done
+ports=""
+writers=()
+servers=()
+stop_servers() {
+  for writer in "${writers[@]}"; do exec {writer}>&-; done
+  for server in "${servers[@]}"; do wait "$server" || true; done
+}
+trap 'stop_servers; rm -rf "$root"' EXIT
+while read -r server options; do
+  [ -n "$server" ] || continue
+  mkfifo "$root/$server.in"
+  # shellcheck disable=SC2086 # the words after the name are the options
+  "${KP_PROTOCOL_SERVER:?the protocol test server}" --port-file "$root/$server.port" $options < "$root/$server.in" &
+  servers+=($!)
+  # The server serves until its fifo's writer closes.
+  exec {writer}> "$root/$server.in"
+  writers+=("$writer")
+  for _ in $(seq 600); do
+    [ -s "$root/$server.port" ] && break
+    sleep 0.05
+  done
+  ports="${ports}s/@$server@/$(tr -d '\n' < "$root/$server.port")/g;"
+done < <(tr -d '\r' < "$source" | sed -n 's|^// protocol server: ||p')
+if [ -n "$ports" ]; then sed -i "$ports" "$root/App/program.ks"; fi
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\n%bFRAMEWORK=x\n' "$name" "$windows" > "$root/App/project.ini"
 interface=1
 if tr -d '\r' < "$source" | grep -qx '// user interface'; then interface=0; fi
@@ -65,7 +92,7 @@ if [ -n "$analysis" ]; then
 fi
 "$framework/kpack" "$root/App" "$root/App/$name"
 
-tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
+tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' | sed "$ports" > "$root/expected.txt"
 end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
 input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)

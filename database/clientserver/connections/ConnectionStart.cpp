@@ -161,8 +161,11 @@ void CServerConnection::Handshake() {
   m_versionMinor = int16_t(GetU16(version + 2));
   if (m_versionMajor < kOldestMajor || (m_versionMajor == kOldestMajor && m_versionMinor < kOldestMinor)) {
     const std::u16string text = InternalErrorText(kModuleProtocol, kLineVersion);
-    throw _CXErrorModule7(text.c_str(), kErrProtocolVersion, int32_t(m_versionMajor), int32_t(m_versionMinor),
-                          int32_t(kOldestMajor), int32_t(kOldestMinor));
+    _CXErrorModule7 raised(text.c_str(), kErrProtocolVersion, int32_t(m_versionMajor), int32_t(m_versionMinor),
+                           int32_t(kOldestMajor), int32_t(kOldestMinor));
+    // The message has no room for the address: the server item names it.
+    raised.Error().SetInfoItem(EIT_SERVEURCS, address);
+    throw raised;
   }
   std::memset(m_mask, 0, sizeof m_mask);
   std::memcpy(m_mask, version + 4, std::min<uint32_t>(versionLength - 4, kCapabilityMaskSize));

@@ -50,8 +50,7 @@ IServerMessageExecutor& ServerMessageExecutor() {
 }
 
 ServerMessageHandler HandlerOf(uint16_t code) noexcept {
-  const uint32_t index = nHandlerIndex(code);
-  return index < kServerMessageHandlers ? kHandlers[index] : nullptr;
+  return bIsServerMessageCode(code) ? kHandlers[nHandlerIndex(code)] : nullptr;
 }
 
 void DispatchServerMessage(SServerMessageJob& job, CFrameBuffer* frame) {

@@ -49,6 +49,7 @@ TEST_F(ClientServerTest, ProtocolVersionsFrom1Point10AreAccepted) {
     auto& server = StartServer(options);
     const SRaised raised = Raised([&] { pOpenEntry(server.Address()); });
     EXPECT_EQ(raised.code, c.raised) << c.major << "." << c.minor;
+    if (c.raised) EXPECT_EQ(raised.function, server.Address()) << "the refusal names the server";
   }
 }
 

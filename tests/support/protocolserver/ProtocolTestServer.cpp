@@ -309,7 +309,8 @@ void CSession::Run() {
     request.payload.resize(frame.total - kHeaderSize);
     request.sentLength = uint32_t(request.payload.size());
     if (!bRead(request.payload.data(), request.payload.size())) break;
-    const SServerFile* file = frame.code == kAnswer ? pFileByHandle(frame.target) : pFileById(frame.target);
+    // Requests and the client's answers both name the file by its server id.
+    const SServerFile* file = pFileById(frame.target);
     if (!bDecode(request.payload, file)) break;
     if ((Checksum(request.payload.data(), request.payload.size()) ^ kPayloadWord) != frame.payloadCheck) break;
     if (frame.code == kAnswer) {
@@ -396,11 +397,13 @@ void CSession::Answer(const SRequest& request) {
     }
   }
   const uint32_t batch = m_server.Options().reverseBatch;
-  if (batch > 1) {
-    m_held.emplace_back(frame, 0);
+  // One batch after the opening exchange (requests 7 and 8) is held back.
+  if (batch > 1 && !m_reversed && request.code != 7 && request.code != 8) {
+    m_held.push_back(frame);
     if (m_held.size() < batch) return;
-    for (auto held = m_held.rbegin(); held != m_held.rend(); ++held) SendRaw(held->first);
+    for (auto held = m_held.rbegin(); held != m_held.rend(); ++held) SendRaw(*held);
     m_held.clear();
+    m_reversed = true;
     return;
   }
   SendRaw(frame);

@@ -49,7 +49,7 @@ struct SServerOptions {
   bool badHello = false;        // the hello answer's header check word damaged
   bool oneByteAtATime = false;  // every frame goes out a byte at a time
   uint32_t answerDelayMs = 0;
-  uint32_t reverseBatch = 0;    // holds that many answers, then sends them last first
+  uint32_t reverseBatch = 0;    // holds the first that many answers, then sends them last first
   // The limits the opening answers (0: not sent with capability 19).
   uint32_t largestPiece = 8192, firstLimit = 0x600000, secondLimit = 256000;
 };
@@ -167,7 +167,8 @@ class CSession {
   std::thread m_thread;
   std::vector<SServerFile> m_files;
   std::mutex m_filesLock;
-  std::vector<std::pair<Bytes, uint32_t>> m_held;  // reversed answers waiting
+  std::vector<Bytes> m_held;  // reversed answers waiting
+  bool m_reversed = false;    // the batch went out
 };
 
 // Common answers: the message bytes (n and n bytes) then the status.

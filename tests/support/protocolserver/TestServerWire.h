@@ -65,6 +65,7 @@ class CReader {
  public:
   CReader(const uint8_t* bytes, size_t n) : m_bytes(bytes), m_n(n) {}
   explicit CReader(const Bytes& bytes) : CReader(bytes.data(), bytes.size()) {}
+  CReader(Bytes&&) = delete;  // a reader outliving its bytes
   uint8_t U8();
   uint32_t U32();
   Bytes Blob();
