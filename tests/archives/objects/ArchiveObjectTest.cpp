@@ -299,7 +299,11 @@ TEST_F(ArchiveObjectTest, ProgressGoesToTheWindowAndItsClosingStopsTheOperation)
   gCloseAt = 1;  // closed at the first block
   EXPECT_EQ(archive.nExtractToFile(u"big", Device("part.bin"), nullptr, 0, window, 7, 0), 106);
   EXPECT_FALSE(platform::ui::IsWindow(window));
-  EXPECT_FALSE(std::filesystem::exists(Host("part.bin"))) << "no partly written file";
+  ASSERT_TRUE(std::filesystem::exists(Host("part.bin"))) << "the user's stop keeps what was written";
+  const Bytes part = ReadHost("part.bin");
+  EXPECT_GT(part.size(), 0u);
+  EXPECT_LT(part.size(), 200000u) << "the partly written file stays";
+  EXPECT_TRUE(part == MixedBytes(200000, 40).substr(0, part.size())) << "what was written is the entry's start";
 }
 
 TEST_F(ArchiveObjectTest, BulkExtractionKeepsHostileNamesInsideTheTarget) {
