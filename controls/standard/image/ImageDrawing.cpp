@@ -98,7 +98,14 @@ IPicture* CImageDrawing::pPictureOfPixels(const FieldPixels& pixels) noexcept {
 }
 
 IPicture* CImageDrawing::pFieldPicture() noexcept {
-  if (!dc_) return pPictureSharing(field_.pImage());
+  // The field's image itself when its pixels are true-colour rows; a
+  // palette, grey or one-bit image gives its pixels as the field draws them.
+  if (IPicture* shared = dc_ ? nullptr : pPictureSharing(field_.pImage())) {
+    void* rows = nullptr;
+    int32_t rowSize = 0;
+    if (shared->nBitsPerPixel() >= 24 && shared->GetBitmapLayout(&rows, 0, &rowSize) && rows) return shared;
+    shared->Release();
+  }
   const std::optional<FieldPixels> pixels = Pixels();
   return pixels ? pPictureOfPixels(*pixels) : nullptr;
 }
