@@ -21,11 +21,6 @@ constexpr uint16_t kBits = 32;
 constexpr uint32_t kOpaque = 0xFF000000, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDrawnAtItsSize = 1;
 
-bool bSizeTaken(int32_t width, int32_t height) noexcept {
-  return width >= 1 && height >= 1 && width <= kLargestPictureSide && height <= kLargestPictureSide &&
-         int64_t(width) * height <= kLargestPicturePixels;
-}
-
 // The bitmap's 32-bit rows, or null.
 uint8_t* pRowsOf(gdi::Hgdi bitmap, gdi::BitmapRecord& record) noexcept {
   if (!bitmap || !gdi::ObjectInfo(bitmap, int32_t(sizeof record), &record)) return nullptr;
@@ -42,8 +37,13 @@ int32_t nNearest(int32_t to, int32_t toSize, int32_t fromSize) noexcept {
 
 }  // namespace
 
+bool bPictureSizeTaken(int32_t width, int32_t height) noexcept {
+  return width >= 1 && height >= 1 && width <= kLargestPictureSide && height <= kLargestPictureSide &&
+         int64_t(width) * height <= kLargestPicturePixels;
+}
+
 std::optional<FieldPixels> BlankPixels(int32_t width, int32_t height, uint32_t bgra) noexcept {
-  if (!bSizeTaken(width, height)) return std::nullopt;
+  if (!bPictureSizeTaken(width, height)) return std::nullopt;
   try {
     return FieldPixels{width, height, std::vector<uint32_t>(size_t(width) * size_t(height), bgra)};
   } catch (...) {
@@ -74,7 +74,7 @@ bool bWritePixels(gdi::Hgdi bitmap, const FieldPixels& pixels) noexcept {
 
 std::optional<FieldPixels> PixelsOfImage(CImageInterface* image) noexcept {
   const ImageSize size = SizeOfImage(image);
-  if (!image || !bSizeTaken(size.width, size.height)) return std::nullopt;
+  if (!image || !bPictureSizeTaken(size.width, size.height)) return std::nullopt;
   const gdi::Hdc dc = gdi::CreateMemoryDc(0);
   const gdi::Hgdi bitmap = dc ? hCreateDibSection(dc, size.width, size.height, kBits) : 0;
   std::optional<FieldPixels> pixels;

@@ -24,8 +24,10 @@ struct FieldPixels {
 inline constexpr int32_t kLargestPictureSide = 16384;
 inline constexpr int64_t kLargestPicturePixels = int64_t(1) << 25;
 
-// A picture of that size, every pixel the colour; none for a size outside
-// 1 .. the largest side and area.
+// Whether a picture of that size may be made: each side 1 .. the largest
+// side, and no more pixels than the largest area.
+bool bPictureSizeTaken(int32_t width, int32_t height) noexcept;
+// A picture of that size, every pixel the colour; none for a size not taken.
 std::optional<FieldPixels> BlankPixels(int32_t width, int32_t height, uint32_t bgra) noexcept;
 // The pixels of a 32-bit bitmap (rows bottom-up, as the device-independent
 // bitmaps of the field are).
