@@ -85,6 +85,16 @@ TEST_F(ArchiveObjectTest, PasswordsLevelsAndTheirErrors) {
   int32_t level = -1;
   archive.nGetLevel(&level);
   EXPECT_EQ(level, 6);
+  // Levels 0 to 9 are taken; a level refused leaves the one set before.
+  const struct {
+    int32_t level, result, kept;
+  } levels[] = {{INT32_MIN, 28, 6}, {-1, 28, 6}, {0, 0, 0}, {1, 0, 1}, {8, 0, 8}, {9, 0, 9}, {10, 28, 9}, {INT32_MAX, 28, 9}};
+  for (const auto& row : levels) {
+    SCOPED_TRACE(row.level);
+    EXPECT_EQ(archive.nSetLevel(row.level), row.result);
+    archive.nGetLevel(&level);
+    EXPECT_EQ(level, row.kept);
+  }
   ASSERT_EQ(archive.nSetLevel(9), 0);
   const std::u16string password = u"open sesame";
   archive.nSetPassword(&password);
