@@ -160,11 +160,15 @@ int32_t CArchive::nExtractToFile(const std::u16string& name, const std::u16strin
     return Store(kArchiveOk);
   }
   // The destination takes the data only once the whole entry has been read
-  // and checked: until then it is written under a temporary name.
+  // and checked: until then it is written under a temporary name. A closed
+  // progress window is the user's stop: what was written so far is kept.
   CPendingFile file(target);
   if (!file.bOpen(false)) return Store(kArchiveFileFailed);
   if (entry.size == 0) {
-    if (!bReportProgress(window, 100, m_progressValue)) return Store(kArchiveProgressClosed);
+    if (!bReportProgress(window, 100, m_progressValue)) {
+      file.bCommit(replace);
+      return Store(kArchiveProgressClosed);
+    }
   } else {
     uint64_t written = 0;
     const int32_t result =
@@ -172,6 +176,7 @@ int32_t CArchive::nExtractToFile(const std::u16string& name, const std::u16strin
           uint32_t done = 0;
           return file.Stream().bWrite(b, n, &done) && done == n;
         });
+    if (result == kArchiveProgressClosed) file.bCommit(replace);
     if (result != kArchiveOk) return Store(result);
     if (written != entry.size) return Store(kArchiveNotZip);
   }

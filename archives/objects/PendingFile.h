@@ -1,8 +1,8 @@
 #pragma once
 // A file written under a temporary name beside its destination, which takes
-// the destination's name only once it is complete: a failed or abandoned
-// write (a wrong password, a damaged entry, a closed progress window) leaves
-// an existing destination as it was, and makes no new one.
+// the destination's name only once it is complete: a failed write (a wrong
+// password, a damaged entry, a missing volume) leaves an existing
+// destination as it was, and makes no new one.
 #include <string>
 
 #include "common/streams/FileStream.h"

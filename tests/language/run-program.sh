@@ -27,6 +27,12 @@
 # Each "// protocol server: <name> <option>..." line starts the protocol
 # test server ($KP_PROTOCOL_SERVER) with the options for the run; "@<name>@"
 # in the program and in its expected lines stands for the server's port.
+# Each "// expect pixels: <written> <fuzz> <fixture> [<option>...]" line
+# compares, after the run, the picture the program wrote (relative to the
+# device root) with fixtures/<fixture> changed by ImageMagick's options (an
+# underscore in an option stands for a space) and written in the written
+# file's format: `compare -metric AE` with the fuzz in percent must count no
+# differing pixel.
 # A run that shows an error box fails unless the program names a text it
 # expects to be shown.
 # Usage: run-program.sh <framework-folder> <source-file>
@@ -128,6 +134,17 @@ from lxml import etree
 a, b = (etree.tostring(etree.parse(f), method="c14n") for f in sys.argv[1:])
 sys.exit(a != b)' "$root/$written" "$(dirname "$source")/fixtures/$expected"
 done < <(tr -d '\r' < "$source" | sed -n 's|^// expect c14n: ||p')
+while read -r written fuzz fixture options; do
+  [ -n "$written" ] || continue
+  expected="$root/expected-pixels.${written##*.}"
+  read -r -a words <<< "$options"
+  convert "$(dirname "$source")/fixtures/$fixture" "${words[@]//_/ }" "$expected"
+  differing=$(compare -metric AE -fuzz "$fuzz%" "$root/$written" "$expected" null: 2>&1 || true)
+  if [ "$differing" != 0 ]; then
+    echo "$written: $differing pixels differ from $fixture $options" >&2
+    exit 1
+  fi
+done < <(tr -d '\r' < "$source" | sed -n 's|^// expect pixels: ||p')
 if grep -qF "Position of the error:" "$root/shown.txt" &&
   ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
   echo "the program stopped on an error it does not expect" >&2

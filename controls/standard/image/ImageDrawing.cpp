@@ -7,6 +7,8 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/image/ImageField.h"
+#include "controls/standard/image/ImageFieldLock.h"
+#include "controls/standard/image/ImageObjects.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/RasterOps.h"
@@ -32,6 +34,18 @@ void MakeOpaque(gdi::Hgdi bitmap) noexcept {
   auto* bytes = reinterpret_cast<uint8_t*>(uintptr_t(record.bits));
   const size_t size = size_t(record.widthBytes) * size_t(record.height);
   for (size_t at = 3; at < size; at += 4) bytes[at] = 0xFF;
+}
+
+// The drawing component's picture sharing the image (one reference), or null.
+IPicture* pPictureSharing(CImageInterface* image) noexcept {
+  IComponentManager* manager = image ? pManager() : nullptr;
+  auto* gate = manager ? static_cast<IDrawingObjectFactory*>(manager->pclCreateObject(
+                             kDrawingFactoryClass, kDrawingComponentNumber, kDrawingFactoryName, nullptr))
+                       : nullptr;
+  if (!gate) return nullptr;
+  IPicture* picture = gate->pCreatePictureFromImage(image);
+  gate->Destroy();
+  return picture;
 }
 
 }  // namespace
@@ -76,15 +90,79 @@ void* CImageDrawing::pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept
   return surface;
 }
 
+IPicture* CImageDrawing::pPictureOfPixels(const FieldPixels& pixels) noexcept {
+  CImageInterface* image = pImageOfPixels(pixels);
+  IPicture* picture = pPictureSharing(image);
+  ReleaseImageObject(image);
+  return picture;
+}
+
+IPicture* CImageDrawing::pFieldPicture() noexcept {
+  // The field's image itself when its pixels are true-colour rows; a
+  // palette, grey or one-bit image gives its pixels as the field draws them.
+  if (IPicture* shared = dc_ ? nullptr : pPictureSharing(field_.pImage())) {
+    void* rows = nullptr;
+    int32_t rowSize = 0;
+    if (shared->nBitsPerPixel() >= 24 && shared->GetBitmapLayout(&rows, 0, &rowSize) && rows) return shared;
+    shared->Release();
+  }
+  const std::optional<FieldPixels> pixels = Pixels();
+  return pixels ? pPictureOfPixels(*pixels) : nullptr;
+}
+
+void* CImageDrawing::pGetPicture(uint32_t, uint32_t) noexcept { return pFieldPicture(); }
+
+void* CImageDrawing::pGetWorkingPicture(uint32_t, uint32_t, uint32_t) noexcept { return pFieldPicture(); }
+
+void* CImageDrawing::pGetPixelLock() noexcept { return static_cast<IPictureLock*>(CImageFieldLock::pCreate(*this)); }
+
+void CImageDrawing::GiveBackPicture(void* given) noexcept {
+  CImageInterface* image = given ? static_cast<IPicture*>(given)->GetImage() : nullptr;
+  if (!image) return;
+  if (!dc_ && image == field_.pImage()) return target_.InvalidateTarget(nullptr);
+  if (dc_) {
+    if (const std::optional<FieldPixels> pixels = PixelsOfImage(image)) TakePixels(*pixels);
+    return;
+  }
+  field_.TakeTurnedImage(pHoldImageObject(image));
+}
+
+std::optional<FieldPixels> CImageDrawing::Pixels() const noexcept {
+  return dc_ ? PixelsOfBitmap(bitmap_) : PixelsOfImage(field_.pImage());
+}
+
+bool CImageDrawing::TakePixels(const FieldPixels& pixels) noexcept {
+  if (!dc_) {
+    CImageInterface* image = pImageOfPixels(pixels);
+    if (!image) return false;
+    field_.TakeTurnedImage(image);
+    return true;
+  }
+  const gdi::Hgdi bitmap = hBitmapOfPixels(pixels);
+  if (!bitmap) return false;
+  // The device context stays, so the drawing component's surface over it does.
+  gdi::SelectObject(dc_, bitmap);
+  gdi::DeleteObject(bitmap_);
+  bitmap_ = bitmap, width_ = pixels.width, height_ = pixels.height;
+  target_.InvalidateTarget(nullptr);
+  return true;
+}
+
 void CImageDrawing::Refresh(const int32_t* rect, int32_t) noexcept {
   if (!rect) return target_.InvalidateTarget(nullptr);
   const ui::Rect area{rect[0], rect[1], rect[2], rect[3]};
   target_.InvalidateTarget(&area);
 }
 
-int32_t CImageDrawing::nWidth() noexcept { return dc_ ? width_ : field_.nWidth; }
+int32_t CImageDrawing::nWidth() noexcept {
+  if (dc_) return width_;
+  return field_.pImage() ? SizeOfImage(field_.pImage()).width : field_.nWidth;
+}
 
-int32_t CImageDrawing::nHeight() noexcept { return dc_ ? height_ : field_.nHeight; }
+int32_t CImageDrawing::nHeight() noexcept {
+  if (dc_) return height_;
+  return field_.pImage() ? SizeOfImage(field_.pImage()).height : field_.nHeight;
+}
 
 void CImageDrawing::AttachSettings(IDrawingSettings* settings) noexcept {
   if (settings == settings_) return;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "common/component/DrawingInterfaces.h"
+#include "controls/standard/image/FieldPixels.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Types.h"
@@ -33,7 +34,18 @@ class CImageDrawing final : public IDrawingDestination {
   int32_t nVersion() noexcept override { return kVersion; }
   // The drawing component's surface over the image, with one reference.
   void* pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept override;
+  // The field's picture with one reference (a copy of the drawing, or a
+  // picture sharing the image); null without either.
+  void* pGetPicture(uint32_t flags, uint32_t bits) noexcept override;
+  void* pGetWorkingPicture(uint32_t flags, uint32_t bits, uint32_t extra) noexcept override;
+  // A lock over a copy of the field's picture (ImageFieldLock.h), or null.
+  void* pGetPixelLock() noexcept override;
+  // The picture's image becomes the field's picture.
+  void GiveBackPicture(void* picture) noexcept override;
+  bool bAllowsRotation(double) noexcept override { return true; }
   void Refresh(const int32_t* rect, int32_t flag) noexcept override;
+  // The size of the drawing; before one is made, of the field's image, else
+  // of the field.
   int32_t nWidth() noexcept override;
   int32_t nHeight() noexcept override;
   IDrawingSettings* pGetSettings() noexcept override { return settings_; }
@@ -49,6 +61,14 @@ class CImageDrawing final : public IDrawingDestination {
   void EndWithComponent() noexcept;
 
   bool bHasImage() const noexcept { return dc_ != 0; }
+  // The field's picture as pixels: the drawing, else the image at its size.
+  std::optional<FieldPixels> Pixels() const noexcept;
+  // The pixels become the field's picture: the drawing's at their size
+  // when it has one, else a new image; false when nothing changed.
+  bool TakePixels(const FieldPixels& pixels) noexcept;
+  // A picture of the drawing component holding the pixels (one
+  // reference), or null.
+  IPicture* pPictureOfPixels(const FieldPixels& pixels) noexcept;
   // The device context of the drawn image; 0 without one.
   platform::ui::Hdc hImageDc() const noexcept { return dc_; }
   // The memory of the drawn image; 0 without one.
@@ -63,6 +83,7 @@ class CImageDrawing final : public IDrawingDestination {
 
  private:
   bool bMakeImage() noexcept;
+  IPicture* pFieldPicture() noexcept;
   void DropImage() noexcept;
 
   CImageField& field_;

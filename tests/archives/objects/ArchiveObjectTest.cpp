@@ -85,6 +85,16 @@ TEST_F(ArchiveObjectTest, PasswordsLevelsAndTheirErrors) {
   int32_t level = -1;
   archive.nGetLevel(&level);
   EXPECT_EQ(level, 6);
+  // Levels 0 to 9 are taken; a level refused leaves the one set before.
+  const struct {
+    int32_t level, result, kept;
+  } levels[] = {{INT32_MIN, 28, 6}, {-1, 28, 6}, {0, 0, 0}, {1, 0, 1}, {8, 0, 8}, {9, 0, 9}, {10, 28, 9}, {INT32_MAX, 28, 9}};
+  for (const auto& row : levels) {
+    SCOPED_TRACE(row.level);
+    EXPECT_EQ(archive.nSetLevel(row.level), row.result);
+    archive.nGetLevel(&level);
+    EXPECT_EQ(level, row.kept);
+  }
   ASSERT_EQ(archive.nSetLevel(9), 0);
   const std::u16string password = u"open sesame";
   archive.nSetPassword(&password);
@@ -299,7 +309,11 @@ TEST_F(ArchiveObjectTest, ProgressGoesToTheWindowAndItsClosingStopsTheOperation)
   gCloseAt = 1;  // closed at the first block
   EXPECT_EQ(archive.nExtractToFile(u"big", Device("part.bin"), nullptr, 0, window, 7, 0), 106);
   EXPECT_FALSE(platform::ui::IsWindow(window));
-  EXPECT_FALSE(std::filesystem::exists(Host("part.bin"))) << "no partly written file";
+  ASSERT_TRUE(std::filesystem::exists(Host("part.bin"))) << "the user's stop keeps what was written";
+  const Bytes part = ReadHost("part.bin");
+  EXPECT_GT(part.size(), 0u);
+  EXPECT_LT(part.size(), 200000u) << "the partly written file stays";
+  EXPECT_TRUE(part == MixedBytes(200000, 40).substr(0, part.size())) << "what was written is the entry's start";
 }
 
 TEST_F(ArchiveObjectTest, BulkExtractionKeepsHostileNamesInsideTheTarget) {
