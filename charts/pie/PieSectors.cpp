@@ -65,8 +65,10 @@ void AddArc(const std::vector<RimPixel>& rim, int32_t radius, double from, doubl
   if (radius > 0 && !rim.empty()) {
     const double start = CPieChart::dNormalised(from);
     const double sweep = to - from;
-    size_t i = size_t(std::lower_bound(rim.begin(), rim.end(), start,
-                                       [](const RimPixel& p, double value) { return p.angle < value; }) -
+    // The first pixel past `from`: one lying on the edge itself would end
+    // the walk at once and leave the sector its chord.
+    size_t i = size_t(std::upper_bound(rim.begin(), rim.end(), start,
+                                       [](double value, const RimPixel& p) { return value < p.angle; }) -
                       rim.begin());
     for (size_t n = 0; n < rim.size(); ++n, ++i) {
       const RimPixel& p = rim[i % rim.size()];

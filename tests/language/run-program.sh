@@ -19,6 +19,10 @@
 # what xmllint --c14n gives for the file the program wrote (relative to the
 # device root) with what it gives for fixtures/<expected>, and checks that
 # python's lxml reads the written file as the same tree.
+# Each "// expect picture: <written> <golden>" line compares, after the run,
+# the picture the program wrote (relative to the device root) pixel by pixel
+# with goldens/<golden>; with KP_WRITE_GOLDENS=<folder> the written picture
+# is copied there instead, to be looked at before it is accepted.
 # A "// sqlite table: <CREATE TABLE t ...>" line has sqlite-compare.py check
 # the "data", "case" and "row" lines the program traced against SQLite's
 # answers to the "// sqlite <case>: <query>" lines; they are left out of
@@ -145,6 +149,18 @@ while read -r written fuzz fixture options; do
     exit 1
   fi
 done < <(tr -d '\r' < "$source" | sed -n 's|^// expect pixels: ||p')
+while read -r written golden; do
+  [ -n "$written" ] || continue
+  if [ -n "${KP_WRITE_GOLDENS:-}" ]; then
+    cp "$root/$written" "$KP_WRITE_GOLDENS/$golden"
+    continue
+  fi
+  differing=$(compare -metric AE "$root/$written" "$(dirname "$source")/goldens/$golden" null: 2>&1 || true)
+  if [ "$differing" != "0" ]; then
+    echo "picture $written differs from goldens/$golden: $differing" >&2
+    exit 1
+  fi
+done < <(tr -d '\r' < "$source" | sed -n 's|^// expect picture: ||p')
 if grep -qF "Position of the error:" "$root/shown.txt" &&
   ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
   echo "the program stopped on an error it does not expect" >&2

@@ -80,10 +80,12 @@ TEST_F(PieDrawingTest, SectorEdgesAndMiddlesFollowTheValues) {
     Draw(chart, host);
     const Plot plot = PlotOf(chart);
     ASSERT_GT(plot.radius, 100);
-    // Walk the circle at two thirds of the radius in tenths of a degree.
+    // Walk the circle at two thirds of the radius in tenths of a degree,
+    // starting past the column of the twelve o'clock edge, which the
+    // outlines of the first and the last sector share.
     std::vector<double> edges;
-    uint32_t previous = ColourAt(host, plot, 0.05, plot.radius * 0.66);
-    for (int32_t step = 1; step < 3600; ++step) {
+    uint32_t previous = ColourAt(host, plot, 0.55, plot.radius * 0.66);
+    for (int32_t step = 6; step < 3600; ++step) {
       const uint32_t colour = ColourAt(host, plot, step / 10.0 + 0.05, plot.radius * 0.66);
       if (colour != previous) edges.push_back(step / 10.0);
       previous = colour;
@@ -94,7 +96,10 @@ TEST_F(PieDrawingTest, SectorEdgesAndMiddlesFollowTheValues) {
       before += row.shares[i];
       if (row.shares[i + 1] > 0) expected.push_back(before * 360);
     }
-    ASSERT_EQ(edges.size(), expected.size()) << "sectors of " << std::string(row.values, row.values + 4);
+    std::string seen;
+    for (double edge : edges) seen += " " + std::to_string(edge);
+    ASSERT_EQ(edges.size(), expected.size()) << "sectors of " << std::string(row.values, row.values + 4)
+                                             << ", edges at" << seen;
     for (size_t i = 0; i < edges.size(); ++i) EXPECT_NEAR(edges[i], expected[i], 1.0) << "edge " << i;
     before = 0;
     for (size_t i = 0; i < row.shares.size(); ++i) {
