@@ -4,7 +4,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
@@ -67,8 +69,19 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
  public:
   CTypeClass(CComponentType& type, CreateObjectFn pfnCreate, ReleaseObjectFn pfnRelease,
              AssignObjectFn pfnAssign) noexcept
-      : m_type(type), m_pfnCreate(pfnCreate), m_pfnRelease(pfnRelease), m_pfnAssign(pfnAssign) {}
+      : m_type(type),
+        m_name(type.name),
+        m_component(type.component),
+        m_typeIndex(type.typeIndex),
+        m_pfnCreate(pfnCreate),
+        m_pfnRelease(pfnRelease),
+        m_pfnAssign(pfnAssign) {}
   CComponentType& Type() const noexcept { return m_type; }
+  // Whether the class was made for this type: a type made later may take
+  // the place and record of a dead one that was another type.
+  bool bMadeFor(const CComponentType& type) const noexcept {
+    return type.component == m_component && type.typeIndex == m_typeIndex && type.name == m_name;
+  }
 
   bool bBuild(const CComponentType& type) noexcept;
   CInstance* pNewInstance(CXError* pError) noexcept { return pInstanceAround(m_pfnCreate(), true, pError); }
@@ -140,6 +153,8 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   }
 
   CComponentType& m_type;
+  std::u16string m_name;
+  int32_t m_component, m_typeIndex;
   CreateObjectFn m_pfnCreate;
   ReleaseObjectFn m_pfnRelease;
   AssignObjectFn m_pfnAssign;
@@ -203,6 +218,8 @@ std::mutex gBuildLock;
 // later may register another type at the same place.
 using ClassMap = std::map<std::pair<const CComponentType*, const STypeRecord*>, std::unique_ptr<CTypeClass>>;
 ClassMap& gClasses = *new ClassMap;  // never destroyed: instances may outlive the statics
+// Classes whose place another type took; kept, as their instances may live on.
+std::vector<std::unique_ptr<CTypeClass>>& gRetired = *new std::vector<std::unique_ptr<CTypeClass>>;
 
 CTypeClass* pTypeClassOf(const CClassDescription* pClass) noexcept {
   auto* pOwner = pClass ? dynamic_cast<CTypeClass*>(pClass->m_pComponentClass) : nullptr;
@@ -217,13 +234,14 @@ CClassDescription* pComponentTypeClass(const CValueType& type) noexcept {
   std::lock_guard<std::mutex> hold(gBuildLock);
   try {
     std::unique_ptr<CTypeClass>& made = gClasses[{pType, pType->record}];
-    if (made) return made->pDescription();
+    if (made && made->bMadeFor(*pType)) return made->pDescription();
     CreateObjectFn pfnCreate = pCreatorOf(*pType->record);
     if (!pfnCreate) return nullptr;
     auto pClass = std::make_unique<CTypeClass>(*pType, pfnCreate,
                                                reinterpret_cast<ReleaseObjectFn>(pType->record->release),
                                                reinterpret_cast<AssignObjectFn>(pType->record->assign));
     if (!pClass->bBuild(*pType)) return nullptr;
+    if (made) gRetired.push_back(std::move(made));
     made = std::move(pClass);
     return made->pDescription();
   } catch (...) {
