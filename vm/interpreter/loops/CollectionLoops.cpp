@@ -53,6 +53,8 @@ class CArrayLoop final : public CLoopIterator {
     pOut->SetInt32(m_pIterator->nCounter());
     return true;
   }
+  // The index variable: the element's own index, whatever the direction.
+  int32_t nPositionOfCount(int32_t) noexcept override { return m_pIterator->nCounter(); }
   void Delete() noexcept override {
     m_pIterator->End();
     m_pIterator->Delete();
@@ -81,6 +83,10 @@ class CAssociativeLoop final : public CLoopIterator {
   bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
     if (m_pCursor->bGetKey(pOut)) return true;
     return CLoopIterator::bGetSecondValue(pOut, pContext);
+  }
+  // The index variable: the entry's key as it was given.
+  bool bGetPosition(int32_t, CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    return bGetSecondValue(pOut, pContext);
   }
   void Delete() noexcept override {
     m_pCursor->Destroy();
