@@ -53,8 +53,6 @@ class CArrayLoop final : public CLoopIterator {
     pOut->SetInt32(m_pIterator->nCounter());
     return true;
   }
-  // The index variable: the element's own index, whatever the direction.
-  int32_t nPositionOfCount(int32_t) noexcept override { return m_pIterator->nCounter(); }
   void Delete() noexcept override {
     m_pIterator->End();
     m_pIterator->Delete();
