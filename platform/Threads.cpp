@@ -80,6 +80,7 @@ ObjectHandle StartThread(ThreadStart start, void* argument, uint32_t* threadId) 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, kThreadStackBytes);
     pthread_t native;
     int error = pthread_create(&native, &attributes, ThreadEntry, holder);
     pthread_attr_destroy(&attributes);
@@ -94,6 +95,20 @@ ObjectHandle StartThread(ThreadStart start, void* argument, uint32_t* threadId) 
     SetLastError(kErrorNotEnoughMemory);
     return kNoObject;
   }
+}
+
+uint32_t nUsableStackBytes() noexcept {
+  pthread_attr_t attributes;
+  size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+  }
+  // The main thread's stack grows up to its limit.
+  rlimit limit{};
+  if (getpid() == syscall(SYS_gettid) && getrlimit(RLIMIT_STACK, &limit) == 0)
+    size = limit.rlim_cur == RLIM_INFINITY ? kThreadStackBytes : size_t(limit.rlim_cur);
+  return uint32_t(std::min<size_t>(size, kThreadStackBytes));
 }
 
 bool GetThreadExitCode(ObjectHandle handle, uint32_t* exitCode) noexcept {

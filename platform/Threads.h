@@ -19,6 +19,14 @@ inline constexpr uint32_t kStillActive = 259;
 KP_PLATFORM_API ObjectHandle StartThread(ThreadStart start, void* argument,
                                          uint32_t* threadId = nullptr) noexcept;
 
+// The native stack every thread StartThread starts has, in bytes.
+inline constexpr uint32_t kThreadStackBytes = 8u << 20;
+
+// The native stack the calling thread may use below its current position,
+// in bytes: a thread StartThread started has kThreadStackBytes; the main
+// thread has its stack size limit, at most kThreadStackBytes.
+KP_PLATFORM_API uint32_t nUsableStackBytes() noexcept;
+
 // The exit code of an ended thread, or kStillActive. Error 6 for a handle
 // that is not a thread.
 KP_PLATFORM_API bool GetThreadExitCode(ObjectHandle thread, uint32_t* exitCode) noexcept;

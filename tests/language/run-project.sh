@@ -7,8 +7,8 @@
 # the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
 # as run-program.sh checks them; "// analysis: ", "// window: ", "// user
-# interface", "// input: ", "// fixture: " and "// sqlite" lines work as they do for
-# run-program.sh, and so is an error box it shows.
+# interface", "// input: ", "// fixture: ", "// expect shown: " and "// sqlite"
+# lines work as they do for run-program.sh, and so is an error box it shows.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
@@ -62,6 +62,12 @@ if tr -d '\r' < "$source" | grep -q '^// sqlite table: '; then
   mv "$root/traced.txt" "$root/output.txt"
 fi
 diff -u "$root/expected.txt" "$root/output.txt"
+while IFS= read -r text; do
+  if ! grep -qF -- "$text" "$root/shown.txt"; then
+    echo "not shown: $text" >&2
+    exit 1
+  fi
+done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown: ||p')
 if grep -qF "Position of the error:" "$root/shown.txt" &&
   ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
   echo "the program stopped on an error it does not expect" >&2

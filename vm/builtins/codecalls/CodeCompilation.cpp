@@ -11,6 +11,8 @@
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/project/RuntimeCode.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/builtins/codecalls/CompilerLink.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -156,11 +158,32 @@ bool bRunModule(CExecContext& context, CCodeModule& module, CTypedValue* value) 
   return ran;
 }
 
+namespace {
+
+// Compiles a named procedure into the running project, where the language
+// calls it by its name; without a project it is only checked.
+void CompileIntoProject(CComponentBase* library, const std::u16string& name, const std::u16string& source,
+                        std::u16string& message) {
+  CProject* project = pRunningProject();
+  if (!project || name.empty()) {
+    nCompile(library, name, source, message);
+    return;
+  }
+  CXError error;
+  const int32_t answer = nCompileNamedCode(*project, ProjectCompiler(*project), name, source, SCompileKind{}, nullptr,
+                                           message, nullptr, nullptr, error);
+  if (answer == kCompiled) message.clear();
+  else ReportUncompiled(library, answer, message);
+}
+
+}  // namespace
+
 void CompileProcedure(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {
     const bool named = call->nSyntax == 0;
     std::u16string message;
-    nCompile(library, named ? TextArgument(arguments, 0) : u"", TextArgument(arguments, named ? 1 : 0), message);
+    CompileIntoProject(library, named ? TextArgument(arguments, 0) : u"", TextArgument(arguments, named ? 1 : 0),
+                       message);
     CRefString result;
     result.nAssignWideZ(message.c_str());
     SetTextResult(*call, result);

@@ -82,6 +82,10 @@ class CAssociativeLoop final : public CLoopIterator {
     if (m_pCursor->bGetKey(pOut)) return true;
     return CLoopIterator::bGetSecondValue(pOut, pContext);
   }
+  // The index variable: the entry's key as it was given.
+  bool bGetPosition(int32_t, CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    return bGetSecondValue(pOut, pContext);
+  }
   void Delete() noexcept override {
     m_pCursor->Destroy();
     delete this;

@@ -256,8 +256,8 @@ class CStringIterator final : public CLoopIterator {
     pOut->SetInt32(int32_t(m_nOrdinal));
     return true;
   }
-  // The 1-based position of the current part in the text.
-  int32_t nPositionOfCount(int32_t) noexcept override { return m_bOn ? int32_t(m_current.nStart) + 1 : 0; }
+  // The index variable: the number of the current part, as the index value.
+  int32_t nPositionOfCount(int32_t) noexcept override { return m_bOn ? int32_t(m_nOrdinal) : 0; }
   void Delete() noexcept override { delete this; }
 
   // Reads the operand slots (string, separator, option) into the iterator;

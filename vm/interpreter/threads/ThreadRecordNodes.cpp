@@ -15,9 +15,11 @@ uintptr_t nCurrentStackPosition() noexcept {
 
 }  // namespace
 
+uintptr_t nLanguageStackReserve() noexcept { return platform::nUsableStackBytes() / 2; }
+
 uintptr_t nNativeStackLimit(uintptr_t nPosition) noexcept {
-  return nPosition > CThreadRecordTable::kNativeStackReserve ? nPosition - CThreadRecordTable::kNativeStackReserve
-                                                              : 0;
+  const uintptr_t nReserve = nLanguageStackReserve();
+  return nPosition > nReserve ? nPosition - nReserve : 0;
 }
 
 SThreadRecordNode* FindThreadRecordNode(SThreadRecordNode* pFirst, const void* pKey) noexcept {

@@ -39,8 +39,6 @@ class CThreadRecordTable {
  public:
   // One slot per kind of registered thread, 0 to 18.
   static constexpr uint32_t kSlots = 19;
-  // The native stack reserve below a new record's thread position.
-  static constexpr uintptr_t kNativeStackReserve = 0x80000;
 
   // Without a maker the records are plain interpreter records.
   explicit CThreadRecordTable(IThreadRecordMaker* pMaker = nullptr) noexcept : m_pMaker(pMaker) {}
@@ -70,5 +68,9 @@ class CThreadRecordTable {
   int32_t m_nRecords = 1;
 };
 
+// The native stack the language code may use below the calling thread's
+// position: half of what the thread has, the rest left to the code the
+// language calls.
+uintptr_t nLanguageStackReserve() noexcept;
 // The native stack limit of a thread whose stack stands at a position.
 uintptr_t nNativeStackLimit(uintptr_t nPosition) noexcept;

@@ -14,6 +14,7 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/DeclaredName.h"
 #include "vm/startup/embedding/NameText.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -229,8 +230,11 @@ KP_EXPORT uint32_t nKSECompile(void* handle, const char16_t* text, uint32_t opti
   CXError error;
   int32_t answer = 2;
   try {
-    answer = nCompileNamedCode(*project, ProjectCompiler(*project), u"", text, SCompileKind{option, 0}, nullptr,
-                               message, nullptr, nullptr, error);
+    // The code goes into the project under the name its header declares,
+    // by which the host and the language call it.
+    const std::u16string source = text;
+    answer = nCompileNamedCode(*project, ProjectCompiler(*project), DeclaredRoutineName(source), source,
+                               SCompileKind{option, 0}, nullptr, message, nullptr, nullptr, error);
   } catch (...) {
   }
   if (answer == kCompiled) return kApiOk;

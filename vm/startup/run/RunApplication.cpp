@@ -14,6 +14,7 @@
 #include "platform/Threads.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/events/EventLoop.h"
+#include "vm/interpreter/threads/ThreadRecordNodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -136,7 +137,7 @@ bool CVM::bCreateMainThread() noexcept {
   if (!run.project) run.project.reset(new (std::nothrow) CRunProject);
   if (!run.project) return false;
   const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (!run.project->bCreateMainThread(here, kMainStackReserve)) return false;
+  if (!run.project->bCreateMainThread(here, nLanguageStackReserve())) return false;
   run.mainThreadOwner = platform::CurrentThreadId();
   return true;
 }

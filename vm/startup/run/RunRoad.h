@@ -20,8 +20,6 @@
 
 class ICommandLine;
 
-// Stack reserved below the road's stack position for the main thread.
-constexpr uintptr_t kMainStackReserve = 0x80000;
 // First-window open modes (the platform's windows open with 258).
 enum : uint32_t { kOpenNormal = 2, kOpenAutomaticTest = 17, kOpenNormalPlatform = 258 };
 // Answers of the project's initialisation.

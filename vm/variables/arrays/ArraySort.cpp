@@ -9,6 +9,8 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArraySearch.h"
+#include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -306,11 +308,38 @@ bool bSortByCriteria(CArray& array, std::vector<SSortCriterion> criteria, uint32
   return true;
 }
 
+namespace {
+
+// Whether an item of a criteria text starts with a name rather than a
+// column number.
+bool bNamesMembers(const char16_t* pszCriteria) noexcept {
+  for (const char16_t* p = pszCriteria ? pszCriteria : u""; *p;) {
+    while (*p == u';') ++p;
+    if (*p == u'+' || *p == u'-') ++p;
+    if (*p && *p != u';' && (*p < u'0' || *p > u'9')) return true;
+    while (*p && *p != u';') ++p;
+  }
+  return false;
+}
+
+// The criteria of a text: the members it names for an array of one
+// dimension whose elements have members, else the columns it numbers.
+bool bCriteriaOfText(const CArray& array, const char16_t* pszCriteria, uint32_t nOptions,
+                     std::vector<SSortCriterion>* pCriteria, CExecContext* pContext, CXError* pError) noexcept {
+  if (array.nDimensions() == 1 && bNamesMembers(pszCriteria)) {
+    const uint32_t nAnswer = nMemberCriteria(array, pszCriteria, nOptions, pCriteria, pContext, pError);
+    if (nAnswer != kCollectionNotSupported) return nAnswer == kCollectionDone;
+  }
+  return bParseCriteriaText(array, pszCriteria, pCriteria, pError);
+}
+
+}  // namespace
+
 bool bSortByCriteriaText(CArray& array, const char16_t* pszCriteria, uint32_t nOptions, bool bRemember,
                          CExecContext* pContext, CXError* pError) noexcept {
   if (!bCheckOneOrTwo(array, pError)) return false;
   std::vector<SSortCriterion> criteria;
-  if (!bParseCriteriaText(array, pszCriteria, &criteria, pError)) return false;
+  if (!bCriteriaOfText(array, pszCriteria, nOptions, &criteria, pContext, pError)) return false;
   return bSortByCriteria(array, std::move(criteria), nOptions, bRemember, pContext, pError);
 }
 
@@ -378,7 +407,7 @@ bool bSortUniqueByCriteriaText(CArray& array, const char16_t* pszCriteria, uint3
                                CExecContext* pContext, CXError* pError) noexcept {
   if (!bCheckOneOrTwo(array, pError)) return false;
   std::vector<SSortCriterion> criteria;
-  if (!bParseCriteriaText(array, pszCriteria, &criteria, pError)) return false;
+  if (!bCriteriaOfText(array, pszCriteria, nOptions, &criteria, pContext, pError)) return false;
   SCompareContext context = ContextFor(array, 0, nOptions, pContext);
   PFN_ROW_COMPARE pfn = pSelectCriterionComparison(array.ElementType().nCode(), criteria.data(),
                                                    uint32_t(criteria.size()), &context);

@@ -128,8 +128,9 @@ TEST_F(TextLoopTest, LoopNextKindsStartTextLoops) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
-TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {
-  // result = result * 10 + position: parts of "ab,c,de" start at 1, 4, 6.
+TEST_F(TextLoopTest, PositionIsThePartsNumber) {
+  // result = result * 10 + position: the parts of "ab,c,de" are numbered
+  // 1, 2, 3 (they start at 1, 4, 6).
   CInterpreterHarness h;
   h.AddLocal(kTypeInt32);
   h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("ab,c,de", ",") + "\n" + kPartsForward + R"(
@@ -146,7 +147,7 @@ TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {
     OP_RETURN_VALUE)",
          600);
   ASSERT_TRUE(h.bRun());
-  EXPECT_EQ(h.result.Get<int32_t>(), 146);
+  EXPECT_EQ(h.result.Get<int32_t>(), 123);
 
 }
 
@@ -218,8 +219,8 @@ TEST_F(TextLoopTest, FlagsWordPushesWhatTheBodyStores) {
   };
   const std::string empty = "\nOP_PUSH_EMPTY";
   const std::string ab = "OP_PUSH_TEXT t:\"ab;c;de\" d:0\nOP_PUSH_TEXT t:\";\" d:0" + empty;
-  EXPECT_EQ(run(ab, 0x71, 2), u"ab@1#1|c@4#2|de@6#3|");
-  EXPECT_EQ(run(ab, 0x70, 2), u"de@6#1|c@4#2|ab@1#3|");
+  EXPECT_EQ(run(ab, 0x71, 2), u"ab@1#1|c@2#2|de@3#3|");
+  EXPECT_EQ(run(ab, 0x70, 2), u"de@1#1|c@2#2|ab@3#3|");
   EXPECT_EQ(run(ab, 0x01, 2), u"@#|@#|@#|");
   EXPECT_EQ(run("OP_PUSH_TEXT t:\"xyxy\" d:0\nOP_PUSH_TEXT t:\"y\" d:0" + empty, 0x71, 3), u"2@2#1|4@4#2|");
   EXPECT_EQ(run("OP_PUSH_TEXT t:\"\" d:0\nOP_PUSH_TEXT t:\";\" d:0" + empty, 0x71, 2), u"");
@@ -544,7 +545,7 @@ std::atomic<int> gnWrongPauses{0};
 
 // A safe point that checks the walk it interrupts and lets it go on: on
 // part k, k-1 passes are counted (local 0), part k-1 is stored (local 1),
-// the loop counts k elements and stands where part k starts.
+// the loop counts k elements and stands on part number k.
 bool bCheckPausedWalk(CExecContext* p) noexcept {
   const SLoopState& state = p->m_clLoopState;
   IIterator* pIterator = pLoopIterator(state);
@@ -556,7 +557,7 @@ bool bCheckPausedWalk(CExecContext* p) noexcept {
     const std::string expected = PausedWalkPart(state.nCounter - 2);
     const std::u16string stored = pStored->pszGet() ? std::u16string(pStored->pszGet(), pStored->nWideLength()) : u"";
     const bool bRight = state.anWork1[0] == uint32_t(state.nCounter) && nPasses == state.nCounter - 1 &&
-                        pIterator->nPositionOfCount(state.nCounter) == 5 * (state.nCounter - 1) + 1 &&
+                        pIterator->nPositionOfCount(state.nCounter) == state.nCounter &&
                         stored == std::u16string(expected.begin(), expected.end());
     if (!bRight) ++gnWrongPauses;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vm/interpreter/threads/ThreadRecord.h"
+#include "platform/Threads.h"
 #include "vm/interpreter/threads/ThreadRecordNodes.h"
 #include "vm/startup/SingleThreadMode.h"
 
@@ -86,12 +87,16 @@ TEST(ThreadRecordNodesTest, RemovingNodesKeepsTheChain) {
   EXPECT_EQ(FindThreadRecordNode(head.pNext, &gKeyB), nullptr);
 }
 
-TEST(ThreadRecordNodesTest, StackLimitLiesHalfAMegabyteBelow) {
+TEST(ThreadRecordNodesTest, StackLimitLiesHalfTheThreadsStackBelow) {
   struct SCase {
     uintptr_t nPosition;
     uintptr_t nLimit;
   };
-  const SCase cases[] = {{0x7ffff, 0}, {0x80000, 0}, {0x80001, 1}, {0x200000, 0x180000}};
+  const uintptr_t r = nLanguageStackReserve();
+  EXPECT_EQ(r, platform::nUsableStackBytes() / 2);
+  // Room for the deepest nesting of calls the language allows.
+  EXPECT_GE(r, uintptr_t(0x100000));
+  const SCase cases[] = {{r - 1, 0}, {r, 0}, {r + 1, 1}, {r + 0x180000, 0x180000}};
   for (const SCase& c : cases) EXPECT_EQ(nNativeStackLimit(c.nPosition), c.nLimit) << c.nPosition;
 }
 

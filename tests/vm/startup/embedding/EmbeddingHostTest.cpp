@@ -185,6 +185,21 @@ TEST_F(EmbeddingHost, AHostThatExitsWithoutTheEndCallExitsCleanly) {
             "init=0\nopen=0 number=1 same=1\nproject=0\n");
 }
 
+// A procedure compiled into the project by the host is called by the name
+// its text declares, by the host and by code it runs; a name nothing
+// declares stays unknown.
+TEST_F(EmbeddingHost, AProcedureCompiledByTheHostIsCalledByItsDeclaredName) {
+  const std::string output = HostOutput(root_, KP_EMBED_HOST, "compile '\\App\\App.kvl'");
+  EXPECT_NE(output.find("compile=0 error=0\n"), std::string::npos) << output;
+  // The call's result, whatever integer kind holds it.
+  const size_t call = output.find("call=0 kind=");
+  ASSERT_NE(call, std::string::npos) << output;
+  EXPECT_EQ(output.compare(output.find(' ', call + 7), 26, " value=42 count=1 error=0\n"), 0) << output;
+  EXPECT_NE(output.find("11\nexecute=0 "), std::string::npos) << output;
+  EXPECT_NE(output.find("unknown=10 "), std::string::npos) << output;
+  EXPECT_NE(output.find("error=1027\n"), std::string::npos) << output;
+}
+
 // The test link's request for a program: the launch block with the
 // options, and the request naming it; closed when it goes.
 class CTestRequest {

@@ -13,7 +13,9 @@
  * object is there. With "leave" before the container it starts the
  * machine and the project and returns from main without ending either or
  * unloading the library, as a host that forgets the end does; the exit
- * must still be clean. */
+ * must still be clean. With "compile" before the container it starts the
+ * project, compiles a procedure into it, calls it by the name its text
+ * declares, and runs code that calls it. */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -97,6 +99,26 @@ static int Start(const char* folder) {
   return 0;
 }
 
+/* A procedure compiled into the project, called by its name by the host
+ * and by code the host runs. */
+static void CompileAndCall(void) {
+  typedef uint32_t (*CompileFn)(void*, const char16_t*, uint32_t);
+  const uint32_t compiled =
+      ((CompileFn)Export("nKSECompile"))(handle, u"PROCEDURE EmbAdd(x, y)\r\nRENVOYER x + y", 0);
+  printf("compile=%u error=%d\n", compiled, (int32_t)Get32(errors, 0));
+  const int32_t a = 40, b = 2;
+  PushFn push = (PushFn)Export("nKSEEmpile");
+  push(handle, u"EmbAdd", 8);
+  push(handle, &a, 2);
+  push(handle, &b, 2);
+  PrintResult("call", ((CallFn)Export("nKSEAppelle"))(handle, 0, 0, 0, 3));
+  ((HandleFn)Export("KSEReprise"))(handle);
+  PrintResult("execute", ((TextFn)Export("nKSEExecute"))(handle, u"Trace(EmbAdd(5, 6))"));
+  ((HandleFn)Export("KSEReprise"))(handle);
+  PrintResult("unknown", ((TextFn)Export("nKSEExecute"))(handle, u"EmbSub(5, 6)"));
+  ((HandleFn)Export("KSEReprise"))(handle);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   vm = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -112,7 +134,8 @@ int main(int argc, char** argv) {
   Put32(handle, 26, kCapacity);
   if (strcmp(argv[2], "start") == 0) return Start(argc > 3 ? argv[3] : NULL);
   const int leave = strcmp(argv[2], "leave") == 0 && argc > 3;
-  if (leave) ++argv;
+  const int compile = strcmp(argv[2], "compile") == 0 && argc > 3;
+  if (leave || compile) ++argv;
 
   char16_t container[260];
   size_t n = 0;
@@ -126,6 +149,12 @@ int main(int argc, char** argv) {
   printf(" number=%d same=%d\n", number, number == again);
   printf("project=%u\n", ((HandleFn)Export("nKSEInitProjet"))(handle));
   if (leave) return 0;
+  if (compile) {
+    CompileAndCall();
+    ((TermFn)Export("KSETerm"))(handle);
+    dlclose(vm);
+    return 0;
+  }
 
   /* Add(40, 2): the name, then the arguments; the count includes the name. */
   const int32_t a = 40, b = 2;
