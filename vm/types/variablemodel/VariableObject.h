@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 class CVariableObject : public IVariable {
  public:

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CBinaryStream;
 class CExecContext;

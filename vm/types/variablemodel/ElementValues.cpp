@@ -1,9 +1,9 @@
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 
 #include <cstring>
 
 #include "common/values/TypeCodes.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 int32_t CElementValueRef::AddRef() noexcept {
   m_pElement->AddRef();

@@ -1,4 +1,4 @@
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 #include <algorithm>
 #include <new>
@@ -6,10 +6,10 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/numeric/DecimalFactory.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

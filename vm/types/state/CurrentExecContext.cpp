@@ -1,4 +1,4 @@
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 #include <cstdarg>
 

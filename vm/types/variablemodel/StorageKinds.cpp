@@ -1,4 +1,4 @@
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 
 #include <atomic>
 
