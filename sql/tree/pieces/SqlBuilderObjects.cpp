@@ -1,4 +1,4 @@
-#include "sql/parser/SqlBuilderObjects.h"
+#include "sql/tree/pieces/SqlBuilderObjects.h"
 
 #include "sql/tree/nodes/SqlQueryNode.h"
 

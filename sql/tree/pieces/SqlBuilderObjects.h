@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
-#include "sql/parser/SqlPendingObject.h"
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlPendingObject.h"
+#include "sql/tree/pieces/SqlValue.h"
 
 namespace sql {
 

@@ -1,4 +1,4 @@
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 
 #include <utility>
 

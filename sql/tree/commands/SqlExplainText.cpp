@@ -1,4 +1,4 @@
-#include "sql/plan/SqlExplainText.h"
+#include "sql/tree/commands/SqlExplainText.h"
 
 #include "common/errors/CXError.h"
 #include "sql/library/SqlLibraryEngine.h"
