@@ -10,7 +10,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArraySort.h"
 

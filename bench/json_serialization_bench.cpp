@@ -20,8 +20,8 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/serialization/JsonSerializer.h"
 #include "vm/variables/storage/FixedStores.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ extern "C" {
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "common/text/Utf8.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 
 namespace {
 

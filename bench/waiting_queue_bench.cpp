@@ -11,7 +11,7 @@
 
 #include "platform/Synchronization.h"
 #include "vm/types/sequences/SequenceContainer.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

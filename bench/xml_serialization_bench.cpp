@@ -13,9 +13,9 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/serialization/XmlSerializer.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/types/values/BindOwnValueOperations.h"

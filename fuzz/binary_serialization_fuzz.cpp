@@ -24,9 +24,9 @@
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/BindOwnValueOperations.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/AcceptedCode.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/native/elementpaths/DottedPaths.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

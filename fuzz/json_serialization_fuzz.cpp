@@ -14,9 +14,9 @@
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/serialization/JsonSerializer.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 #include "xml/json/JsonFactory.h"
 
 namespace {

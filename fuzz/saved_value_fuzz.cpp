@@ -8,7 +8,7 @@
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 // Loads the input as a saved variable value into variables of several codes
 // (an associative array among them, saved in the binary serialization

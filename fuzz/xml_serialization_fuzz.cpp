@@ -20,8 +20,8 @@
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/serialization/XmlManagerGate.h"
 #include "vm/variables/serialization/XmlSerializer.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 #include "xml/component/XmlManager.h"
 
 namespace {

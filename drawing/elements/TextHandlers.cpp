@@ -8,7 +8,7 @@
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/functions/FormattedText.h"
 #include "drawing/functions/TextFunctions.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

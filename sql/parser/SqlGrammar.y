@@ -17,7 +17,7 @@
 %expect 106
 
 %code requires {
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 class CSqlStatement;
 // Both records are plain data: the stacks grow by copying them.
 #define SQLYYLTYPE_IS_TRIVIAL 1

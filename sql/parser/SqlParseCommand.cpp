@@ -1,7 +1,7 @@
 #include "sql/parser/SqlParseCommand.h"
 
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 
 namespace sql {

@@ -9,6 +9,7 @@
 #include "sql/library/SqlLibrary.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
+#include "sql/parser/SqlParseCommand.h"
 #include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlDefinitionCommands.h"
 #include "sql/tree/commands/SqlDropCommand.h"
@@ -121,7 +122,7 @@ int32_t CSqlStatement::nRunLocked() {
 
 int32_t CSqlStatement::nRunChecked(sql::ISqlNameResolver& resolver) {
   if (!nRunLocked()) return 0;
-  if (m_command && (!m_command->bExpandViews(resolver) || !m_command->bCheck(resolver))) return 0;
+  if (m_command && (!m_command->bExpandViews(resolver, &sql::SqlParseCommand) || !m_command->bCheck(resolver))) return 0;
   return !resolver.pStatus || resolver.pStatus->nLastMessage() == 0 ? 1 : 0;
 }
 

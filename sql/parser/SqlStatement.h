@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlBuilderObjects.h"
+#include "sql/tree/pieces/SqlBuilderObjects.h"
 #include "sql/parser/SqlLexer.h"
-#include "sql/parser/SqlStatus.h"
-#include "sql/parser/SqlValue.h"
+#include "sql/library/SqlStatus.h"
+#include "sql/tree/pieces/SqlValue.h"
 #include "sql/tree/commands/SqlCommand.h"
 #include "sql/tree/commands/SqlJoin.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 using sql::CSqlQueryNode;

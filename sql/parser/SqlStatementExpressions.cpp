@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "sql/parser/SqlBuilderObjects.h"
+#include "sql/tree/pieces/SqlBuilderObjects.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/literals/SqlLiteralNode.h"

@@ -37,9 +37,9 @@
 #include "vm/types/instances/InstanceEquality.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/ModelServices.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/startup/components/DescriptionObjectMaker.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/locale/LocaleCharTables.h"
 
 namespace {
@@ -90,9 +90,9 @@ __attribute__((constructor)) void BindLibraryServices() {
 #include "vm/code/containers/ContainerArena.h"
 #include "vm/startup/LibraryEndHooks.h"
 #include "vm/startup/embedding/ApiState.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/startup/components/VmExports.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/TimerSource.h"
 #include "vm/startup/library/VirtualMachine.h"

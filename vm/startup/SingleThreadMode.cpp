@@ -1,4 +1,4 @@
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 #include <mutex>
 

@@ -7,7 +7,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/components/VmExports.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/pools/ThreadPools.h"
 

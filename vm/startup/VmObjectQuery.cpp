@@ -5,7 +5,7 @@
 #include "common/Export.h"
 #include "common/text/TextService.h"
 #include "vm/code/containers/ContainerOperations.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/components/ConversionObject.h"
 #include "vm/startup/components/ProjectInterface.h"
 #include "vm/startup/components/SmallInterface.h"

@@ -17,7 +17,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/members/AccessRecord.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "xml/component/HttpGate.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 
 class ISqlLibraryEngine;
 
@@ -137,6 +137,13 @@ class ISqlCommand {
   ~ISqlCommand() = default;
 };
 
+class CSqlCommand;
+
+// Parses a text of its own (a view's SELECT) as enclosing's statement was;
+// null when the text does not parse, with the message. The parser hands it
+// to the commands that expand views.
+using SqlCommandParser = CSqlCommand* (*)(const std::u16string& text, const CSqlCommand& enclosing, int32_t& message);
+
 class CSqlCommand : public ISqlCommand {
  public:
   CSqlCommand(bool bFlag, const SqlCommandContext& context, int32_t nMode, bool bFlag2) noexcept;
@@ -169,8 +176,9 @@ class CSqlCommand : public ISqlCommand {
   virtual CSqlCommand* bOptimize() { return this; }
   virtual CSqlCommand* Rewrite() { return this; }
   // Replaces the FROM tables that are views by sub-queries of their text,
-  // recursively: false when a view cannot be expanded.
-  virtual bool bExpandViews(ISqlNameResolver& /*resolver*/) { return true; }
+  // recursively, each view's text parsed by parse: false when a view
+  // cannot be expanded.
+  virtual bool bExpandViews(ISqlNameResolver& /*resolver*/, SqlCommandParser /*parse*/) { return true; }
   virtual CSqlCommand* ReplaceTableNames(ISqlTableNameService& /*names*/) { return this; }
   // Fills this empty command from source through the map.
   virtual void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map);

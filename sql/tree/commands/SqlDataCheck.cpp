@@ -1,5 +1,5 @@
 // The check pass and the parameter binding of INSERT and UPDATE.
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"

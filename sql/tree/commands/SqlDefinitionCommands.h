@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlBuilderObjects.h"
+#include "sql/tree/pieces/SqlBuilderObjects.h"
 #include "sql/tree/commands/SqlCommand.h"
 
 namespace sql {

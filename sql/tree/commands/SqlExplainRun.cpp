@@ -10,7 +10,7 @@
 #include "sql/library/SqlLibraryEngine.h"
 #include "sql/library/SqlModule.h"
 #include "sql/library/SqlXmlGate.h"
-#include "sql/plan/SqlExplainText.h"
+#include "sql/tree/commands/SqlExplainText.h"
 #include "sql/tree/commands/SqlExplainCommand.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlSelectResult.h"

@@ -1,6 +1,6 @@
 #include "sql/tree/commands/SqlGrantCommand.h"
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/names/SqlNameResolver.h"
 
 namespace sql {

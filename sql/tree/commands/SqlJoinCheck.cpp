@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/functions/SqlFunctionNode.h"

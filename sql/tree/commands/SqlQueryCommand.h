@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlQueryLists.h"
 #include "sql/tree/names/SqlColumnDescription.h"
@@ -260,7 +260,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // parsed from the view's text, and the sub-queries (of FROM, of
   // expressions, of UNION) of a SELECT, UPDATE, INSERT or DELETE expand
   // theirs; a view met again inside its own expansion is refused.
-  bool bExpandViews(ISqlNameResolver& resolver) override;
+  bool bExpandViews(ISqlNameResolver& resolver, SqlCommandParser parse) override;
   // The join trees follow FROM source index replaced by the sub-query of FROM at position subquery.
   void OnSourceReplaced(int32_t index, int32_t subquery) noexcept;
 
@@ -311,11 +311,11 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   void BuildSourceList();
   bool bCheckSelectList(ISqlNameResolver& resolver);
   // bExpandViews within the views whose expansion holds this command.
-  bool bExpandViewsWithin(ISqlNameResolver& resolver, std::vector<std::u16string>& views);
+  bool bExpandViewsWithin(ISqlNameResolver& resolver, SqlCommandParser parse, std::vector<std::u16string>& views);
   // The views of the sub-query expressions and of the UNION members.
-  bool bExpandInnerViews(ISqlNameResolver& resolver, std::vector<std::u16string>& views);
+  bool bExpandInnerViews(ISqlNameResolver& resolver, SqlCommandParser parse, std::vector<std::u16string>& views);
   // Source index is a view: it becomes a sub-query of FROM.
-  bool bReplaceView(ISqlNameResolver& resolver, size_t index, const std::u16string& text);
+  bool bReplaceView(ISqlNameResolver& resolver, SqlCommandParser parse, size_t index, const std::u16string& text);
 
   CSqlQueryNode* m_having = nullptr;
   SqlRowLimit m_limit;

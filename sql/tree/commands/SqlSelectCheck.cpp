@@ -3,7 +3,7 @@
 // the parameters of its clauses.
 #include <algorithm>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"

@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "sql/library/SqlLibraryEngine.h"
 #include "sql/library/SqlModule.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 #include "sql/tree/commands/SqlCommand.h"
 
 class ISqlLibraryEngine;

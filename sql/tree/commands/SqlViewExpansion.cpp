@@ -4,7 +4,6 @@
 // the sub-query expressions and the UNION members expand theirs.
 #include <algorithm>
 
-#include "sql/parser/SqlParseCommand.h"
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnName.h"
@@ -36,12 +35,13 @@ void CSqlQueryCommand::OnSourceReplaced(int32_t index, int32_t subquery) noexcep
   for (CSqlJoin* root : JoinTrees) root->OnSourceReplaced(index, subquery);
 }
 
-bool CSqlQueryCommand::bExpandViews(ISqlNameResolver& resolver) {
+bool CSqlQueryCommand::bExpandViews(ISqlNameResolver& resolver, SqlCommandParser parse) {
   std::vector<std::u16string> views;
-  return bExpandViewsWithin(resolver, views);
+  return bExpandViewsWithin(resolver, parse, views);
 }
 
-bool CSqlQueryCommand::bExpandViewsWithin(ISqlNameResolver& resolver, std::vector<std::u16string>& views) {
+bool CSqlQueryCommand::bExpandViewsWithin(ISqlNameResolver& resolver, SqlCommandParser parse,
+                                          std::vector<std::u16string>& views) {
   if (!bIsQueryKind(nGetKind())) return true;
   const size_t written = FromSubqueries.size();
   std::vector<std::u16string> expanded;  // the view of each sub-query added
@@ -60,34 +60,36 @@ bool CSqlQueryCommand::bExpandViewsWithin(ISqlNameResolver& resolver, std::vecto
       return false;
     }
     const std::u16string viewName = source.Name;
-    if (!bReplaceView(resolver, i, text)) return false;
+    if (!bReplaceView(resolver, parse, i, text)) return false;
     expanded.push_back(viewName);
   }
   for (size_t i = 0; i < FromSubqueries.size(); ++i) {
     CSqlQueryCommand& subquery = *FromSubqueries[i];
     const bool bView = i >= written;
     if (bView) views.push_back(expanded[i - written]);
-    const bool bExpanded = subquery.bExpandViewsWithin(resolver, views);
+    const bool bExpanded = subquery.bExpandViewsWithin(resolver, parse, views);
     if (bView) views.pop_back();
     if (!bExpanded) return false;
   }
-  return bExpandInnerViews(resolver, views);
+  return bExpandInnerViews(resolver, parse, views);
 }
 
-bool CSqlQueryCommand::bExpandInnerViews(ISqlNameResolver& resolver, std::vector<std::u16string>& views) {
+bool CSqlQueryCommand::bExpandInnerViews(ISqlNameResolver& resolver, SqlCommandParser parse,
+                                         std::vector<std::u16string>& views) {
   std::vector<CSqlQueryCommand*> inner;
   for (CSqlSubQueryNode* node : SubqueryNodes)
     if (auto* command = dynamic_cast<CSqlQueryCommand*>(node->pSubStatement())) inner.push_back(command);
   for (CSqlCommand* member : UnionMembers)
     if (auto* command = dynamic_cast<CSqlQueryCommand*>(member)) inner.push_back(command);
   return std::all_of(inner.begin(), inner.end(),
-                     [&](CSqlQueryCommand* command) { return command->bExpandViewsWithin(resolver, views); });
+                     [&](CSqlQueryCommand* command) { return command->bExpandViewsWithin(resolver, parse, views); });
 }
 
-bool CSqlQueryCommand::bReplaceView(ISqlNameResolver& resolver, size_t index, const std::u16string& text) {
+bool CSqlQueryCommand::bReplaceView(ISqlNameResolver& resolver, SqlCommandParser parse, size_t index,
+                                    const std::u16string& text) {
   const SqlTableSource source = Sources[index];
   int32_t message = 0;
-  CSqlCommand* parsed = SqlParseCommand(text, *this, message);
+  CSqlCommand* parsed = parse(text, *this, message);
   auto* view = parsed && parsed->nGetKind() == kCommandSelect ? dynamic_cast<CSqlQueryCommand*>(parsed) : nullptr;
   if (!view) {
     if (parsed) parsed->Release();

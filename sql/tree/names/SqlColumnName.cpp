@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/text/TextCompare.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlPendingObject.h"
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlPendingObject.h"
+#include "sql/tree/pieces/SqlValue.h"
 
 namespace sql {
 

@@ -1,6 +1,6 @@
 #include "sql/tree/names/SqlDescNameResolver.h"
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/nodes/SqlQueryNode.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 
 namespace sql {
 

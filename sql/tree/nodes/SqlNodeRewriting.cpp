@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"

@@ -7,7 +7,7 @@
 #include "common/component/ValueOperationBinding.h"
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"

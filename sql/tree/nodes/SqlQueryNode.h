@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 #include "sql/tree/nodes/SqlOperators.h"
 
 class ICollationComparer;

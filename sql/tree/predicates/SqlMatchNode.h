@@ -7,7 +7,7 @@
 // row's relevance is 0.
 #include <memory>
 
-#include "sql/parser/SqlBuilderObjects.h"
+#include "sql/tree/pieces/SqlBuilderObjects.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {

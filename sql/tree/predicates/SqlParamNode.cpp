@@ -5,7 +5,7 @@
 
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"

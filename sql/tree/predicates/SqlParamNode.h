@@ -4,7 +4,7 @@
 // it by a literal of its value, or makes it vanish when it has none.
 #include <string>
 
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {

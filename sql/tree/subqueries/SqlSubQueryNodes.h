@@ -6,7 +6,7 @@
 // cursor the engine builds for the sub-query when its owner runs its
 // sub-queries ahead; until one is built a value is null, EXISTS is false and
 // a comparison is unknown.
-#include "sql/parser/SqlValue.h"
+#include "sql/tree/pieces/SqlValue.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 class ISqlLibraryEngine;

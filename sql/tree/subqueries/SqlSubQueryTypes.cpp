@@ -1,6 +1,6 @@
 // What a sub-query used as a value is: the type, display size and
 // precision of the one item it selects, checked to be exactly one.
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/subqueries/SqlSubQueryNodes.h"

@@ -30,7 +30,7 @@
 #include "tests/vm/interpreter/support/TestProject.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"

@@ -17,7 +17,7 @@
 #include "tests/support/MachineComponentManagerTest.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/types/dictionary/ComponentRecord.h"
 #include "vm/types/dictionary/LanguageDictionary.h"

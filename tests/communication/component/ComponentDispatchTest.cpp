@@ -15,7 +15,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/ComponentVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 #include "tools/fixturekit/CodeDirectoryWriter.h"
 #include "vm/interpreter/context/ContextCodeHost.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/code/project/ProjectTypeContext.h"

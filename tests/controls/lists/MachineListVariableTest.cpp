@@ -12,9 +12,9 @@
 #include "controls/lists/source/MachineListVariable.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

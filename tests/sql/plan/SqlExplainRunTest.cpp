@@ -11,7 +11,7 @@
 #include "EngineDouble.h"
 #include "sql/library/SqlXmlGate.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlExplainCommand.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "xml/document/XmlNativeInterfaces.h"

@@ -6,7 +6,7 @@
 
 #include "../tree/SqlNodeTesting.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/views/SqlExprView.h"
 

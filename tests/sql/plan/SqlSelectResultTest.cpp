@@ -11,7 +11,7 @@
 #include "../tree/SqlNodeTesting.h"
 #include "EngineDouble.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/subqueries/SqlSubQueryNodes.h"
 

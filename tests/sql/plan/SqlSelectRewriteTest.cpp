@@ -8,7 +8,7 @@
 
 #include "EngineDouble.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 

@@ -14,7 +14,7 @@
 #include "sql/library/SqlInternalError.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/subqueries/SqlSubQueryNodes.h"

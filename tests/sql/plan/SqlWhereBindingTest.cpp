@@ -7,7 +7,7 @@
 
 #include "../tree/SqlNodeTesting.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/predicates/SqlParameterSet.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/names/SqlDescNameResolver.h"
 

@@ -3,7 +3,7 @@
 // WHERE condition, and parameter binding in that condition.
 #include <gtest/gtest.h>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlParamNode.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlCheckedStatements.h"

@@ -6,7 +6,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlDescNameResolver.h"

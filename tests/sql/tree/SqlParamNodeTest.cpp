@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/names/SqlDescNameResolver.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"

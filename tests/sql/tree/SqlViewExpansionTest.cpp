@@ -7,7 +7,7 @@
 #include <string>
 
 #include "sql/parser/SqlStatement.h"
-#include "sql/parser/SqlStatus.h"
+#include "sql/library/SqlStatus.h"
 #include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"

@@ -30,8 +30,8 @@ class IncludeCheck(unittest.TestCase):
         cases = {
             'downward': ('vm/interpreter/loop/Loop.cpp', '#include "vm/types/values/Conversion.h"\n'),
             'own layer': ('vm/types/values/A.cpp', '#include "vm/types/classes/Instance.h"\n'),
-            'shared interpreter state': ('vm/types/values/A.cpp', '#include "vm/interpreter/stack/StackEntry.h"\n'),
-            'shared start-up service': ('vm/code/project/A.cpp', '#include "vm/startup/SingleThreadMode.h"\n'),
+            'shared interpreter state': ('vm/types/values/A.cpp', '#include "vm/types/state/StackEntry.h"\n'),
+            'shared start-up service': ('vm/code/project/A.cpp', '#include "vm/types/state/SingleThreadMode.h"\n'),
             'common below the machine': ('vm/types/values/A.cpp', '#include "common/strings/CRefString.h"\n'),
             'system header': ('vm/types/values/A.cpp', '#include <cstdint>\n'),
         }

@@ -10,7 +10,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/checks/CheckFunctions.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/builtins/trace/TraceFunctions.h"

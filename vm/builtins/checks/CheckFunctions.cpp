@@ -7,7 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/checks/MachineCheckRoad.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/types/values/ValueErrorReports.h"

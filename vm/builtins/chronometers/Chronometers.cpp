@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

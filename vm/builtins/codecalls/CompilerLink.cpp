@@ -9,11 +9,11 @@
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/components/ManagerComponentLoader.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/code/conversions/ElementNames.h"
 #include "vm/code/conversions/ElementServices.h"

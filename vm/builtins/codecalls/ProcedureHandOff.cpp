@@ -9,7 +9,7 @@
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/startup/LibraryEndHooks.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/procedures/ProcedureCalls.h"

@@ -13,7 +13,7 @@
 #include "vm/interpreter/collections/ArrayServices.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
@@ -21,15 +21,15 @@
 #include "vm/builtins/text/WordProcedureCaller.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/sequences/SequenceContainer.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/collections/CollectionMember.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/types/sequences/EntryIntegers.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // and writes the variable back.
 #include <cstdint>
 
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 class CCombinationSet;
 

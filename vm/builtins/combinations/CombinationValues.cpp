@@ -9,7 +9,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/ValueExports.h"
 

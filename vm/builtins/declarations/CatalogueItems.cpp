@@ -5,12 +5,12 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/operators/ItemCatalogues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/builtins/declarations/DeclaredTypes.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/builtins/trace/TraceWriters.h"
 #include "vm/startup/errors/ErrorProperties.h"
 #include "vm/types/values/OperatorErrors.h"

@@ -10,8 +10,8 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 
 int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept {

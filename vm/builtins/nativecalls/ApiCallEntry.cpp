@@ -1,4 +1,4 @@
-#include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/tables/NativeCallFamily.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/native/calls/NativeCall.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/nativecalls/NativeCallHost.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/variables/signals/VmComObject.h"

@@ -1,4 +1,4 @@
-#include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/tables/NativeCallFamily.h"
 
 #include "vm/builtins/nativecalls/ComObjectFunctions.h"
 #include "vm/builtins/nativecalls/NativeCallFunctions.h"

@@ -13,7 +13,7 @@
 #include "vm/interpreter/native/AutomationObjects.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/nativecalls/NativeCallHost.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/calls/MemoryCopy.h"

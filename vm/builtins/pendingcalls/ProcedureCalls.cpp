@@ -7,11 +7,11 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/stack/OwnedSlotCopies.h"
 #include "vm/interpreter/procedures/ProcedureSearch.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 void CProcedureCall::Release() noexcept {
   if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)

@@ -8,7 +8,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/builtins/propertynodes/PropertyReferences.h"
 #include "vm/builtins/propertynodes/SeriesNodes.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

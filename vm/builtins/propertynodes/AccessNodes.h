@@ -10,7 +10,7 @@
 #include "vm/builtins/propertynodes/PropertyCommands.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
 #include "vm/variables/model/ElementExternal.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CBinaryStream;
 class IElement;

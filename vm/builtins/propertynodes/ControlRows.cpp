@@ -10,7 +10,7 @@
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/interpreter/loops/RowLoops.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

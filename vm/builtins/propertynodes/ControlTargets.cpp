@@ -12,8 +12,8 @@
 #include "vm/builtins/propertynodes/ControlPropertyTable.h"
 #include "vm/builtins/propertynodes/ControlRows.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/componenttypes/RecordService.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

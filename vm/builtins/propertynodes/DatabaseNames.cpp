@@ -22,7 +22,7 @@
 #include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/DataSourceProperties.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

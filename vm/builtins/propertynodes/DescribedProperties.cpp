@@ -6,7 +6,7 @@
 #include "vm/code/memberpaths/StepNodes.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/variables/model/MemberDescriptor.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 IVariable* pDescribedPropertyIn(CLanguageDictionary* pDictionary, CAccessNode& node,
                                 const SMemberDescriptor& descriptor, CXError* pError) noexcept {

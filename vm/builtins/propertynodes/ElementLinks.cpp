@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/variables/model/ElementExternal.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
@@ -15,8 +15,8 @@
 #include "vm/startup/components/TypeServices.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

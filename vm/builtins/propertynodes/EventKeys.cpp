@@ -4,7 +4,7 @@
 
 #include "common/text/TextCompare.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/builtins/propertynodes/ItemParts.h"
 #include "vm/builtins/propertynodes/ItemValueNodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/dateunits/DateUnits.h"
 #include "vm/variables/model/TempEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool CItemValueNode::bFailArithmetic(bool bUp, CXError* pError) noexcept {
   if (pError) {

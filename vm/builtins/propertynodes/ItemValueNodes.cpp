@@ -12,12 +12,12 @@
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/TempEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

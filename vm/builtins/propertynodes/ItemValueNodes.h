@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "common/strings/CRefString.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 struct IDatabaseContextFace;
 struct IDatabaseItemFace;

@@ -7,7 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/variables/model/ElementExternal.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 enum : int32_t { kElementKindLateBound = 26 };
 enum : uint32_t { kErrLateBoundWrite = 1149, kErrLateBoundRead = 1150 };

@@ -8,11 +8,11 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/builtins/propertynodes/EntryConversions.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "vm/variables/model/ElementExternal.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class ISeriesTarget;
 

@@ -6,7 +6,7 @@
 // property.
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 enum : int32_t { kNodeKindTabPane = 2 };
 

@@ -1,7 +1,7 @@
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

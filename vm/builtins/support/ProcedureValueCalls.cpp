@@ -2,8 +2,8 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/listing/ElementListing.h"
 #include "vm/builtins/nations/Nations.h"
-#include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/tables/NativeCallFamily.h"
 #include "vm/builtins/runinfo/ComponentQueries.h"
 #include "vm/builtins/runinfo/ExecutionInformation.h"
 #include "vm/builtins/runinfo/ProjectComponents.h"

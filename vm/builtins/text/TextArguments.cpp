@@ -4,7 +4,7 @@
 #include <new>
 
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 STextArg TextArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position) noexcept {
   STextArg arg;

@@ -3,7 +3,7 @@
 #include "common/strings/RefStringOperations.h"
 #include "common/text/NameHash.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/startup/library/VmInterfaces.h"

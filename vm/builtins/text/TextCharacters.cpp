@@ -10,7 +10,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"

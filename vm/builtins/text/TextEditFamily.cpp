@@ -7,7 +7,7 @@
 #include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextArguments.h"
 #include "vm/builtins/text/TextCharacters.h"

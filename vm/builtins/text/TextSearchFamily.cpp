@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextArguments.h"
 #include "vm/builtins/text/TextCounting.h"

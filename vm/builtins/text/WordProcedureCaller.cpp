@@ -4,13 +4,13 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CodeStore.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

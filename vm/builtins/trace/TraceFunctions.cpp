@@ -11,7 +11,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/project/TraceChannel.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"

@@ -4,7 +4,7 @@
 #include "vm/interpreter/slots/ObjectResult.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {

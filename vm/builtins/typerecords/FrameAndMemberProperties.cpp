@@ -4,7 +4,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/variables/instancevalues/VariantMember.h"

@@ -4,7 +4,7 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/VmComObject.h"

@@ -6,7 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 bool bReadInt32(const CStackEntry& value, int32_t* pnOut, CXError* pError) noexcept {
   return bConvertToInt32(value, pnOut, kInt32AcceptWide, pError);

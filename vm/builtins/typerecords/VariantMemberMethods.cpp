@@ -7,7 +7,7 @@
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/variables/instancevalues/VariantMember.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

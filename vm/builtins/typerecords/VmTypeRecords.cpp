@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/tables/NativeCallFamily.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/RowComparison.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

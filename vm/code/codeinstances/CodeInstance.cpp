@@ -8,7 +8,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CollectionInstances.h"
@@ -17,7 +17,7 @@
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 // How many instances are in use in the process (only counted: nothing walks

@@ -15,7 +15,7 @@
 #include "vm/code/codeinstances/CodeInstanceInterfaces.h"
 #include "vm/code/codeinstances/DeferredCallList.h"
 #include "vm/code/codeinstances/VariableFrame.h"
-#include "vm/interpreter/loops/LoopState.h"
+#include "vm/types/state/LoopState.h"
 #include "vm/types/values/OperatorErrors.h"
 
 class CBinaryStream;

@@ -5,7 +5,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 constexpr uint32_t kUelHandlerKind = 53;

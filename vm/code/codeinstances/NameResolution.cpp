@@ -1,9 +1,9 @@
 #include "vm/code/codeinstances/NameResolution.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/types/dictionary/FoldedName.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 // Search flags of objects looked up by name.

@@ -17,8 +17,8 @@
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 // Every storage block is at least one stack value wide, so the value

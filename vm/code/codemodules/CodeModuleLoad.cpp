@@ -15,7 +15,7 @@
 #include "vm/code/project/TypeDeclarations.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 using namespace codeblock;
 

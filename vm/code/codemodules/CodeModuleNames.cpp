@@ -10,7 +10,7 @@
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/sequences/ThreadCheckerHints.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 using namespace codeblock;
 

@@ -9,7 +9,7 @@
 #include "vm/code/codestore/CodeDirectoryFormat.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/codestore/DeclarationsBlock.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

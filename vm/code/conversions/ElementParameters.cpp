@@ -4,7 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/code/conversions/ElementNames.h"
@@ -14,7 +14,7 @@
 #include "vm/code/conversions/ParameterConversions.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

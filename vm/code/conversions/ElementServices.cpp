@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/variables/model/StringObject.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

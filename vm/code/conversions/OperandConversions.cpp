@@ -6,7 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
@@ -17,7 +17,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ElementParameters.h"
 #include "vm/code/conversions/ElementServices.h"
@@ -20,7 +20,7 @@
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

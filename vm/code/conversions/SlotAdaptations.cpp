@@ -6,7 +6,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ListLiteral.h"
@@ -20,8 +20,8 @@
 #include "vm/variables/model/StringObject.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "vm/code/memberpaths/AccessPaths.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 EStepNode StepNodeFor(uint16_t nOwnerCode, const char16_t* pszStep) noexcept {
   const uint16_t nCode = nOwnerCode & 0xfeff;

@@ -3,13 +3,13 @@
 #include <atomic>
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/instances/ValueObjects.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/code/memberpaths/StepNodes.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "vm/variables/model/ValuePropertyNode.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class IPathNode;
 

@@ -4,15 +4,15 @@
 #include <new>
 
 #include "common/text/NameKey.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/dictionary/MemberObjects.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

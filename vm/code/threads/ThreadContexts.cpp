@@ -9,7 +9,7 @@
 
 #include "common/component/CompanionReferences.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 // Kinds of the contexts made here.
 enum : uint32_t {

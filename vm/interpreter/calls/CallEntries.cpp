@@ -10,12 +10,12 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

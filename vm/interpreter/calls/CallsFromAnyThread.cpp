@@ -12,9 +12,9 @@
 #include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 namespace {
 

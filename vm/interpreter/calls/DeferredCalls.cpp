@@ -18,7 +18,7 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/types/classes/Instance.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "vm/interpreter/context/ContextOwnedObjects.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/timers/TimerTable.h"
 
 class CCodeEntry;

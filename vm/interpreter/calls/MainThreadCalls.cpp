@@ -14,7 +14,7 @@
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/types/sequences/ThreadCheckerHints.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -29,8 +29,8 @@
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {

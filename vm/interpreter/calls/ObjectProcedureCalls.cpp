@@ -7,8 +7,8 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/calls/LateBoundCalls.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

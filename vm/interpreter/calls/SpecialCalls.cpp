@@ -11,7 +11,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/calls/MainThreadCalls.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

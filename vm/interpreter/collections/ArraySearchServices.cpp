@@ -19,7 +19,7 @@
 #include "vm/variables/arrays/RowComparison.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/instances/InstanceSwap.h"
 #include "vm/interpreter/members/MemberCriteriaParse.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/ComponentType.h"
 #include "vm/variables/collections/CollectionProtocol.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

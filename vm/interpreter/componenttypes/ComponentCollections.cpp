@@ -14,8 +14,8 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionProtocol.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

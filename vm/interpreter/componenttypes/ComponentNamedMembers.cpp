@@ -7,10 +7,10 @@
 #include "common/errors/CXError.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "vm/code/conversions/ParameterConversions.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/members/AccessRecord.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // property through the routines of the type's property record.
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CInstance;
 struct SPropertyMemberRecord;

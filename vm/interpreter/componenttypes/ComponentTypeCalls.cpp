@@ -5,12 +5,12 @@
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CClassDescription* pComponentClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode,
                                          bool* pbPublished) noexcept {

@@ -14,7 +14,7 @@
 #include "vm/interpreter/componenttypes/ComponentCollections.h"
 #include "vm/interpreter/componenttypes/RecordService.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
@@ -24,9 +24,9 @@
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/instancevalues/InstanceValueHost.h"
 #include "vm/variables/model/ComponentTypeHooks.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/serialization/ComponentJsonForm.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/procedures/OverloadResolution.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/ElementRecords.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // byte code in the context. Windows, pages, name scopes, named objects and
 // the run-time compiler are not attached to a context yet: their lookups
 // answer none.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 
 class CContextCodeHost final : public ICodeInstanceHost {

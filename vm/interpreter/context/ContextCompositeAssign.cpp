@@ -6,14 +6,14 @@
 // 2344; any other destination holds nothing the rules can assign to.
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

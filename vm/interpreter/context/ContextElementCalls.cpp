@@ -1,7 +1,7 @@
 // A language element called by a built-in function with one text.
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 bool CExecContext::bCallElementWithText(const char16_t* pszText, uint32_t* pnOut, uint32_t nFamily,
                                         uint32_t nElement, uint32_t) noexcept {

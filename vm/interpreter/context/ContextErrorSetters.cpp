@@ -2,7 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/text/WideText.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

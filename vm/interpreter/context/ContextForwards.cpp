@@ -5,7 +5,7 @@
 #include "vm/interpreter/context/ContextMachine.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 SMachineObjects& MachineObjects() noexcept {
   static SMachineObjects objects;

@@ -3,7 +3,7 @@
 // and the lock holders of class instances components keep.
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/instances/ObjectLocks.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 namespace {
 

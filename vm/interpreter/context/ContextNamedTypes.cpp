@@ -4,13 +4,13 @@
 #include "vm/interpreter/instances/InstancesByName.h"
 #include "vm/interpreter/declarations/NamedTypeVariables.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 // The operation of the context's table through which a component declares
 // a variable by the name of its type. The machine knows classes by name;

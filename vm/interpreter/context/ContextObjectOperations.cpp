@@ -3,10 +3,10 @@
 #include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/code/conversions/ParameterConversions.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 intptr_t CExecContext::nCallObjectOperation(uint32_t i, CXError* pError) noexcept {
   if (i < 1 || i > nStackDepth()) {

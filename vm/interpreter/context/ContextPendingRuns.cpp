@@ -10,7 +10,7 @@
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectTextLookup.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 // Operation 174 of the context's table: a text of the running project, kept
 // in the context's text buffer so that the caller may read it until the

@@ -6,8 +6,8 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/TopSlotObjects.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 // By reference the value is pushed as a language object: the machine's
 // held-value object with a copy of the value. The table hands the value

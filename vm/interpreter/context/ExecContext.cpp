@@ -21,7 +21,7 @@
 #include "vm/interpreter/errors/RunOptions.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "vm/interpreter/procedures/ResolveScopes.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/state/VmServices.h"
 
 namespace {
 

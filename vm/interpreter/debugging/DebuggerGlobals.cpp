@@ -4,7 +4,7 @@
 
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 
 void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, CExecContext* pContext) noexcept {
   if (pLink) pLink->NotifyError(bHandled, pError, pContext);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 class CExecContext;
 

@@ -8,7 +8,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

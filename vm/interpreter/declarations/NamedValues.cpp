@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "common/text/TextCompare.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

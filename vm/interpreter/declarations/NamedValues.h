@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vm/interpreter/slots/SlotObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 class CExecContext;
 class CXError;

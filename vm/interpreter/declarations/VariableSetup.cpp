@@ -4,8 +4,8 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 constexpr int32_t kOwnClass = -1;

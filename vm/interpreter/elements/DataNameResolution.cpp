@@ -11,8 +11,8 @@
 #include "vm/interpreter/members/NameResolution.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/interpreter/events/WindowsOfValues.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "vm/interpreter/stack/ListArguments.h"
 #include "vm/interpreter/procedures/OverloadResolution.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
 #include "vm/interpreter/componenttypes/ArrayArguments.h"
@@ -28,8 +28,8 @@
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "vm/interpreter/procedures/ProcedureSearch.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 namespace {
 

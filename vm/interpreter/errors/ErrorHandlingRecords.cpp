@@ -11,7 +11,7 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/code/codestore/CodeStore.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CHandlingRecord::~CHandlingRecord() { HStrFree(&m_pszMessage); }
 

@@ -15,7 +15,7 @@
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 
 namespace {

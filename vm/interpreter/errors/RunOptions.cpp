@@ -4,7 +4,7 @@
 
 #include "platform/Threads.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

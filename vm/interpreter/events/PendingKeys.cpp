@@ -6,7 +6,7 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool bSetPendingKey(CExecContext* p, const CStackEntry& key) noexcept {
   CRefString text;

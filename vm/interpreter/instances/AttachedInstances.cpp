@@ -4,13 +4,13 @@
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

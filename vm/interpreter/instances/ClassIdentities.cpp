@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "vm/interpreter/native/NativeObjectCalls.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

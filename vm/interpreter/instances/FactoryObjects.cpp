@@ -10,7 +10,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceImplementation.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

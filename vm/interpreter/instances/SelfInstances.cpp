@@ -5,7 +5,7 @@
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

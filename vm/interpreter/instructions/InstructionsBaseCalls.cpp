@@ -17,8 +17,8 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/code/codestore/CodeLocks.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "vm/types/accessnodes/BitRangeNode.h"
 #include "vm/types/sequences/EntryIntegers.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

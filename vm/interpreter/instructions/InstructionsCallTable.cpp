@@ -19,12 +19,12 @@
 #include "vm/interpreter/procedures/ProcedureSearch.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

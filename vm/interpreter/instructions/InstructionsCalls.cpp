@@ -15,7 +15,7 @@
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/codestore/CodeLocks.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

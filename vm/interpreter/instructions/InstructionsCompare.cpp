@@ -9,7 +9,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/interpreter/operators/StackOperations.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

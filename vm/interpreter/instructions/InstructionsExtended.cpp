@@ -10,8 +10,8 @@
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/types/values/StringPrimitives.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

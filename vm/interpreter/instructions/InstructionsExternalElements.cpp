@@ -5,10 +5,10 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

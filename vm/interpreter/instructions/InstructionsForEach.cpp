@@ -9,7 +9,7 @@
 #include "vm/interpreter/loops/PositionLoops.h"
 #include "vm/interpreter/loops/RowLoops.h"
 #include "vm/interpreter/loops/TextLoops.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

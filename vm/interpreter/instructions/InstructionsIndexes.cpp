@@ -15,8 +15,8 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

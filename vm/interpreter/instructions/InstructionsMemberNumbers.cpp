@@ -10,8 +10,8 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceMemberIndex.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

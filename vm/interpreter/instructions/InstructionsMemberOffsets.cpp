@@ -15,7 +15,7 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
 #include "vm/interpreter/slots/SlotLoader.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
@@ -25,8 +25,8 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "vm/interpreter/service/ServiceClassesByName.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/interpreter/slots/TopSlotObjects.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
@@ -36,9 +36,9 @@
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

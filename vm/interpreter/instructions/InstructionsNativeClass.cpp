@@ -20,8 +20,8 @@
 #include "vm/interpreter/slots/TypeObjects.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

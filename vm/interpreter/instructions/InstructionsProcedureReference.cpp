@@ -9,7 +9,7 @@
 #include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/code/codeinstances/CodeInstance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 void OpPushProcedureReference(CExecContext* p) noexcept {
   // The name may lie on any byte boundary; an address of 0 names nothing,

@@ -8,9 +8,9 @@
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/types/accessnodes/SubstringNode.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

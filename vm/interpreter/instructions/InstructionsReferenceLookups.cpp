@@ -14,8 +14,8 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/procedures/ResolveScopes.h"
 #include "vm/code/codeinstances/CodeInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

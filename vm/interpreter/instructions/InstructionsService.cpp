@@ -27,8 +27,8 @@
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/interpreter/service/ServiceThreadRecords.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the outside world: the variable reference on top becomes the address.
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

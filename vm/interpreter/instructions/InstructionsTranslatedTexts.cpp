@@ -13,7 +13,7 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/values/ValueErrorReports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/declarations/VariableSetup.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/slots/SlotLoader.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

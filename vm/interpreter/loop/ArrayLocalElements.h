@@ -17,7 +17,7 @@
 #include "vm/interpreter/loop/OpcodeLabels.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace hot {
 

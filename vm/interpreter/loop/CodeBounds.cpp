@@ -2,7 +2,7 @@
 
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 int RaiseInvalidInstruction(CExecContext* pContext) noexcept {
   SetVmError(&pContext->m_clError, kErrInvalidInstruction);

@@ -11,7 +11,7 @@
 #include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loop/OpcodeLabels.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

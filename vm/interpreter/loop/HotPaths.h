@@ -14,9 +14,9 @@
 
 #include "vm/interpreter/loop/CodeBounds.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/loops/LoopState.h"
+#include "vm/types/state/LoopState.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace hot {
 

@@ -6,10 +6,10 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
-#include "vm/startup/SingleThreadMode.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/state/SingleThreadMode.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/model/PlainNamedInstance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
   block.pCode = module.pByteCode();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
-#include "vm/interpreter/loops/LoopState.h"
+#include "vm/types/state/LoopState.h"
 #include "vm/code/codemodules/TextRanges.h"
 #include "vm/types/valuetypes/ValueType.h"
 

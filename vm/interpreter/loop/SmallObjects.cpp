@@ -5,8 +5,8 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loop/OpcodeTables.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 constexpr uint32_t kPlaceUnknownInstruction = 32;

@@ -19,8 +19,8 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/sequences/SequenceEnumerator.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "vm/interpreter/loops/CollectionLoops.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

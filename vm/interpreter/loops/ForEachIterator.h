@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "vm/interpreter/loops/LoopState.h"
+#include "vm/types/state/LoopState.h"
 
 class CExecContext;
 class CVariable;

@@ -6,8 +6,8 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/operators/StackOperations.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "vm/interpreter/loops/LoopState.h"
+#include "vm/types/state/LoopState.h"
 
 class CExecContext;
 

@@ -10,7 +10,7 @@
 #include "vm/interpreter/loops/CollectionLoops.h"
 #include "vm/interpreter/loops/TextLoops.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

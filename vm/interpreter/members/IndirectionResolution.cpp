@@ -18,9 +18,9 @@
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

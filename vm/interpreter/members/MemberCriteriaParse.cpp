@@ -8,7 +8,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/text/TextService.h"
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

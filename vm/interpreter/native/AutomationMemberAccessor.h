@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 // The kind late-bound members report.
 constexpr int32_t kAutomationMemberKind = 26;

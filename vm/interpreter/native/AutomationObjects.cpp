@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "vm/interpreter/loop/InstructionSupport.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 std::atomic<IAutomationRoutines*> gpRoutines{nullptr};

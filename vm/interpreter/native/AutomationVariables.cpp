@@ -12,9 +12,9 @@
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 
 namespace {
 

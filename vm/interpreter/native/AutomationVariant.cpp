@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CodeStore.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 uint32_t CExecContext::nRunCallback(CCodeEntry* pProcedure, const SCallbackArguments& arguments) noexcept {
   // A context serves one thread: a call from another thread is refused

@@ -16,8 +16,8 @@
 #include "vm/types/dictionary/ElementRecords.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceImplementation.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceImplementation.h"
 #include "vm/variables/instancevalues/VariantMember.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 

@@ -3,7 +3,7 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/types/accessnodes/BitRangeNode.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

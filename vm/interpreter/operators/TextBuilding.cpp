@@ -11,11 +11,11 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

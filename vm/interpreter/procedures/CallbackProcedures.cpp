@@ -11,7 +11,7 @@
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/variables/collections/CollectionSearch.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "vm/variables/signals/VmTypeClasses.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

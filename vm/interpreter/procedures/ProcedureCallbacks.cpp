@@ -11,14 +11,14 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/procedures/ProcedureReferences.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/calls/NativeCallback.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 // The callbacks a context made: each holds a reference on its module.
 struct SProcedureCallbackList {

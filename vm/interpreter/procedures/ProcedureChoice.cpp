@@ -10,7 +10,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/containers/LibraryContainer.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 int32_t CExecContext::nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCodeEntry** ppFound) noexcept {
   CCodeStore* pStore = pStoreOf(this);

@@ -10,7 +10,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/procedures/ProcedureSearch.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/procedures/ProcedureList.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/members/RunTimeNames.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CCodeStore* pFindLibraryByName(CExecContext* p, const char16_t* pszName) noexcept {
   const char16_t* pszProject = p->m_pProjectLink ? p->m_pProjectLink->pszName : nullptr;

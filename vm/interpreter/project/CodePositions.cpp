@@ -9,7 +9,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 void CExecContext::AddCodePositionToError(CXError* pError) noexcept { AddErrorPosition(pError, true); }
 

@@ -3,7 +3,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/GlobalStore.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

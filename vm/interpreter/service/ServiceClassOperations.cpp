@@ -6,7 +6,7 @@
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/service/ServiceOperations.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
@@ -15,8 +15,8 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CInstance* pHeldInstance(const SObjectHolder& holder) noexcept {
   const bool bInstance = holder.nKind == kHolderClassInstance || holder.nKind == kHolderInstanceReference;

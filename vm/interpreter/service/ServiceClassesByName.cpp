@@ -11,14 +11,14 @@
 #include "vm/interpreter/instances/InstancesByName.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/service/ServiceOperations.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

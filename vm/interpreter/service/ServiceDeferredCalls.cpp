@@ -8,7 +8,7 @@
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/interpreter/calls/SpecialCalls.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

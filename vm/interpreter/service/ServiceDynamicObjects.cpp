@@ -5,12 +5,12 @@
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/service/ServiceOperations.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 // Bit of the element-type word: the code's active handling holds for the

@@ -8,7 +8,7 @@
 #include "vm/interpreter/declarations/NamedValues.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/code/codeinstances/CodeInstance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

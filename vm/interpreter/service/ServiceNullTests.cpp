@@ -2,8 +2,8 @@
 // of the value or of the variable the top slot designates.
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/service/ServiceOperations.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 
 namespace {
 

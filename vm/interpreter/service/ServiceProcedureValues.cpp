@@ -7,8 +7,8 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/procedures/ProcedureList.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

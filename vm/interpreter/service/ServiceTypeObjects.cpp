@@ -7,7 +7,7 @@
 #include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/interpreter/slots/TypeObjects.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 void PushInlineTypeObject(CExecContext* p) noexcept {
   auto* pObject = new (std::nothrow) CTypeObject;

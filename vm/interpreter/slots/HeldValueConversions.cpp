@@ -5,7 +5,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

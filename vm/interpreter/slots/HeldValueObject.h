@@ -3,8 +3,8 @@
 // slot that is no value object gives when its value is asked for as one.
 #include <cstdint>
 
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 // The kind a held value reports.
 constexpr int32_t kHeldValueKind = 33;

@@ -5,7 +5,7 @@
 #include "vm/interpreter/instances/FactoryObjects.h"
 #include "vm/interpreter/slots/SlotLoader.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ConversionFailure.h"

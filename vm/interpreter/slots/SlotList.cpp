@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 CSlotList* CSlotList::pTakeOver(CStackEntry* pSlots, uint32_t n) noexcept {
   auto* pList = new (std::nothrow) CSlotList;

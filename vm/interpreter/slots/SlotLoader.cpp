@@ -14,7 +14,7 @@
 #include "vm/interpreter/slots/SlotLoaderObjects.h"
 #include "vm/interpreter/slots/SlotObjects.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/valuetypes/ValueType.h"
 

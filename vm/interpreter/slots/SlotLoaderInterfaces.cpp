@@ -4,7 +4,7 @@
 #include "common/errors/KVUnknown.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/stack/CountedSlot.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 
 namespace {
 

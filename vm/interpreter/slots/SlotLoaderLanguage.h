@@ -10,7 +10,7 @@
 // the null integer.
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CXError;
 struct CStackEntry;

@@ -10,8 +10,8 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

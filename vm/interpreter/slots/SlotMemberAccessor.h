@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 // The kind such accessors report.
 constexpr int32_t kSlotMemberAccessorKind = kVariableKindSlotMember;

@@ -11,7 +11,7 @@
 #include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/slots/SlotObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/types/classes/AutomationHandles.h"
@@ -21,8 +21,8 @@
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 
 namespace {
 

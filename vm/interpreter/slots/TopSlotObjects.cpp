@@ -4,8 +4,8 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "vm/interpreter/slots/TypeObjects.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // is not null.
 #include <cstdint>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 template <class T>
 void HoldCounted(CStackEntry* pSlot, uint16_t nCode, T* pObject) noexcept {

@@ -15,7 +15,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The indexes an element operation takes, handed over as one slot.
 #include <cstdint>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 // Calls operation with the indexes as one slot: one index as itself,
 // several as a list over the index slots, which stay the caller's.

@@ -5,7 +5,7 @@
 
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 int bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept {
   CStackEntry* pFirst = pLast + 1 - *pnCount;

@@ -2,11 +2,11 @@
 // the object of a copy-on-write value, the object of an element reference
 // (a value object answers each itself), and whether a slot fits a declared
 // type.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

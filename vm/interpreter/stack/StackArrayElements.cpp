@@ -3,7 +3,7 @@
 // themselves: taken as a variable on the element, assigned through it, or
 // read back into the slot. A value object answers all three through its
 // own element operations.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include <cstring>
 #include <memory>
@@ -14,8 +14,8 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,7 +12,7 @@
 #include "vm/interpreter/slots/SlotLoader.h"
 #include "vm/interpreter/slots/SlotObjects.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/Conversion.h"

@@ -4,7 +4,7 @@
 // a new accessor of an automation object's default member at the indexes,
 // or what a value object or a copy-on-write sequence answers. Kinds without
 // indexes are refused.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/native/AutomationMemberAccessor.h"
@@ -13,9 +13,9 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // instance reference, a new handle of an automation object, the data of a
 // dynamic structure, the object a value object makes current. Kinds without
 // instances are refused.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
@@ -15,9 +15,9 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

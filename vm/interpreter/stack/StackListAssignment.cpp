@@ -4,12 +4,12 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // member of a structure, a class instance or a dynamic structure, a new
 // late-bound accessor of an automation object, or what a value object
 // answers. Kinds without members are refused.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/native/AutomationMemberAccessor.h"
@@ -14,10 +14,10 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/instancevalues/NamedMembers.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

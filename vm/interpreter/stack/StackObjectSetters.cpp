@@ -1,6 +1,6 @@
 // Slot builders of the objects that instance creation and the array
 // services hand to the evaluation stack.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/arrays/Array.h"
 

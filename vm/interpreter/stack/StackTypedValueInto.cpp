@@ -4,7 +4,7 @@
 // structures held by reference are shared while nothing else holds them
 // (else copied), and a value object is read first. Plain values and
 // references are resolved and converted.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"

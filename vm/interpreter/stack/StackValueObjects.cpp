@@ -1,6 +1,6 @@
 // A slot's value as a value object: the slot's own object, or a new object
 // holding a copy of its value.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "vm/interpreter/slots/HeldValueObject.h"
 #include "vm/code/conversions/ElementServices.h"

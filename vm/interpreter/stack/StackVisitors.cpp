@@ -2,7 +2,7 @@
 // objects, structures, variables, class instances and dynamic structures
 // each go to their own operation; a value object's value is visited.
 // Kinds that are not visited answer kSlotVisitNotOffered.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/slots/SlotValues.h"
@@ -11,8 +11,8 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

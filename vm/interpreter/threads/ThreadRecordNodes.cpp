@@ -3,8 +3,8 @@
 #include <new>
 
 #include "platform/Threads.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ManagedCachedCalls.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

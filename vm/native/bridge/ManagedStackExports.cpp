@@ -17,7 +17,7 @@
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/numeric/DecimalText.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "vm/native/calls/NativeCallErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/signals/VmComObject.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "common/text/WideText.h"
 #include "platform/LastError.h"
 #include "vm/native/calls/NativeCallErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/native/calls/NativeCallErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "common/strings/TextOrEmpty.h"
 #include "platform/LastError.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/calls/LibraryHandle.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeInvoke.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {

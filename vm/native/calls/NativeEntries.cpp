@@ -6,10 +6,10 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/calls/NativeCall.h"
 #include "vm/native/calls/NativeCallErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/VmComObject.h"
 

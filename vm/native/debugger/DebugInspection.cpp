@@ -20,7 +20,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/MemberTable.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 
 namespace debuglink {

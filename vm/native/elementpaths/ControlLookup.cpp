@@ -7,8 +7,8 @@
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/code/conversions/ElementNames.h"
 #include "vm/code/conversions/ElementServices.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "vm/interpreter/calls/PathCalls.h"
 #include "vm/native/elementpaths/IndexList.h"
 #include "vm/native/members/ObjectSlots.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "vm/native/elementpaths/ControlLookup.h"
 #include "vm/native/members/MemberAccess.h"
 #include "vm/native/members/ObjectSlots.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

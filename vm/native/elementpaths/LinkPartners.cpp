@@ -4,7 +4,7 @@
 
 #include "vm/builtins/propertynodes/ElementLinks.h"
 #include "vm/native/elementpaths/DottedPaths.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/native/managed/ManagedMemberRef.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 void ReleaseManagedHandle(ManagedHandle h) noexcept {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vm/native/bridge/ManagedBridge.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 // Kinds of managed members.
 enum : int32_t { kManagedField = 1, kManagedProperty = 2, kManagedAnyMember = 3 };

@@ -6,11 +6,11 @@
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
 #include "vm/interpreter/service/ServiceOperations.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

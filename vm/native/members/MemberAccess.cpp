@@ -13,7 +13,7 @@
 #include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

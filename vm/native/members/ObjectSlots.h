@@ -2,7 +2,7 @@
 // Stack slots that stand for a variable object: an element reference (138)
 // or a language object (0xfe00).
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 // The object of the slot (no reference taken); null for other slots.
 inline IVariable* pObjectOfSlot(const CStackEntry& slot) noexcept {

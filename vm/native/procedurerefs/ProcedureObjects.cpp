@@ -8,7 +8,7 @@
 #include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/native/members/ObjectSlots.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/procedures/ProcedureList.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // language object is traced by its value.
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/trace/TraceRecords.h"
 #include "vm/startup/log/Recorder.h"
 

@@ -1,11 +1,11 @@
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 
 #include <atomic>
 #include <new>
 
 #include "vm/startup/components/TypeRegistryService.h"
 #include "vm/types/dictionary/MachineTypes.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

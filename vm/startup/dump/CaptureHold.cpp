@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/startup/threads/LanguageThreads.h"
 
 CCaptureHold::CCaptureHold(std::recursive_mutex& captureLock, CExecContext* context) noexcept : m_context(context) {

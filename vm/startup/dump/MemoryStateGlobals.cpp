@@ -11,7 +11,7 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/startup/dump/MemoryReport.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

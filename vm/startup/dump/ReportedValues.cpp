@@ -17,8 +17,8 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

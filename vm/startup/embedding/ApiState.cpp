@@ -5,7 +5,7 @@
 
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/embedding/ThreadChannels.h"
 
 namespace embedding {

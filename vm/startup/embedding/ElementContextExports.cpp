@@ -3,7 +3,7 @@
 // previous one back afterwards. They work on the handle's own channel.
 #include "common/Export.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/embedding/Channel.h"
 
 using namespace embedding;

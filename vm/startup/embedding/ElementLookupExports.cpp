@@ -12,7 +12,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/startup/embedding/ApiState.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 using namespace embedding;
 

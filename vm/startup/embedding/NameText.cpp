@@ -7,7 +7,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/startup/embedding/ApiState.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 bool bNameLikeText(const char16_t* text) noexcept {
   for (; *text; ++text) {

@@ -14,7 +14,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/ElementPathRecords.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 using namespace embedding;
 

@@ -4,7 +4,7 @@
 
 #include "vm/interpreter/context/ContextCodeHost.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/library/VirtualMachine.h"

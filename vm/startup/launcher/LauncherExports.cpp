@@ -11,7 +11,7 @@
 #include "vm/startup/launcher/ByteBuffer.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/components/TypeRegistryService.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 

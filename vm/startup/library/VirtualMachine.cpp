@@ -10,7 +10,7 @@
 #include "vm/code/memberpaths/StepNodes.h"
 #include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/components/VmExports.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"

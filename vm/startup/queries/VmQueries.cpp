@@ -15,7 +15,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/project/ProjectDescription.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/queries/PreciseClock.h"
 #include "vm/startup/run/RunProject.h"

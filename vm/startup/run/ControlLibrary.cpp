@@ -13,7 +13,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"

@@ -20,7 +20,7 @@
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/ProjectDescription.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/library/VirtualMachine.h"

@@ -9,7 +9,7 @@
 #include "platform/MessageBox.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/run/RunRoad.h"

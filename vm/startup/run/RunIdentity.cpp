@@ -4,7 +4,7 @@
 
 #include "common/strings/TextOrEmpty.h"
 #include "vm/code/project/ProjectDescription.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"

@@ -12,7 +12,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "platform/Synchronization.h"
 #include "platform/Threads.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"

@@ -8,7 +8,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "platform/LastError.h"
 #include "platform/Threads.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/values/OperatorErrors.h"

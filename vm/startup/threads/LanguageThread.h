@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/Synchronization.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/startup/threads/ProgramLock.h"
 
 class CBinaryStream;

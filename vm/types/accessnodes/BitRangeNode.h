@@ -4,7 +4,7 @@
 // and writes the parent back.
 #include <cstdint>
 
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 constexpr int32_t kNodeKindBitRange = 21;
 

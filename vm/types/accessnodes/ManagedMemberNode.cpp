@@ -3,7 +3,7 @@
 #include <new>
 
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

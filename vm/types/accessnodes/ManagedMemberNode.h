@@ -7,7 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/types/accessnodes/ManagedScope.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 constexpr int32_t kNodeKindPendingMember = 17;
 constexpr int32_t kNodeKindScopeRoot = 16;

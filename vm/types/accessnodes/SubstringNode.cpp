@@ -4,7 +4,7 @@
 
 #include "vm/types/values/StringPrimitives.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

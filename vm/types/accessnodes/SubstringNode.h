@@ -5,7 +5,7 @@
 // text; writing replaces it and writes the parent back.
 #include <cstdint>
 
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 constexpr int32_t kNodeKindSubstring = 6;
 

@@ -4,7 +4,7 @@
 #include "vm/types/catalog/ClassCatalog.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/types/values/OperatorErrors.h"
 
 namespace {

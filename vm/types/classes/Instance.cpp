@@ -8,7 +8,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/types/catalog/ClassCatalog.h"
 #include "vm/types/classes/ClassDescription.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceLock.h"
@@ -17,8 +17,8 @@
 #include "vm/types/instances/InstancePools.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/types/values/OperatorErrors.h"
 
 namespace {

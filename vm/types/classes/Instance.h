@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CClassDescription;
 class CExecContext;

@@ -5,7 +5,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 
 #include <atomic>
 

@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/componenttypes/MappingServices.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 

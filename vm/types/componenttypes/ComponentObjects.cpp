@@ -2,7 +2,7 @@
 #include "vm/types/componenttypes/ComponentObjects.h"
 
 #include "common/text/NameKey.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 
 namespace {

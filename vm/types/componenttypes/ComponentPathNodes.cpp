@@ -5,12 +5,12 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/componenttypes/DeclaredCodes.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/dictionary/MemberObjects.h"
 #include "vm/types/dictionary/VMPropertyAccessor.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/componenttypes/EnumerationAdapter.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 

@@ -5,7 +5,7 @@
 
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/dictionary/MemberObjects.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 bool CVMPropertyAccessor::bCreate(CLanguageDictionary& dictionary, const char16_t* pszName,
                                   CVMPropertyAccessor** ppAccessor, CXError* pError) noexcept {

@@ -1,6 +1,6 @@
 #include "vm/types/frames/ArgumentIndirection.h"
 
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool FollowIndirection(const CStackEntry& entry, CStackEntry* pTarget, CXError* pError) noexcept {
   const CStackEntry* pDesignated = entry.pDesignatedSlot();

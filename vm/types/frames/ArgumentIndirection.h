@@ -4,8 +4,8 @@
 // a parameter passed by reference gives its final value back to the slot.
 #include <cstdint>
 
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/Variable.h"
 
 class CExecContext;
 class CXError;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 class CExecContext;
 

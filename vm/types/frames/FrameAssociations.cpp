@@ -4,8 +4,8 @@
 
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

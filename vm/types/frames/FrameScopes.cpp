@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "vm/types/frames/ProcFrame.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

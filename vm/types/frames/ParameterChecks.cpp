@@ -11,9 +11,9 @@
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 static_assert(sizeof(CEmbeddedFullVariable) <= kFrameVariableBlock &&
               sizeof(CEmbeddedSimpleVariable) <= kFrameVariableBlock);

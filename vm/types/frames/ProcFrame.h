@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/frames/FrameAssociations.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/types/values/OperatorErrors.h"

@@ -2,7 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/AttributeList.h"
@@ -10,7 +10,7 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/dictionary/FoldedName.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/types/values/OperatorErrors.h"
 
 namespace {

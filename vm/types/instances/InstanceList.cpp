@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/pools/SpinLock.h"

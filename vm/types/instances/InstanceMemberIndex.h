@@ -6,7 +6,7 @@
 // ("Nouvel accesseur") with the line "A - component - type - index - count".
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CExecContext;
 class CInstance;

@@ -11,8 +11,8 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"
 #include "vm/types/instances/ValueObjects.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/types/values/OperatorErrors.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "vm/types/sequences/EntryIntegers.h"
 #include "vm/types/sequences/SequenceEnumerators.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 SListNode* CListContainer::pNewListNode(const CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept {
   auto* pNode = static_cast<SListNode*>(pNewNodeBlock(sizeof(SListNode)));

@@ -10,9 +10,9 @@
 #include "vm/types/sequences/ListContainer.h"
 #include "vm/types/sequences/ThreadCheckerHints.h"
 #include "vm/types/sequences/SequenceSignal.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CSequenceContainer* CSequenceContainer::pCreate(int32_t nKind, const CValueType& elementType) noexcept {
   if (nKind == kSequenceList) return new (std::nothrow) CListContainer(elementType);

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <mutex>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CExecContext;
 class CSequenceBinder;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 CSequenceEnumerator::CSequenceEnumerator(CSequenceContainer* pContainer, uint32_t nOptions,
                                          uint32_t nLoopWord) noexcept

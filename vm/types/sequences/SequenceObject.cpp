@@ -7,7 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/sequences/ListContainer.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CSequenceContainer* CSequenceContainer::pCreateForType(const CValueType& valueType, CXError* pError) noexcept {
   IValueTypeDescription* pDescription = valueType.pDescription();

@@ -6,7 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"

@@ -9,9 +9,9 @@
 #include "common/strings/RefStringOperations.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextMatch.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

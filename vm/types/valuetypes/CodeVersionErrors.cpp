@@ -1,7 +1,7 @@
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 
 #include "common/errors/CXError.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

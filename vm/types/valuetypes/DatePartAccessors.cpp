@@ -1,7 +1,7 @@
 #include "vm/types/valuetypes/DatePartAccessors.h"
 
 #include "vm/types/valuetypes/DateParts.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/numeric/DecimalFactory.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

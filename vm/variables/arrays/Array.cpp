@@ -9,10 +9,10 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/types/classes/AttributeList.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/state/SingleThreadMode.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

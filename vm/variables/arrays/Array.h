@@ -11,9 +11,9 @@
 
 #include "vm/variables/arrays/ArrayAccess.h"
 #include "vm/variables/arrays/ArrayNativeAccess.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CAttributeList;
 class CTypedValue;

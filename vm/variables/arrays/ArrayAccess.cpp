@@ -3,8 +3,8 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayElementObjects.h"
 #include "vm/variables/arrays/ArrayErrors.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool bHoldsCompositeElements(uint16_t nCode) noexcept {
   switch (nCode & 0xff) {

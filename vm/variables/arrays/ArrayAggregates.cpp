@@ -4,7 +4,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
@@ -13,11 +13,11 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/memberaccess/MemberWalks.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/RowComparison.h"
 #include "vm/types/classes/ClassDescription.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/Conversion.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

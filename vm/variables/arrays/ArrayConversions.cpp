@@ -1,10 +1,10 @@
 #include "vm/variables/arrays/ArrayConversions.h"
 
 #include "common/values/TypeCodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/valuetypes/ArrayBounds.h"
 #include "vm/types/classes/AttributeList.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CArrayDescription::~CArrayDescription() {
   delete m_pAttributes;

@@ -3,7 +3,7 @@
 #include <new>
 #include <optional>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -15,10 +15,10 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

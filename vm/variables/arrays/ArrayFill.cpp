@@ -5,10 +5,10 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

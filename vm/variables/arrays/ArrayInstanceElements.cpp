@@ -14,7 +14,7 @@
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <random>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayAggregates.h"
 #include "vm/variables/arrays/ArrayElementObjects.h"
@@ -20,9 +20,9 @@
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/PairComparison.h"
 #include "vm/variables/collections/EntryValues.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // free list.
 #include <cstdint>
 
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 class CArray;
 class CArrayDescription;

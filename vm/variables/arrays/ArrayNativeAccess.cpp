@@ -4,14 +4,14 @@
 #include <cstdarg>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
@@ -12,10 +12,10 @@
 #include "vm/variables/assocarrays/AssociativeCriteria.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

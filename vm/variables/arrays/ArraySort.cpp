@@ -13,9 +13,9 @@
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/arrays/QuickSort.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

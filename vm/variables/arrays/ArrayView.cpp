@@ -7,7 +7,7 @@
 #include "vm/variables/arrays/ArrayElementObjects.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ElementStorage.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CArrayView::CArrayView(CArrayDescription* pDescription, uint8_t* pElements) noexcept
     : m_pDescription(pDescription), m_pElements(pElements) {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CArrayDescription;
 class CExecContext;

@@ -5,7 +5,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/assocarrays/AssociativeCriteria.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 uint32_t nSortArrayByMembers(CArray& array, const SSortRequest& request, CExecContext* pContext,
                              CXError* pError) noexcept {

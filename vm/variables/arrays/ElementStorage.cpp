@@ -5,8 +5,8 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/types/valuetypes/ValueType.h"
 

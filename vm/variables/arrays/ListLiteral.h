@@ -6,7 +6,7 @@
 // pairs.
 #include <cstdint>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 class CExecContext;
 class CXError;

@@ -4,13 +4,13 @@
 #include <new>
 #include <string>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/dictionary/FoldedName.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 
 namespace {

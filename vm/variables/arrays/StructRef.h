@@ -11,8 +11,8 @@
 #include <string>
 
 #include "vm/variables/arrays/StructItemBinding.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CExecContext;
 class CMemberScope;

@@ -5,8 +5,8 @@
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 IVariable* CStructRef::pGetMember(CStructRef* pReference, const char16_t* pszName, CExecContext*,
                                   CXError* pError) noexcept {

@@ -1,12 +1,12 @@
 #include "vm/variables/arrays/StructStorage.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool bInitStructure(CMemberScope* pDescription, uint8_t* pData, const char16_t* pszName, CExecContext* pContext,
                     CXError* pError) noexcept {

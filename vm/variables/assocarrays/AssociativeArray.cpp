@@ -10,7 +10,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/types/values/ValueExports.h"
 
 const uint32_t kAssocPrimes[kAssocPrimeCount] = {

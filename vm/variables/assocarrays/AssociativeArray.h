@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/assocarrays/AssociativeHash.h"
 #include "vm/variables/assocarrays/AssociativeInterfaces.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CAssociativeCursor;
 class CBinaryStream;

@@ -8,7 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 constexpr uint32_t kForEachForward = 0x1;  // loop flag bit 0
 

@@ -3,13 +3,13 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

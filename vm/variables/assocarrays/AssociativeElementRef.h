@@ -9,7 +9,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/variables/assocarrays/AssociativeIndexes.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CAssociativeArray;
 class CVariable;

@@ -6,7 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 void SetAssocError(CXError* pError, uint32_t nId, ...) noexcept {
   if (!pError) return;

@@ -1,9 +1,9 @@
 #include "vm/variables/assocarrays/AssociativeIndexes.h"
 
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

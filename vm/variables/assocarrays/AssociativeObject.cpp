@@ -7,12 +7,12 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 #include "vm/types/sequences/DebugDumper.h"
 
 IElement* CAssociativeArray::pGetElement() noexcept {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <type_traits>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/arrays/RowComparison.h"
@@ -16,9 +16,9 @@
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/collections/PairComparison.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

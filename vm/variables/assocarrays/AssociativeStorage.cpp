@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 CAssociativeDescription::CAssociativeDescription(CAssociativeArray* pDeclared) noexcept : m_pDeclared(pDeclared) {
   if (m_pDeclared) m_pDeclared->AddRef();

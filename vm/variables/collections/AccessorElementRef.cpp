@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/EntryValues.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 CAccessorElementRef::CAccessorElementRef(const CCollectionMember& member, IAccessorSource* pSource,
                                          bool bWritable) noexcept

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/values/CTypedValue.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 struct CCollectionMember;
 class IAccessorSource;

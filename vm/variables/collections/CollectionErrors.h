@@ -2,7 +2,7 @@
 // Errors of the collection members, in the virtual machine's error table.
 #include <cstdint>
 
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 enum : uint32_t {
   kErrNoParameters = 1129,           // position 0 or negative

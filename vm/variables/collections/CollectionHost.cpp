@@ -1,7 +1,7 @@
 #include <atomic>
 
 #include "vm/variables/collections/CollectionProtocol.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 std::atomic<ICollectionHost*> g_pHost{nullptr};

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionProtocol.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/variables/collections/InstanceIndexing.h"
 #include "vm/variables/collections/InstanceIterators.h"

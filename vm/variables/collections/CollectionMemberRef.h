@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 struct CCollectionMember;
 class ICollectionSource;

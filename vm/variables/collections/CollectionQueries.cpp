@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/GridAdapter.h"

@@ -4,12 +4,12 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/EntryValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/collections/ListAdapter.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool ParseCriteria(std::u16string_view text, std::vector<SCriterion>* pOut) noexcept {
   try {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/collections/CollectionSearch.h"
 
 // With pValues, the search values against element i; else element i against

@@ -1,7 +1,7 @@
 #include "vm/variables/collections/EntryValues.h"
 
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 bool bEntryTypedValue(const CStackEntry& entry, CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept {
   CStackEntry copy;

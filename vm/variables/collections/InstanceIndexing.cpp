@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/arrays/Array.h"

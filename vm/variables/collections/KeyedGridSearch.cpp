@@ -5,7 +5,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionSearch.h"
@@ -13,8 +13,8 @@
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/collections/GridAdapter.h"
 #include "vm/variables/collections/ListAdapter.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionMember.h"

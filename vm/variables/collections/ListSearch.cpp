@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMember.h"
@@ -13,7 +13,7 @@
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/collections/KeyedListAdapter.h"
 #include "vm/variables/collections/ListAdapter.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "vm/variables/collections/PairComparison.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"

@@ -7,7 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/DateTextArithmetic.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

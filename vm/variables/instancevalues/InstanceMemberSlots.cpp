@@ -10,7 +10,7 @@
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/MemberDescriptor.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 IVariable* CInstance::pGetMemberByDescriptor(const void* descriptor, CExecContext* context, CXError* error) noexcept {
   const auto* member = static_cast<const SMemberDescriptor*>(descriptor);

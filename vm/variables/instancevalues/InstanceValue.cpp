@@ -1,7 +1,7 @@
 // Instances of component classes that hold a value (a record item, a
 // variant member): their reading and writing through the class's value
 // conversion.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"

@@ -2,7 +2,7 @@
 // The instance step of the serializers' value visit.
 #include <cstdint>
 
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 class CClassDescription;
 class CInstance;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/dictionary/FoldedName.h"
 
 namespace {

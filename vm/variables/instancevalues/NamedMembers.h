@@ -3,7 +3,7 @@
 // method reference (variable kind 19) that a method name gives.
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CExecContext;
 class CInstance;

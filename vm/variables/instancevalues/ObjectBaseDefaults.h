@@ -6,7 +6,7 @@
 // that say what they are: element, owner, type, outer object, copy.
 #include <cstdint>
 
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 class CObjectBaseDefaults : public IObjectBase {
  public:

@@ -8,9 +8,9 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/instancevalues/AutomationObjects.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 #include "vm/types/dictionary/FoldedName.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

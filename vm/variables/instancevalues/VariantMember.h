@@ -13,8 +13,8 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/variables/instancevalues/ObjectBaseDefaults.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CExecContext;
 class CXError;

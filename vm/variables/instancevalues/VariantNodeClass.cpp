@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
@@ -17,7 +17,7 @@
 #include "vm/variables/collections/InstanceIndexing.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

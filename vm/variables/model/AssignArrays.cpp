@@ -2,7 +2,7 @@
 // filled from a list (34), inline structures (36), dynamic arrays (4130)
 // and associative arrays (62).
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/variables/arrays/Array.h"
@@ -11,13 +11,13 @@
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/StructStorage.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/TextCompare.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -29,15 +29,15 @@
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/variables/procedures/ProcedureList.h"
 #include "vm/variables/serialization/ValueSetServices.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

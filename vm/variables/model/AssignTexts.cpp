@@ -8,7 +8,7 @@
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ComponentClass.h"
@@ -17,8 +17,8 @@
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/DataSourceProperties.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/PlainNamedInstance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

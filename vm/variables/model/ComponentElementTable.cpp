@@ -5,7 +5,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

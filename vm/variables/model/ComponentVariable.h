@@ -7,7 +7,7 @@
 // lock while language threads run.
 #include <cstdint>
 
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 class CComponentVariable final : public CFullVariable {
  public:

@@ -5,7 +5,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"
@@ -13,15 +13,15 @@
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/variables/procedures/ProcedureList.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/types/values/ObjectText.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
@@ -14,10 +14,10 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "vm/variables/model/ElementIndex.h"
 
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 bool bReadElementIndex(const CStackEntry& index, int32_t* pnIndex, CExecContext* pContext, CXError* pError) noexcept {
   CStackEntry copy;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

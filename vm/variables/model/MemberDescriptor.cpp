@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/frames/ArgumentInspection.h"
 #include "vm/types/values/ObjectEquality.h"
@@ -13,8 +13,8 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CompositeStorage.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 // Whether variables of that kind read their value through
 // CVariable::bReadValue: the full, embedded full and read-only classes.

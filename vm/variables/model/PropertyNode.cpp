@@ -8,9 +8,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 static_assert(sizeof(void*) != 4 || sizeof(CPropertyNode) == 20);
 

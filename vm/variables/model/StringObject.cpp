@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 CStringObject* CStringObject::pCopyOf(const CRefString& text, uint16_t nCode) noexcept {
   auto* pObject = new (std::nothrow) CStringObject;

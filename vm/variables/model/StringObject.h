@@ -7,7 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CStringObject final : public ICountedObject {
  public:

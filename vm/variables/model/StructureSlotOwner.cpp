@@ -1,6 +1,6 @@
 #include "vm/variables/model/StructureSlotOwner.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/operators/StackOperators.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A stack entry that is cleared when it goes out of scope.
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 struct CTempEntry {
   CStackEntry entry;

@@ -2,8 +2,8 @@
 // A variable over a stack entry's value for the length of one operation.
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/Variable.h"
 
 // Runs operation(CVariable*) on a temporary variable over the entry's bytes
 // and answers its result. The temporary never frees the bytes: the caller

@@ -5,9 +5,9 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/TemporaryVariable.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 static_assert(sizeof(void*) != 4 || sizeof(CValuePropertyNode) == 20);
 

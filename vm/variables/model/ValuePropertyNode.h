@@ -9,7 +9,7 @@
 // change the whole value is written back to the parent.
 #include <cstdint>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 constexpr int32_t kVariableKindPropertyNode = 11;
 

@@ -6,17 +6,17 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/procedures/ProcedureList.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/variables/storage/PartArithmetic.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/operators/StackOperators.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/variables/storage/FixedStores.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/DataSourceProperties.h"
@@ -18,8 +18,8 @@
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // reference to a stack entry (the assignment rules by code are in
 // VariableAssign.cpp).
 #include "common/errors/CXError.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool bIsReferenceComposite(uint16_t nCode) noexcept {
   switch (nCode & 0xfeff) {

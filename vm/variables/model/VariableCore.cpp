@@ -10,12 +10,12 @@
 #include "common/component/ComponentGlue.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/model/VariableProxy.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/variables/model/MemberDescriptor.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/LocalViews.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The shared default bodies of the variable objects.
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 #include <cstring>
 
@@ -10,12 +10,12 @@
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/TempEntry.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/ValuePropertyNode.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

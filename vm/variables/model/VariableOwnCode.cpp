@@ -2,8 +2,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 uint16_t COwnCodeVariable::nGetTypeCode(CExecContext* pContext) noexcept {
   if (m_nProperty != -1 || !m_pStorage) return CFullVariable::nGetTypeCode(pContext);

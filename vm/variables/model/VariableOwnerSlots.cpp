@@ -7,11 +7,11 @@
 #include "common/component/ComponentGlue.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/model/VariableProxy.h"
 
 namespace {

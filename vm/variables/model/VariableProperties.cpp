@@ -5,9 +5,9 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/valuetypes/DateParts.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/DataSourceProperties.h"
@@ -15,8 +15,8 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
@@ -16,9 +16,9 @@
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

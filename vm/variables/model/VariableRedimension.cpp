@@ -5,9 +5,9 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/model/ValueInterface.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 void CVariable::GetValueType(CValueType* pOut, CExecContext*) noexcept {
   pOut->Release();

@@ -6,10 +6,10 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/model/DataSourceProperties.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (138): the slot's first word is the variable object (a plain variable, or
 // any other, such as a collection member reference), with one reference
 // that clearing the slot drops; resolving the slot reads the object's value.
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

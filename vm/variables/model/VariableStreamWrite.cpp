@@ -2,7 +2,7 @@
 // block, inside the sized blocks of its variant (the dumps of stack frames
 // and of static members use it).
 #include "common/binarystream/BinaryStream.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/serialization/BinaryValueBlock.h"
 #include "vm/variables/storage/StorageValueWriter.h"
 

@@ -8,7 +8,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 const SVmTypeInfo kApiDescriptionType{u"API"};
 const SVmTypeInfo kApiParameterType{u"APIParam\u00e8tre"};

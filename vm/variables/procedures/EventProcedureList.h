@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vm/variables/procedures/ProcedureList.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CEventOwner;
 

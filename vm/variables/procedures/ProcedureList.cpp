@@ -5,9 +5,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/startup/SingleThreadMode.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/state/SingleThreadMode.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

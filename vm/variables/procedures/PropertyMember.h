@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CValueType;
 class CVariable;

@@ -8,7 +8,7 @@
 
 #include "vm/variables/procedures/ProcedureCalls.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 class CInstance;
 

@@ -25,10 +25,10 @@
 #include "vm/variables/serialization/ReadValueStore.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/values/Conversion.h"
 

@@ -1,8 +1,8 @@
 #include "vm/variables/serialization/CollectionSlots.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/collections/CollectionMember.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/variables/collections/KeyedListAdapter.h"
 #include "vm/variables/collections/ListAdapter.h"

@@ -7,7 +7,7 @@
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/variables/serialization/ObjectIdentity.h"
 #include "vm/variables/storage/StorageValueWriter.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

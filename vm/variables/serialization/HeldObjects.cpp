@@ -14,9 +14,9 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 bool bUsable(const CInstance* pInstance) noexcept {
   return pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));

@@ -22,10 +22,10 @@
 #include "vm/variables/serialization/JsonSerializer.h"
 #include "vm/variables/serialization/ReadValueStore.h"
 #include "vm/variables/serialization/SerializerErrors.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "vm/variables/serialization/JsonFormSink.h"
 #include "vm/variables/serialization/JsonSerializer.h"
 #include "vm/variables/serialization/SerializerErrors.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

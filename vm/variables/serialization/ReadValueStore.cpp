@@ -2,10 +2,10 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/serialization/HeldObjects.h"
 #include "vm/variables/storage/FixedStores.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

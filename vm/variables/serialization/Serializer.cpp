@@ -12,7 +12,7 @@
 #include "vm/types/memberaccess/MemberVisits.h"
 #include "vm/variables/serialization/HeldObjects.h"
 #include "vm/variables/serialization/SerializerErrors.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 bool bIsSerializableRoot(uint16_t nCode) noexcept {
   switch (nCode & 0xfeff) {

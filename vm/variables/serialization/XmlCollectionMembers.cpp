@@ -6,7 +6,7 @@
 // adds one new element to the collection per child element.
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"

@@ -30,10 +30,10 @@
 #include "vm/variables/serialization/XmlSerializer.h"
 #include "vm/variables/serialization/XmlText.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

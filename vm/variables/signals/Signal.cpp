@@ -3,7 +3,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 const SSignalTypeInfo kAutomaticSignalType{{u"SignalAutomatique"}, false};
 const SSignalTypeInfo kManualSignalType{{u"SignalManuel"}, true};

@@ -18,7 +18,7 @@
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmObjectTypes.h"
 #include "vm/variables/signals/VmTypeInstance.h"

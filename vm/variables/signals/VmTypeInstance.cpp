@@ -1,6 +1,6 @@
 #include "vm/variables/signals/VmTypeInstance.h"
 
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 CVmTypeInstance::~CVmTypeInstance() {
   if (m_pAttachment) m_pAttachment->Release();

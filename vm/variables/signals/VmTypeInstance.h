@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "vm/variables/instancevalues/ObjectBaseDefaults.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 struct CStackEntry;
 

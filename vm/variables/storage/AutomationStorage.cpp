@@ -3,8 +3,8 @@
 // copy takes a duplicate of the source's, freeing gives it back. Without a
 // service the handle is neither duplicated nor released.
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {

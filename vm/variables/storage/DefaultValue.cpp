@@ -9,10 +9,10 @@
 #include "vm/types/values/Conversion.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/DataSourceProperties.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/DescriptionObjects.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/numeric/DecimalText.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/types/values/Conversion.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

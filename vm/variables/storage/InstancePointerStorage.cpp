@@ -6,7 +6,7 @@
 
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -14,12 +14,12 @@
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageDateText.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/types/values/Conversion.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "vm/variables/storage/StorageTypedValue.h"
 
 #include "common/values/TypeCodes.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

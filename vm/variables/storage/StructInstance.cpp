@@ -9,8 +9,8 @@
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ObjectRef.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 namespace {
 constexpr uint32_t kErrStructureNotUsable = 2402;

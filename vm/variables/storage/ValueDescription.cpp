@@ -11,9 +11,9 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
@@ -21,7 +21,7 @@
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/StringObject.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

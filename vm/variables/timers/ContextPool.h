@@ -13,7 +13,7 @@
 #include "common/errors/CXError.h"
 #include "platform/ThreadLocal.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/variables/timers/ExecutionSites.h"
 
 class CRefString;

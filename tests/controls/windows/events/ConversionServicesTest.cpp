@@ -28,8 +28,8 @@
 #include "vm/code/conversions/ParameterConversions.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/services/ControlConversionServices.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/IVariable.h"
 #include "vm/variables/model/StringObject.h"
 
 namespace {

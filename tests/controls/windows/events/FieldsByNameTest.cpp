@@ -23,7 +23,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/NamedObjectCache.h"
 #include "vm/interpreter/members/RunTimeNames.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

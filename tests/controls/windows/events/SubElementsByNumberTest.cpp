@@ -26,8 +26,8 @@
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/members/RunTimeNames.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

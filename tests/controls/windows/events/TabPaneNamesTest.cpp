@@ -17,8 +17,8 @@
 #include "vm/builtins/propertynodes/TabPaneNodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "tests/common/errors/TestMessages.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/checks/CheckFunctions.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "vm/interpreter/context/ContextMachine.h"
 #include "vm/interpreter/calls/MainThreadCalls.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/builtins/codecalls/ProcedureHandOff.h"
 #include "vm/startup/LibraryEndHooks.h"
 #include "vm/startup/threads/MainThreadRequests.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/procedures/ProcedureList.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "tests/vm/types/instances/MemberlessClass.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/collections/CollectionRequests.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/arrays/ArrayErrors.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/types/sequences/SequenceContainer.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/combinations/CombinationFixture.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/declarations/TypeRefTable.h"
 
 namespace {

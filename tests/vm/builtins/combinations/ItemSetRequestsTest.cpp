@@ -11,7 +11,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/operators/ItemSetRequests.h"
 #include "vm/interpreter/loop/OpcodeTables.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace combinations {
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/combinations/CombinationDescriptions.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/builtins/declarations/CatalogueItems.h"
@@ -28,7 +28,7 @@
 #include "vm/types/values/ValueExports.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/ArrayDescription.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 
 namespace projecttest {

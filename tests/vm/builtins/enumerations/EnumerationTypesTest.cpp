@@ -5,7 +5,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/enumerations/EnumerationImports.h"
 #include "vm/builtins/enumerations/EnumerationRecords.h"
 #include "vm/builtins/enumerations/EnumerationTypes.h"

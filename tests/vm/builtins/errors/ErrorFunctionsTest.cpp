@@ -9,7 +9,7 @@
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "vm/interpreter/members/AccessRecord.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/ObjectResult.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/instancevalues/ObjectBaseDefaults.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/pendingcalls/PendingCalls.h"
 
 namespace {

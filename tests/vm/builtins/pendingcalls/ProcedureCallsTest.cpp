@@ -13,7 +13,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/SlotObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/classes/Instance.h"

@@ -9,8 +9,8 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/builtins/propertynodes/KeptExternalCheck.h"
 #include "vm/interpreter/slots/SlotValues.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

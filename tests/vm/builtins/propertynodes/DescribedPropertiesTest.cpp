@@ -10,7 +10,7 @@
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/code/memberpaths/AccessPaths.h"
 #include "vm/variables/model/MemberDescriptor.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/component/support/GateDoubles.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 constexpr uint32_t kErrFakeRefused = 1056;
 

@@ -10,8 +10,8 @@
 #include "common/component/DatabaseItemFace.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

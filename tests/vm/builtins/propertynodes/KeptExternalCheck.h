@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vm/variables/model/ElementExternal.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 // Takes the element's only reference. Two callers get the same interface
 // and each holds the element until it drops its use; an interface a

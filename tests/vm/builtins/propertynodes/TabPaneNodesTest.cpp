@@ -5,7 +5,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 
 namespace {

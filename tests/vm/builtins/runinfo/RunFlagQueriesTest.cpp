@@ -2,7 +2,7 @@
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

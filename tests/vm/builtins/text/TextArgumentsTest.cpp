@@ -4,7 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/text/TextCallFixture.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/text/TextArguments.h"
 #include "vm/builtins/text/TextEditFamily.h"

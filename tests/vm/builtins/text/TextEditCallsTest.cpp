@@ -4,7 +4,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/builtins/text/TextCharacters.h"
 #include "vm/startup/library/VirtualMachine.h"
 

@@ -11,12 +11,12 @@
 #include "tests/vm/builtins/tables/MachineComponent.h"
 #include "tests/vm/variables/signals/FakeComInterface.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/signals/VmComObject.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmFrameSettings.h"

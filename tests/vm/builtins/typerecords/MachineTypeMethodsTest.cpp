@@ -23,7 +23,7 @@
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {

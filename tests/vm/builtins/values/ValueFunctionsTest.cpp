@@ -4,7 +4,7 @@
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/values/ValueFunctions.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

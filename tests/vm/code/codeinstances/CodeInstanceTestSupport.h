@@ -9,11 +9,11 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 struct ReleaseModule {
   void operator()(CCodeModule* p) const { p->Release(); }

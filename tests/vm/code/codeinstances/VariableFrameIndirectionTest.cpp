@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/frames/ArgumentIndirection.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

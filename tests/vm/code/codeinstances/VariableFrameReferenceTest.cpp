@@ -11,9 +11,9 @@
 #include "common/values/TypeCodes.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/builtins/combinations/CombinationTypes.h"
@@ -21,9 +21,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/serialization/ValueSetServices.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/vm/types/instances/ValueClassFixture.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/arrays/ValueLists.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/Instance.h"
@@ -26,7 +26,7 @@
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/values/BindOwnValueOperations.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

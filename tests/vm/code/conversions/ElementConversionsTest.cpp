@@ -12,7 +12,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/classes/Instance.h"
@@ -26,7 +26,7 @@
 #include "vm/variables/model/StringObject.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/values/BindOwnValueOperations.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

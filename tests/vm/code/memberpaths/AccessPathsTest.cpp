@@ -3,7 +3,7 @@
 #include <map>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/memberpaths/AccessPaths.h"
 
 namespace {

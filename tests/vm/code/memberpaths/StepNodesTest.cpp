@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"

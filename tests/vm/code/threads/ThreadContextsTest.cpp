@@ -10,7 +10,7 @@
 #include "vm/interpreter/project/GlobalStore.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 
 namespace {
 

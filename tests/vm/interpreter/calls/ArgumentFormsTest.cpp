@@ -11,7 +11,7 @@
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/interpreter/support/WindowsDouble.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

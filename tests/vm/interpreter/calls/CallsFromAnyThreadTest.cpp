@@ -11,7 +11,7 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/procedures/ProcedureReferences.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "platform/Threads.h"

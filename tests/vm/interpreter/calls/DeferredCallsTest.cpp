@@ -21,11 +21,11 @@
 #include "vm/interpreter/calls/MainThreadCalls.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/calls/SpecialCalls.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcedureThreads.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 namespace {
 

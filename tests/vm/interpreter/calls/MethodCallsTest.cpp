@@ -19,7 +19,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "vm/interpreter/slots/SlotObjects.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/procedures/ProcedureReferences.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

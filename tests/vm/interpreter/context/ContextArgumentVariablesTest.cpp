@@ -14,7 +14,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

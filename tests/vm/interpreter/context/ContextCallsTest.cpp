@@ -13,8 +13,8 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/interpreter/debugging/TestStubs.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

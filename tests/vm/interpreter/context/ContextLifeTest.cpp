@@ -18,8 +18,8 @@
 #include "vm/interpreter/events/KeyHandlers.h"
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

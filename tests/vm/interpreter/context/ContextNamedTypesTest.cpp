@@ -16,7 +16,7 @@
 #include "vm/interpreter/declarations/NamedTypeVariables.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

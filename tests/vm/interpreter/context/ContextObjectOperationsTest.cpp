@@ -4,7 +4,7 @@
 
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/conversions/ElementServices.h"
 
 namespace {

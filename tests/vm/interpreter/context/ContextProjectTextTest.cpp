@@ -9,7 +9,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/project/ProjectTextLookup.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

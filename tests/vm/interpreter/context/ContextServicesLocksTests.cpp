@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 namespace {
 

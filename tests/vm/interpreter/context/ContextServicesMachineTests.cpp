@@ -9,7 +9,7 @@
 #include "vm/interpreter/context/ContextMachine.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/variables/arrays/Array.h"
 
 namespace {

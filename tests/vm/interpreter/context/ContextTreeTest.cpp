@@ -7,7 +7,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 using sourcetest::CTestProject;
 

@@ -10,7 +10,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/debugging/DebugInfoText.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/state/VmServices.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/vm/interpreter/support/TestProject.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 
 using sourcetest::CTestProject;
 

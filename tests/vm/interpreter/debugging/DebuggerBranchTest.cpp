@@ -12,9 +12,9 @@
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/componenttypes/ArrayArguments.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"

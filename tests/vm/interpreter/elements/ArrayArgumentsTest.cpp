@@ -12,7 +12,7 @@
 #include "tests/vm/interpreter/support/ElementCallFixture.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/procedures/OverloadResolution.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 

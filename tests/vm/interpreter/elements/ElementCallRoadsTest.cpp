@@ -19,7 +19,7 @@
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 

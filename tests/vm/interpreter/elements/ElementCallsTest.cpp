@@ -9,8 +9,8 @@
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/events/ActionHandlers.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/codestore/CodeEntry.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

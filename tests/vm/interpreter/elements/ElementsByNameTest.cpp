@@ -12,7 +12,7 @@
 #include "vm/interpreter/members/NameResolution.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

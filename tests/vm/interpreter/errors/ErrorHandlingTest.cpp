@@ -7,8 +7,8 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "vm/interpreter/errors/CallStackText.h"
 #include "vm/interpreter/project/GlobalStore.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "vm/interpreter/events/WindowsOfValues.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/types/pools/StackBlockPool.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 namespace {
 

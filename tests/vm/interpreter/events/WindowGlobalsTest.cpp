@@ -4,7 +4,7 @@
 #include "tests/vm/interpreter/support/TestProject.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using sourcetest::CTestProject;
 

@@ -6,7 +6,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/events/ActionHandlers.h"
 #include "vm/interpreter/instances/DefaultMembers.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/values/ConversionFailure.h"

@@ -17,7 +17,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceImplementation.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

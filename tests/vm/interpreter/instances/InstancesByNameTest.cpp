@@ -16,7 +16,7 @@
 #include "vm/interpreter/instances/InstancesByName.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceProcedures.h"

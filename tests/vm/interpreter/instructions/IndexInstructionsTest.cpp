@@ -20,8 +20,8 @@
 #include "vm/variables/assocarrays/AssociativeStorage.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/MemberDescriptor.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
@@ -29,8 +29,8 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "common/strings/CRefString.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/declarations/CompiledDescriptions.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/project/ProjectTextLookup.h"
 #include "vm/types/values/ValueErrorReports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

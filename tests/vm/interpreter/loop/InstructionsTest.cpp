@@ -11,7 +11,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/operators/StackOperators.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/declarations/NamedValues.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "tests/common/errors/TestMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/interpreter/loop/SmallObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

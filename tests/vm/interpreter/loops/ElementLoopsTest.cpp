@@ -8,8 +8,8 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/loops/ElementLoops.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

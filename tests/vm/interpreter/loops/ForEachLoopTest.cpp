@@ -11,7 +11,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/sequences/SequenceContainer.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

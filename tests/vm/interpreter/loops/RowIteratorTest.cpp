@@ -6,7 +6,7 @@
 
 #include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/interpreter/loops/RowIterator.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace {
 

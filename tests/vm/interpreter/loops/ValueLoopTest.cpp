@@ -8,7 +8,7 @@
 #include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/types/instances/InstanceEntry.h"

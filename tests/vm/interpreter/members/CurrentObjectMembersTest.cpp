@@ -17,7 +17,7 @@
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceMemberIndex.h"
 #include "vm/variables/model/MemberDescriptor.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

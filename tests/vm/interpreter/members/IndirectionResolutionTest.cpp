@@ -16,7 +16,7 @@
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "tests/vm/interpreter/support/PointInstanceTest.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/interpreter/slots/TopSlotObjects.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

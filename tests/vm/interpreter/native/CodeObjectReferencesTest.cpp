@@ -11,7 +11,7 @@
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using sourcetest::CTestProject;
 

@@ -13,8 +13,8 @@
 #include "vm/interpreter/elements/ElementTypeTables.h"
 #include "vm/interpreter/procedures/OverloadResolution.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "vm/code/codestore/CodeEntry.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/ThreadRecord.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "platform/Threads.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/procedures/ProcedureList.h"
 

@@ -10,8 +10,8 @@
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/interpreter/slots/TopSlotObjects.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
@@ -24,8 +24,8 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/contexttable/ContextTableHost.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 namespace {
 

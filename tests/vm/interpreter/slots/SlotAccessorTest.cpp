@@ -13,7 +13,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/slots/SlotAccessor.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceImplementation.h"
 

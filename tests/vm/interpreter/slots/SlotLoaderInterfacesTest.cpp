@@ -14,10 +14,10 @@
 #include "vm/interpreter/slots/SlotLoader.h"
 #include "vm/interpreter/slots/SlotLoaderInterfaces.h"
 #include "vm/interpreter/slots/SlotLoaderLanguage.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

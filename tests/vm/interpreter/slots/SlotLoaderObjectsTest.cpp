@@ -7,7 +7,7 @@
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/slots/SlotLoader.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"

@@ -8,7 +8,7 @@
 #include "vm/interpreter/slots/SlotLoader.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/stack/OwnedSlotCopies.h"
 #include "vm/interpreter/slots/SlotObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/conversions/ParameterConversions.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

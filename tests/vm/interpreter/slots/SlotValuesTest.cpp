@@ -16,7 +16,7 @@
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

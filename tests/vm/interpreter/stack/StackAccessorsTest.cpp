@@ -20,7 +20,7 @@
 #include "vm/interpreter/slots/HeldValueObject.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/slots/SlotVisitor.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/classes/StructureDescription.h"
@@ -33,9 +33,9 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/model/CurrentObject.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 #include "vm/variables/model/StructureSlotOwner.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using namespace testclasses;
 

@@ -12,7 +12,7 @@
 #include "tests/vm/interpreter/support/TestProject.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

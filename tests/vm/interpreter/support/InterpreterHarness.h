@@ -15,7 +15,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 // The texts an assembled code names: the pool after its code.
 inline STextRange TextPool(const SAssembledCode& code) {

@@ -11,11 +11,11 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/ElementRecords.h"
 #include "vm/types/instances/ComponentClass.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace nativeclass {
 

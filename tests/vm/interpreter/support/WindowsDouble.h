@@ -11,8 +11,8 @@
 
 #include "tests/support/NameServicesDefaults.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace sourcetest {
 

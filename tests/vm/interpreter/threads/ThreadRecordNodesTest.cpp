@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "platform/Threads.h"
 #include "vm/interpreter/threads/ThreadRecordNodes.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 
 namespace {
 

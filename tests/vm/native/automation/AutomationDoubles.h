@@ -10,7 +10,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/native/AutomationObjects.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 namespace automationdoubles {
 

@@ -13,8 +13,8 @@
 #include "tests/vm/native/automation/AutomationDoubles.h"
 #include "vm/interpreter/native/AutomationObjects.h"
 #include "vm/native/automation/AutomationCalls.h"
-#include "vm/variables/model/VariableObject.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

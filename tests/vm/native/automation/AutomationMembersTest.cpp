@@ -25,7 +25,7 @@
 #include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

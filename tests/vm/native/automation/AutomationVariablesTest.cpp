@@ -17,7 +17,7 @@
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
 #include "vm/native/bridge/ManagedFrame.h"
 

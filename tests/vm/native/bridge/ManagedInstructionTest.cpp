@@ -22,7 +22,7 @@
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/strings/CRefString.h"
 #include "platform/Modules.h"
 #include "platform/builtin/BuiltInModules.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 

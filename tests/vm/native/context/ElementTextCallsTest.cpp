@@ -12,7 +12,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/interpreter/support/ElementCallFixture.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "tools/fixturekit/ContainerWriter.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/code/project/ElementRequest.h"
 #include "vm/code/project/Project.h"
 #include "vm/native/debugger/DebugLink.h"

@@ -7,7 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/native/debugger/DebugMessages.h"
 

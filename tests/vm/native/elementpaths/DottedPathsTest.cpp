@@ -14,8 +14,8 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/native/elementpaths/DottedPaths.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

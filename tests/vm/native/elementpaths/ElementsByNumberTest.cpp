@@ -17,7 +17,7 @@
 #include "vm/native/elementpaths/ControlLookup.h"
 #include "vm/native/elementpaths/ElementsByNumber.h"
 #include "vm/native/members/MemberAccess.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "tests/support/NameServicesDefaults.h"
 #include "vm/code/conversions/ElementServices.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace elementtest {
 

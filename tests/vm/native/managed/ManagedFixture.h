@@ -5,7 +5,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 
 class ManagedFixture : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/bridge/ManagedBridge.h"
 
 inline constexpr int32_t kCreateError = 9001;

@@ -11,7 +11,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
 #include "vm/native/bridge/ManagedBridge.h"
 

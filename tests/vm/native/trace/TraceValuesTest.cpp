@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/native/trace/TraceRecords.h"
 #include "tests/vm/native/trace/TraceFixture.h"
 

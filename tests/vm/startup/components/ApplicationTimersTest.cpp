@@ -29,7 +29,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/ApplicationTimers.h"
 #include "vm/startup/threads/ProcessLocks.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/timers/TimerTable.h"
 
 namespace {

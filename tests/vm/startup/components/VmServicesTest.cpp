@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vm/startup/components/TypeRegistryService.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/types/dictionary/DictionaryInterfaces.h"
 #include "vm/types/valuetypes/ValueType.h"
 

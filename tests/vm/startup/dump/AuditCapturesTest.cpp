@@ -19,7 +19,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/Project.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"

@@ -11,7 +11,7 @@
 
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
-#include "vm/interpreter/threads/ThreadRecord.h"
+#include "vm/types/state/ThreadRecord.h"
 #include "vm/startup/dump/ContextState.h"
 #include "vm/startup/library/VirtualMachine.h"
 

@@ -12,12 +12,12 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using reportrecords::Records;
 using reportrecords::SSeen;

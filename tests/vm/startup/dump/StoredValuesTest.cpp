@@ -15,7 +15,7 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/ObjectSlot.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/startup/embedding/Channel.h"
 
 using namespace embedding;

@@ -16,8 +16,8 @@
 #include "tests/vm/interpreter/support/WindowsDouble.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ TEST(NameText, OnlyLettersDigitsBlanksUnderscoresAndDotsMakeAName) {
 #include "tests/vm/interpreter/support/WindowsDouble.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/embedding/Channel.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/code/project/ProjectSettingsInterface.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/components/TypeServices.h"
 #include "vm/startup/library/VirtualMachine.h"

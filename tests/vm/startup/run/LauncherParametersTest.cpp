@@ -8,7 +8,7 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/components/TypeRegistryService.h"
-#include "vm/startup/components/VmServices.h"
+#include "vm/types/state/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 extern "C" uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept;

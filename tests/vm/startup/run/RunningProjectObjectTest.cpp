@@ -11,7 +11,7 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/project/Project.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunningProjectObject.h"
 #include "tests/vm/variables/NoComponents.h"

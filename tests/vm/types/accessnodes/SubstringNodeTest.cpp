@@ -7,7 +7,7 @@
 #include "common/errors/CXError.h"
 #include "vm/types/accessnodes/SubstringNode.h"
 #include "vm/types/values/StringPrimitives.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

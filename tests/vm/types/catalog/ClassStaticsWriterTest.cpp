@@ -6,7 +6,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/catalog/ClassCatalog.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using namespace testclasses;
 

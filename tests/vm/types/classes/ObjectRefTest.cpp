@@ -6,7 +6,7 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/CurrentExecContext.h"
+#include "vm/types/state/CurrentExecContext.h"
 #include "vm/variables/storage/ElementObject.h"
 #include "vm/variables/storage/StructInstance.h"
 

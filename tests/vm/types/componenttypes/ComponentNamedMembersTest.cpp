@@ -18,12 +18,12 @@
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/procedures/OverloadResolution.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

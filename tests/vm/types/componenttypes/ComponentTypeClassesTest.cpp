@@ -33,7 +33,7 @@
 #include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/types/instances/ComponentClass.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/serialization/JsonOwnForm.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/serialization/SerializerInterfaces.h"

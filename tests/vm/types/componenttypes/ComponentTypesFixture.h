@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/componenttypes/EnumerationAdapter.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace componenttypes_test {
 

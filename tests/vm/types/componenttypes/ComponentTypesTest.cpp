@@ -11,7 +11,7 @@
 #include "vm/types/dictionary/VMPropertyAccessor.h"
 #include "common/datetime/DateTime.h"
 #include "common/values/TypeCodes.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/types/frames/ProcFrame.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

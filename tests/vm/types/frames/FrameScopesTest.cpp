@@ -7,7 +7,7 @@
 #include "common/errors/CXError.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/types/frames/ProcFrame.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

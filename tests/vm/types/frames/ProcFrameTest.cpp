@@ -7,10 +7,10 @@
 #include "tests/vm/variables/model/ForeignVariable.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/types/frames/ProcFrame.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/types/variablemodel/StorageKinds.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

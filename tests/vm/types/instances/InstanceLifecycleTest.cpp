@@ -5,8 +5,8 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceList.h"
 #include "vm/types/instances/InstanceProcedures.h"
-#include "vm/startup/CurrentExecContext.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/state/CurrentExecContext.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "common/values/CTypedValue.h"
 
 using namespace testclasses;

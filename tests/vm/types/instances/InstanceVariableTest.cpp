@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/valuetypes/ValueType.h"

@@ -19,7 +19,7 @@
 #include "vm/types/instances/InstanceList.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 
 using namespace testclasses;
 

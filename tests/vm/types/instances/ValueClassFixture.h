@@ -2,7 +2,7 @@
 // A component class whose instances hold a value of their own.
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/MemberlessClass.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/instances/ComponentClass.h"
 
 namespace testclasses {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
 #include "vm/code/memberpaths/StepNodes.h"

@@ -12,7 +12,7 @@
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/memberaccess/MemberLookup.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using namespace testclasses;
 

@@ -8,7 +8,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/types/instances/AttributeFixtures.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "tests/vm/types/instances/TestClasses.h"
 
 using namespace testclasses;

@@ -2,7 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
 
 namespace {

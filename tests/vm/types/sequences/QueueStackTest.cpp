@@ -9,7 +9,7 @@
 #include "vm/types/sequences/SequenceContainer.h"
 #include "platform/Synchronization.h"
 #include "vm/types/sequences/SequenceEnumerator.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 #if __has_include(<valgrind/valgrind.h>)
 #include <valgrind/valgrind.h>

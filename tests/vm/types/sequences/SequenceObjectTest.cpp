@@ -13,8 +13,8 @@
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/types/sequences/ListContainer.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/values/ValueErrorReports.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

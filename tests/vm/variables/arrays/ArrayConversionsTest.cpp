@@ -5,7 +5,7 @@
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/variables/arrays/ArrayConversions.h"
 #include "vm/types/values/BindOwnValueOperations.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 using namespace arraytest;
 

@@ -22,9 +22,9 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using arraytest::CHeldArray;
 

@@ -10,7 +10,7 @@
 #include "vm/variables/arrays/ArrayInterfaces.h"
 #include "vm/variables/arrays/ArrayTree.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 using arraytest::CHeldArray;
 

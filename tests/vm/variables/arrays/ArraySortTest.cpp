@@ -18,7 +18,7 @@
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/types/values/ValueExports.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 using arraytest::CHeldArray;
 

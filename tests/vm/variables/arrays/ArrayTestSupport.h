@@ -10,7 +10,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "tests/vm/variables/arrays/ValueLists.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/classes/MemberEntries.h"

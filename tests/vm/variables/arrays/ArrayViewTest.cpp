@@ -8,7 +8,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArrayView.h"
 #include "vm/variables/arrays/ArrayViewInterfaces.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/types/variablemodel/IVariable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ArrayTestSupport.h"
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 using namespace arraytest;
 

@@ -9,7 +9,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 using arraytest::CHeldArray;
 

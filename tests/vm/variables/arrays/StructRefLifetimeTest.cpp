@@ -10,15 +10,15 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayElementObjects.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "vm/variables/arrays/ArrayElementObjects.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 using arraytest::CHeldArray;
 

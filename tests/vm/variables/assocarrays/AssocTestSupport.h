@@ -5,7 +5,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 

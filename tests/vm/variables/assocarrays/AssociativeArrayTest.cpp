@@ -9,8 +9,8 @@
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
-#include "vm/variables/model/ElementValues.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/ElementValues.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

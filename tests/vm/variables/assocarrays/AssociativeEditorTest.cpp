@@ -17,7 +17,7 @@
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/types/sequences/DebugDumper.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/assocarrays/AssociativeIndexes.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

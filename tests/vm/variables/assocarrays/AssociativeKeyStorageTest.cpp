@@ -8,7 +8,7 @@
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

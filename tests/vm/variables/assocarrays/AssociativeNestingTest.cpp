@@ -6,7 +6,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

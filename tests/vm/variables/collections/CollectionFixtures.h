@@ -14,7 +14,7 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/instances/ValueClassFixture.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMember.h"

@@ -2,14 +2,14 @@
 
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/variables/collections/CollectionFixtures.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/variables/collections/InstanceIterators.h"
 #include "vm/variables/collections/ListAdapter.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "common/text/NameKey.h"
 
 using namespace collectiontest;

@@ -10,7 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/instances/ValueClassFixture.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/storage/ValueDescription.h"

@@ -6,7 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/instancevalues/NamedMembers.h"

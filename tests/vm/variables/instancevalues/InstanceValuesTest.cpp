@@ -10,7 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "tests/vm/variables/instancevalues/NodeImplementation.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/types/instances/InstanceEntry.h"

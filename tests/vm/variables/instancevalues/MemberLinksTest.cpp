@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/instancevalues/InstanceVisit.h"
 #include "vm/variables/instancevalues/VariantMember.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 
 using namespace collectiontest;
 using namespace instancevaluestest;

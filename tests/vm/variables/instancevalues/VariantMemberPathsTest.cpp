@@ -9,10 +9,10 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
+#include "vm/types/state/SingleThreadMode.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/ComponentVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/arrays/ArrayDescription.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace composite {
 

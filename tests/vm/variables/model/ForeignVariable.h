@@ -1,8 +1,8 @@
 #pragma once
 // A variable object outside the plain variable family (as a collection
 // member reference is): it reads as a 32-bit integer and counts its deletion.
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/VariableObject.h"
 
 namespace foreignvariable {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/code/memberpaths/AccessPaths.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/code/memberpaths/PathPropertyNode.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

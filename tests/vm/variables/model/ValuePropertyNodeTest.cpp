@@ -6,7 +6,7 @@
 #include "vm/types/valuetypes/DateParts.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/ValuePropertyNode.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/StructRef.h"
-#include "vm/variables/model/ElementValues.h"
+#include "vm/types/variablemodel/ElementValues.h"
 #include "vm/variables/procedures/ProcedureList.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/model/Variable.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/Variable.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

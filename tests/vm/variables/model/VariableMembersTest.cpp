@@ -11,8 +11,8 @@
 #include "vm/types/valuetypes/DateParts.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/variables/model/IVariable.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/IVariable.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

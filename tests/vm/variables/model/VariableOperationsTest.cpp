@@ -16,7 +16,7 @@
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/IndexedName.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/model/VariableProxy.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/vm/variables/model/ForeignVariable.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/operators/StackOperators.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

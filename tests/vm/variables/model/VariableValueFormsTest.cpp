@@ -9,7 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/model/IndexedName.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/procedures/ProcedureCalls.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 struct SProcedureRef {
   std::u16string name;

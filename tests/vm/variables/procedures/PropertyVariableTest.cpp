@@ -7,7 +7,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/procedures/ProcedureCallsDouble.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 
 namespace {
 

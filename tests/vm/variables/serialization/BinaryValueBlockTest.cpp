@@ -16,7 +16,7 @@
 #include "vm/variables/instancevalues/InstanceBinary.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 
 using namespace sertest;
 using namespace testclasses;

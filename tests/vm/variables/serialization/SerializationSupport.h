@@ -19,9 +19,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/StringObject.h"
 #include "vm/variables/serialization/Serializer.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/VariableObject.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
+#include "vm/types/variablemodel/VariableObject.h"
 #include "xml/json/JsonInterfaces.h"
 
 namespace sertest {

@@ -14,7 +14,7 @@
 #include "vm/builtins/enumerations/EnumerationTypes.h"
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/ValueSetServices.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/ValueDescription.h"
 
 using namespace sertest;

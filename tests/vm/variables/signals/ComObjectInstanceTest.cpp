@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/variables/signals/FakeComInterface.h"
-#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/state/StackEntry.h"
 #include "vm/variables/signals/VmComObject.h"
 #include "vm/variables/signals/VmGuid.h"
 

@@ -10,12 +10,12 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/DataSourceProperties.h"
-#include "vm/variables/model/VariableErrors.h"
+#include "vm/types/variablemodel/VariableErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/DescriptionObjects.h"
-#include "vm/variables/storage/StorageKinds.h"
+#include "vm/types/variablemodel/StorageKinds.h"
 #include "vm/variables/storage/StorageTypedValue.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/state/StackEntry.h"
+#include "vm/types/variablemodel/Variable.h"
 #include "vm/variables/storage/FixedStores.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/storage/StorageOperations.h"
+#include "vm/types/variablemodel/StorageOperations.h"
 #include "vm/variables/model/DeclaredInstance.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 using namespace testclasses;
 

@@ -11,8 +11,8 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/variables/storage/StorageOperations.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageOperations.h"
+#include "vm/types/variablemodel/StorageValues.h"
 
 namespace {
 

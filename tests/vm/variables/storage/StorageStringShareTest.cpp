@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {

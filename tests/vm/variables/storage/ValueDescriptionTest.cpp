@@ -11,11 +11,11 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/variablemodel/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/storage/ValueDescription.h"
 #include "vm/variables/model/StringObject.h"
-#include "vm/variables/model/Variable.h"
+#include "vm/types/variablemodel/Variable.h"
 
 namespace {
 
