@@ -247,7 +247,12 @@ void CDataFile::WriteRebuildGenerations(uint32_t index, uint32_t memo) {
 
 void CDataFile::WriteReindexProgress(uint8_t progress) {
   if (progress != 0 && !m_reindexHeld) {
-    if (!m_stream.bLock(kReindexLockByte, 1)) RaiseDataFileError(kErrReindexRunning, m_path);
+    if (!m_stream.bLock(kReindexLockByte, 1)) {
+      const std::u16string name = m_description ? m_description->Name() : m_path;
+      _CXErrorModule7 running(u"##InternalError##", kErrReindexRunning, m_path.c_str(), name.c_str());
+      running.Error().SetInfoItem(EIT_PATHFIC, m_path.c_str());
+      throw running;
+    }
     m_reindexHeld = true;
   }
   if (progress == 0 && m_reindexHeld) {

@@ -4,6 +4,9 @@
 // with the engine's errors.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/heapstrings/HeapString.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
@@ -362,6 +366,44 @@ TEST_F(DataFileTest, CountersAndSlotsAreCheckedAgainstTheFileAtOpen) {
     EXPECT_EQ(nRaisedCode([&] { opened.Open(u"\\App\\chain.fic", true); }), head == 5 ? uint32_t(kErrDamagedHeader) : 0u)
         << head;
   }
+}
+
+TEST_F(DataFileTest, AReindexRunningElsewhereIsReportedWithThePathAndTheFile) {
+  file_->Close();
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    CDataFile other(description_);
+    other.Open(kPath, false);
+    other.WriteReindexProgress(10);
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    while (read(done[0], &byte, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(done[0]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  file_->Open(kPath, false);
+  CXError raised;
+  try {
+    file_->WriteReindexProgress(20);
+  } catch (const _CXErrorModule7& error) {
+    raised.CopyFrom(error.Error());
+  }
+  close(done[1]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(raised.nCode, int32_t(kErrReindexRunning));
+  char16_t* text = nullptr;
+  raised.BuildFullText(&text, kFullTextMessage);
+  ASSERT_NE(text, nullptr);
+  const std::u16string message(text);
+  HStrFree(&text);
+  EXPECT_NE(message.find(u"The file Customer ("), std::u16string::npos);
+  EXPECT_NE(message.find(u"customer.fic) is being reindexed"), std::u16string::npos);
 }
 
 TEST_F(DataFileTest, AnAddCutShortIsDroppedByTheNextWriter) {
