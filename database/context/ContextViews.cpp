@@ -167,9 +167,7 @@ bool CDatabaseContext::bOnView(const std::u16string* view, Work&& work) {
   FramedCall call;
   call.fileName = view ? pszErrorFileName(*view, nullptr) : std::u16string();
   return bRunFramed(call, [&] {
-    CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
-    auto* found = dynamic_cast<CQueryDataSource*>(source);
-    if (!found) RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+    CQueryDataSource* found = pGetView(view ? *view : u"", false);
     work(*found);
     m_core.SetCurrentDataSource(found);
     return true;

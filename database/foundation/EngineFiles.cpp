@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "common/errors/CXError.h"
 #include "common/files/PathHelpers.h"  // bGetExeFolder
@@ -195,13 +196,39 @@ bool bGetDiskFreeSpace(const char16_t* path, uint64_t* available, CXError* error
   return false;
 }
 
+namespace {
+
+// The system's memory figures in bytes from its own list, which gives them
+// whole: the 32-bit form of sysinfo can give them cut to 32 bits (as an
+// emulator of 32-bit programs does on a machine of more than 4 GB).
+bool bReadMemoryList(uint64_t* total, uint64_t* free) noexcept {
+  FILE* list = std::fopen("/proc/meminfo", "r");
+  if (!list) return false;
+  unsigned long long kilobytes = 0;
+  char field[64];
+  uint64_t memTotal = 0, memFree = 0, buffers = 0;
+  while (std::fscanf(list, "%63s %llu kB", field, &kilobytes) == 2) {
+    const std::string_view name(field);
+    if (name == "MemTotal:") memTotal = kilobytes * 1024;
+    else if (name == "MemFree:") memFree = kilobytes * 1024;
+    else if (name == "Buffers:") buffers = kilobytes * 1024;
+  }
+  std::fclose(list);
+  if (memTotal == 0) return false;
+  *total = memTotal;
+  *free = memFree + buffers;
+  return true;
+}
+
+}  // namespace
+
 void GetMemoryStatus(SMemoryStatus* out) noexcept {
   // A 32-bit process has at most a few gigabytes of address space, of which
   // the engine takes no more than 1.5 GB for one buffer.
   constexpr uint64_t kAddressSpaceShare = uint64_t(3) << 29;
   struct sysinfo info {};
   uint64_t free = 0;
-  if (sysinfo(&info) == 0) {
+  if (!bReadMemoryList(&out->physicalTotal, &free) && sysinfo(&info) == 0) {
     free = (uint64_t(info.freeram) + info.bufferram) * info.mem_unit;
     out->physicalTotal = uint64_t(info.totalram) * info.mem_unit;
   }

@@ -125,6 +125,7 @@ class CCall {
     for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) {
       const void* argument = arguments ? arguments[i] : nullptr;
       if (signature[i + 1] == kCodeCompositeValue) ReadComponents(argument);
+      else if (signature[i + 1] == kCodeData) ReadData(i + 1, argument);
       else Read(signature[i + 1], argument);
     }
     m_arguments.item = pItemOfFile(m_arguments.item, m_arguments.file);
@@ -196,6 +197,14 @@ class CCall {
   CDatabaseContext* pEngineContext() const noexcept { return static_cast<CDatabaseContext*>(m_context); }
 
  private:
+  // A value argument comes as the machine's own slot, which only the
+  // execution context reads: the value is taken from it for the call.
+  void ReadData(uint32_t position, const void* argument) {
+    IExecContext* context = m_call->pContext;
+    if (!argument || !context) return;
+    if (!context->bGetArgAsTypedValue(position, m_call->nArgCount, &m_data, nullptr)) return;
+    m_arguments.data = &m_data;
+  }
   void Read(uint32_t code, const void* argument) {
     if (!argument) return;
     const auto text = [&] {
@@ -222,7 +231,6 @@ class CCall {
       case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
-      case kCodeData: m_arguments.data = static_cast<const CTypedValue*>(argument); break;
       case kCodeTriggerProcedure:
       case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
       case kCodeConnection: m_arguments.connection = text(); break;
@@ -300,6 +308,7 @@ class CCall {
   CComponentBase* m_component;
   IDatabaseContextFace* m_context = nullptr;
   uint32_t m_fixedCount = 0;
+  CTypedValue m_data;
   SArguments m_arguments;
 };
 

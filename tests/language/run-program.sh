@@ -19,6 +19,10 @@
 # what xmllint --c14n gives for the file the program wrote (relative to the
 # device root) with what it gives for fixtures/<expected>, and checks that
 # python's lxml reads the written file as the same tree.
+# A "// sqlite table: <CREATE TABLE t ...>" line has sqlite-compare.py check
+# the "data", "case" and "row" lines the program traced against SQLite's
+# answers to the "// sqlite <case>: <query>" lines; they are left out of
+# the comparison with the expected lines.
 # Each "// report: <file>" line packs the report source reports/<file>.
 # A run that shows an error box fails unless the program names a text it
 # expects to be shown.
@@ -68,6 +72,11 @@ input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
 KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" ||
   status=$?
 cat "$root/shown.txt" >&2
+if tr -d '\r' < "$source" | grep -q '^// sqlite table: '; then
+  /usr/bin/python3 "$(dirname "$0")/sqlite-compare.py" "$source" "$root/output.txt"
+  grep -vE '^(data|case|row)( |$)' "$root/output.txt" > "$root/traced.txt" || true
+  mv "$root/traced.txt" "$root/output.txt"
+fi
 diff -u "$root/expected.txt" "$root/output.txt"
 while IFS= read -r text; do
   if ! grep -qF -- "$text" "$root/shown.txt"; then

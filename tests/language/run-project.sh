@@ -7,7 +7,7 @@
 # the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
 # as run-program.sh checks them; "// analysis: ", "// window: ", "// user
-# interface", "// input: " and "// fixture: " lines work as they do for
+# interface", "// input: ", "// fixture: " and "// sqlite" lines work as they do for
 # run-program.sh, and so is an error box it shows.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
@@ -56,6 +56,11 @@ status=0
 input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
 KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" || status=$?
 cat "$root/shown.txt" >&2
+if tr -d '\r' < "$source" | grep -q '^// sqlite table: '; then
+  /usr/bin/python3 "$(dirname "$0")/sqlite-compare.py" "$source" "$root/output.txt"
+  grep -vE '^(data|case|row)( |$)' "$root/output.txt" > "$root/traced.txt" || true
+  mv "$root/traced.txt" "$root/output.txt"
+fi
 diff -u "$root/expected.txt" "$root/output.txt"
 if grep -qF "Position of the error:" "$root/shown.txt" &&
   ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,11 @@
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/DevicePaths.h"
+#include "platform/ui/Input.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
 namespace {
@@ -271,6 +275,34 @@ TEST_F(ContextLocalViews, MergesOfTwoViewsByEachOperation) {
   EXPECT_EQ(Rows(u"Joined"), matching);
 }
 
+TEST_F(ContextLocalViews, EscapeStopsAFillThatMayBeInterruptedAndLeavesNoView) {
+  Fill(2000);
+  manager_.SetRunWithoutInterface(false);
+  platform::ui::KeyDownOrPressed(platform::ui::VK_ESCAPE);
+  // The key is pressed again and again while the fill runs: a press from
+  // before the fill is forgotten by it, a press during it stops it.
+  std::atomic<bool> filling{true};
+  std::thread presser([&] {
+    while (filling) {
+      platform::ui::InjectKey(platform::ui::VK_ESCAPE, true, 0);
+      platform::ui::InjectKey(platform::ui::VK_ESCAPE, false, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const bool made = Create(u"Stopped", u"Code,Amount", u"Amount", nullptr, 0x1000 | 0x40);
+  filling = false;
+  presser.join();
+  platform::ui::KeyDownOrPressed(platform::ui::VK_ESCAPE);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(nError(), 70299) << "the number the program sees for an Escape stop";
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Stopped"), nullptr);
+  // Without the option the same fill runs to its end whatever the key.
+  ASSERT_TRUE(Create(u"Stopped", u"Code,Amount", u"Amount", nullptr, 0x1000)) << nError();
+  int64_t count = -1;
+  EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Stopped", 0, 0));
+  EXPECT_EQ(count, 2000);
+}
+
 TEST_F(ContextLocalViews, MergesOfViewsOfOtherItemsAreRefused) {
   Fill(4);
   ASSERT_TRUE(Create(u"One", u"Code,Amount", nullptr, nullptr, 0x1000)) << nError();
@@ -393,7 +425,8 @@ TEST_F(ContextQueryResults, AResultPastTheMemoryBudgetMovesToATemporaryFileThatG
 
 TEST_F(ContextQueryResults, AFillErrorWaitsForTheAnswerRetryFinishesAbandonKeepsWhatIsThere) {
   Fill(50);
-  auto* orders = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedRead, false, u""));
+  // A second source of the file holds the lock, as another program would.
+  auto* orders = dynamic_cast<CFileDataSource*>(context_->Core().pOpenDataSource(u"Orders", false, nullptr, u"", false, 0));
   ASSERT_NE(orders, nullptr);
   for (bool retry : {true, false}) {
     SCOPED_TRACE(retry);
@@ -407,13 +440,19 @@ TEST_F(ContextQueryResults, AFillErrorWaitsForTheAnswerRetryFinishesAbandonKeeps
       if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(pending, nullptr) << "the lock parks the fill";
+    EXPECT_EQ(pending->nCode, int32_t(kErrRecordLocked));
     orders->UnlockRecord(1);
     result->AnswerFillError(retry);
-    result->WaitFillEnd(false);
+    result->PrepareRecordAccess();  // the end of the fill
     int64_t count = result->pGetPhysicalFile()->wCountRecords();
     EXPECT_EQ(count, retry ? 50 : 0);
+    // The rows a write-back fill read stay locked until the view lets them go.
+    EXPECT_EQ(CXErrorOf([&] { orders->bLockRecord(1, 2); }).nCode, retry ? int32_t(kErrRecordLocked) : 0);
+    orders->UnlockRecord(1);
+    result->pGetFileSource()->ReleaseLocks();
     result->ReleaseReference();
   }
+  orders->ReleaseUse();
 }
 
 }  // namespace

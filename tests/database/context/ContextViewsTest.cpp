@@ -436,7 +436,7 @@ TEST_F(ContextViews, MergingChecksItsOptionsOperationNamesAndItemsBeforeNeedingV
     int32_t error;  // -1: the error of the name
   } cases[] = {
       {"option refused", u"M", u"Note", 256, nullptr, nullptr, 0x2000, kErrOption},
-      {"last option taken", u"M", u"Note", 256, nullptr, nullptr, 0x107F, kErrNotOffered},
+      {"last option taken", u"M", u"Note", 256, nullptr, nullptr, 0x107F, kErrDistinctWithoutSort},
       {"no operation", u"M", u"Note", 0, nullptr, nullptr, 0, kErrMergeRefused},
       {"two operations", u"M", u"Note", 0x180, nullptr, nullptr, 0, kErrMergeRefused},
       {"difference with itself", u"M", u"Note", 2048, nullptr, nullptr, 0, kErrMergeRefused},
@@ -446,14 +446,20 @@ TEST_F(ContextViews, MergingChecksItsOptionsOperationNamesAndItemsBeforeNeedingV
       {"unknown second view", u"M", u"NoSuchFile", 256, nullptr, nullptr, 0, -1},
       {"unknown first item", u"M", u"Note", 256, &nothing, nullptr, 0, kErrNoSuchItem},
       {"unknown second item", u"M", u"Note", 512, &size, &nothing, 0, kErrNoSuchItem},
-      {"first item of the first view", u"M", u"Note", 256, nullptr, nullptr, 0, kErrNotOffered},
-      {"empty item as none", u"M", u"Note", 1024, &empty, nullptr, 0, kErrNotOffered},
-      {"two items", u"M", u"Note", 128, &size, &marks, 0, kErrNotOffered},
+      {"first item of the first view", u"M", u"Note", 256, nullptr, nullptr, 0, 0},
+      {"empty item as none", u"M", u"Note", 1024, &empty, nullptr, 0, 0},
+      {"two items", u"M", u"Note", 128, &size, &marks, 0, 0},
   };
+  const std::u16string merged = u"M";
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
-    EXPECT_FALSE(context_->MergeViews(each.view, u"Note", each.second, each.operation, each.firstItem,
-                                      each.secondItem, each.options, 0));
+    EXPECT_EQ(context_->MergeViews(each.view, u"Note", each.second, each.operation, each.firstItem,
+                                   each.secondItem, each.options, 0),
+              each.error == 0);
+    if (each.error == 0) {
+      EXPECT_TRUE(context_->DestroyView(&merged));
+      continue;
+    }
     if (each.error < 0) {
       EXPECT_NE(nError(), 0);
       EXPECT_NE(nError(), kErrNotOffered);
@@ -470,11 +476,15 @@ TEST_F(ContextViews, NumberedMergesTakeTheOperationFromTheirOptions) {
     uint32_t options;
     int32_t error;
   } cases[] = {{0x180, kErrMergeRefused}, {0x880, kErrMergeRefused}, {0, kErrMergeRefused},
-               {0x100, kErrNotOffered},   {0x800 | 0x1000, kErrMergeRefused}, {0x80, kErrNotOffered}};
+               {0x100, 0},   {0x800 | 0x1000, kErrMergeRefused}, {0x80, 0}};
   for (const Case& each : cases) {
     SCOPED_TRACE(each.options);
     int32_t number = -1;
-    EXPECT_FALSE(context_->MergeNumberedViews(&number, 7, 7, each.options, nullptr));
+    EXPECT_EQ(context_->MergeNumberedViews(&number, 7, 7, each.options, nullptr), each.error == 0);
+    if (each.error == 0) {
+      EXPECT_GT(number, 0) << "the new view's number";
+      continue;
+    }
     EXPECT_EQ(number, 0);
     EXPECT_EQ(nError(), each.error);
   }
@@ -487,8 +497,8 @@ TEST_F(ContextViews, TheTablesMergePositionsReachTheMerge) {
   const auto word = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   EXPECT_EQ(nCallContext(context_, 63, word(u"M"), word(u"Note"), word(u"Note"), 2048, 0, 0), 0u);
   EXPECT_EQ(nError(), kErrMergeRefused);
-  EXPECT_EQ(nCallContext(context_, 63, word(u"M"), word(u"Note"), word(u"Note"), 256, word(u"Size"), 0), 0u);
-  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(nCallContext(context_, 63, word(u"M"), word(u"Note"), word(u"Note"), 256, word(u"Size"), 0), 1u)
+      << nError();
   ASSERT_TRUE(context_->SetAlias(u"Note", u"5")) << nError();
   int32_t number = -1;
   EXPECT_EQ(nCallContext(context_, 150, word(&number), 5, 5, 0x400, word(u"Nothing")), 0u);
