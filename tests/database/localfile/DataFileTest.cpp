@@ -375,6 +375,8 @@ TEST_F(DataFileTest, AReindexRunningElsewhereIsReportedWithThePathAndTheFile) {
   ASSERT_EQ(pipe(done), 0);
   const pid_t child = fork();
   if (child == 0) {
+    close(ready[0]);
+    close(done[1]);
     CDataFile other(description_);
     other.Open(kPath, false);
     other.WriteReindexProgress(10);
@@ -385,8 +387,10 @@ TEST_F(DataFileTest, AReindexRunningElsewhereIsReportedWithThePathAndTheFile) {
     _exit(0);
   }
   close(done[0]);
+  close(ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
   file_->Open(kPath, false);
   CXError raised;
   try {
