@@ -111,6 +111,9 @@ void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* r
     JoinUsers();
     int64_t position = 0;
     ReadHeader(&position);
+    // The slot of an add that was cut short is dropped, so that the
+    // record in flight is wholly absent.
+    if (!readOnly) DropUncountedSlots();
     if (recordKey) std::memcpy(m_recordKey, recordKey, kRecordKeySize);
     if (check && bIsProtected() && (!recordKey || !bCheckPassword(recordKey))) {
       _CXErrorModule7 refused(u"##InternalError##", kErrWrongPassword, m_path.c_str());
@@ -123,9 +126,33 @@ void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* r
   }
 }
 
+void CDataFile::CheckSlotCount() {
+  // The length read after the counters: a writer writes a slot before the
+  // counters that count it.
+  const int64_t slots = (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize);
+  // A file cut short, or counters that do not belong to it (each count is
+  // checked first, so that their sum cannot overflow).
+  const SCounters& c = m_counters;
+  if (c.active > slots || c.deleted > slots || c.crossedOut > slots) RaiseDamaged();
+  const int64_t total = c.active + c.deleted + c.crossedOut;
+  if (total > slots || (c.firstFree != kNoRecord && c.firstFree > total)) RaiseDamaged();
+}
+
+void CDataFile::DropUncountedSlots() {
+  const CWriteTurn turn(*this);
+  RereadCounters();
+  const int64_t counted = m_dataStart + (m_counters.active + m_counters.deleted + m_counters.crossedOut) *
+                                            int64_t(m_slotSize);
+  // Only the one add a writer can have in flight: more is left as it is.
+  const int64_t length = m_stream.nGetLength();
+  if (length <= counted || length > counted + int64_t(m_slotSize)) return;
+  if (!m_stream.bSetLength(counted, 0)) RaiseStreamError(m_stream, m_path);
+}
+
 void CDataFile::Close() noexcept {
   // Closing the stream gives its locks back.
   m_reindexHeld = false;
+  m_writeTurns = 0;
   LeaveUsers();
   if (m_stream.bIsOpen()) m_stream.Close();
 }
@@ -220,7 +247,12 @@ void CDataFile::WriteRebuildGenerations(uint32_t index, uint32_t memo) {
 
 void CDataFile::WriteReindexProgress(uint8_t progress) {
   if (progress != 0 && !m_reindexHeld) {
-    if (!m_stream.bLock(kReindexLockByte, 1)) RaiseDataFileError(kErrReindexRunning, m_path);
+    if (!m_stream.bLock(kReindexLockByte, 1)) {
+      const std::u16string name = m_description ? m_description->Name() : m_path;
+      _CXErrorModule7 running(u"##InternalError##", kErrReindexRunning, m_path.c_str(), name.c_str());
+      running.Error().SetInfoItem(EIT_PATHFIC, m_path.c_str());
+      throw running;
+    }
     m_reindexHeld = true;
   }
   if (progress == 0 && m_reindexHeld) {
@@ -392,6 +424,7 @@ void CDataFile::ReadHeader(int64_t* position) {
       expected = nullptr;
       m_slotSize = nComputeSlotSize();
     }
+    CheckSlotCount();
     m_description->SetGeneration(m_header.generation);
     m_names = names;
     SetDescriptionNames(*m_description, m_names);

@@ -98,6 +98,12 @@ class CDataFile {
   // file's once read.
   const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
   CEngineFileStream& Stream() noexcept { return m_stream; }
+  // The turn of this object among the writers of the file, taken for a
+  // whole record write so that no other program changes the counters, the
+  // free chain or the keys in between; after a wait, a turn another writer
+  // keeps is refused with 70909. Nested turns count.
+  void BeginWriteTurn();
+  void EndWriteTurn() noexcept;
 
   // Header.
   void ReadHeader(int64_t* position);
@@ -290,7 +296,12 @@ class CDataFile {
 
   CEngineFileStream m_stream;
   CReadAheadFileStream* m_readAhead = nullptr;  // of the scan under way
+  // Open: the counted slots must all be in the file; a writer drops the
+  // slots past them.
+  void CheckSlotCount();
+  void DropUncountedSlots();
   bool m_reindexHeld = false;
+  int32_t m_writeTurns = 0;
   platform::FileHandle m_useHandle = platform::kInvalidFileHandle;  // holds the use byte
   std::u16string m_path;
   SIdentificationNames m_names;
@@ -308,4 +319,16 @@ class CDataFile {
   int64_t m_rangeFirst = 0;
   int64_t m_rangeLast = 0;
   int64_t m_reservation = 0;
+};
+
+// A write turn of a data file, ended on every path.
+class CWriteTurn {
+ public:
+  explicit CWriteTurn(CDataFile& file) : m_file(file) { m_file.BeginWriteTurn(); }
+  ~CWriteTurn() { m_file.EndWriteTurn(); }
+  CWriteTurn(const CWriteTurn&) = delete;
+  CWriteTurn& operator=(const CWriteTurn&) = delete;
+
+ private:
+  CDataFile& m_file;
 };

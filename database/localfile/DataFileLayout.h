@@ -32,6 +32,8 @@ inline constexpr int64_t kReindexLockByte = (int64_t(1) << 60) - 1;
 // The byte every open data file object holds shared, and a reindex by
 // copy exclusive: just below the reindex lock byte.
 inline constexpr int64_t kUseLockByte = kReindexLockByte - 1;
+// The byte a writer holds for the whole of a record write.
+inline constexpr int64_t kWriteTurnByte = kUseLockByte - 1;
 
 // Byte 67 of the file block.
 enum : uint8_t {

@@ -113,10 +113,12 @@ void CDataFile::AddRecord(const SAccessContext& context, CRecordBuffer& buffer, 
     buffer.SetCounterAndTouch(uint16_t(counter + 1));
   }
   buffer.SetRecordNumber(number);
+  // The slot before the counters that count it: a write cut short leaves
+  // a slot past the counted ones, which the next writer's open drops.
+  WriteSlot(context, buffer, m_slotSize);
   ++m_counters.active;
   m_countersChanged = true;
   WriteCounters(nullptr);
-  WriteSlot(context, buffer, m_slotSize);
 }
 
 void CDataFile::ExtendBy(const SAccessContext& context, int64_t slots) {

@@ -30,6 +30,10 @@ constexpr uint32_t kLowestIndexVersion = 0x40000;
 constexpr uint32_t kHighestIndexVersion = 0x4FFFF;
 constexpr uint32_t kManyAttempts = 100000;
 constexpr uint32_t kFewAttempts = 10;
+// The byte a writer holds locked for the whole of a modification bracket,
+// far past any key page: a header marked mid-modification whose byte is
+// free was left by a writer that died.
+constexpr int64_t kWriterLockByte = (int64_t(1) << 60) - 1;
 
 uint16_t nLoad16(const uint8_t* bytes) noexcept { return uint16_t(bytes[0] | bytes[1] << 8); }
 void Store16(uint8_t* bytes, uint16_t value) noexcept {
@@ -87,6 +91,9 @@ void CIndexFile::ResetHeader() noexcept {
 }
 
 void CIndexFile::DropTrees() {
+  // Until its end is published, an emptying leaves trees that no longer
+  // match the records.
+  m_keepMark = true;
   m_block[kModificationState] = 1;
   WriteHeaderBlock();
   if (CEngineManager* manager = pEngineManager()) manager->PageCache().DropFilePages(this);
@@ -159,6 +166,8 @@ void CIndexFile::OpenStream(const std::u16string& path, uint32_t disposition, bo
 }
 
 void CIndexFile::Close() noexcept {
+  PublishLeftMark();
+  ReleaseWriterLock();
   if (m_stream.bIsOpen()) m_stream.Close();
   m_modificationDepth = m_readDepth = 0;
 }
@@ -217,18 +226,68 @@ void CIndexFile::ReadHeaderBlock(uint32_t accessFlags, bool noCheck) {
   uint32_t attempts = (accessFlags & kAccessFewRetries) ? kFewAttempts : kManyAttempts;
   uint8_t block[kIndexHeaderBlockSize];
   int32_t systemError = 0;
-  while (!bReadBlockOnce(block, &systemError)) {
-    // Another program holds the header for a moment: wait and read again.
-    if (!bIsLockConflict(systemError) || attempts == 0) RaiseStreamError(m_stream, m_path);
+  for (;;) {
+    // Another program holds the header for a moment, or is in the middle of
+    // a modification: wait and read again.
+    const bool read = bReadBlockOnce(block, &systemError);
+    if (!read && !bIsLockConflict(systemError)) RaiseStreamError(m_stream, m_path);
+    if (read && (noCheck || !bInterrupted(block) || !bWriterAlive(block))) break;
+    if (attempts == 0) {
+      if (!read) RaiseStreamError(m_stream, m_path);
+      RaiseDamaged();
+    }
     --attempts;
     RandomWait();
   }
   if (block[kBuildFlag] && !m_createdHere) RaiseDamaged();
   if (!noCheck) {
     if (wChecksum16(block + 2, kIndexHeaderBlockSize - 2) != nLoad16(block)) RaiseDamaged();
-    if (block[kModificationState] == 1 && m_buildCounters[0] + m_buildCounters[1] <= 1) RaiseDamaged();
+    if (bInterrupted(block)) RaiseDamaged();
   }
   std::memcpy(m_block, block, kIndexHeaderBlockSize);
+}
+
+bool CIndexFile::bInterrupted(const uint8_t block[kIndexHeaderBlockSize]) const noexcept {
+  if (m_markLeft && !m_keepMark) return false;  // this object's own, its pages whole
+  return block[kModificationState] == 1 && !m_writerHeld && m_buildCounters[0] + m_buildCounters[1] <= 1;
+}
+
+void CIndexFile::PublishLeftMark() noexcept {
+  const bool publish = m_markLeft && !m_keepMark && m_stream.bIsOpen();
+  m_markLeft = m_keepMark = false;
+  if (!publish) return;
+  // The pages of a change whose end could not be written are whole: the
+  // end is written once more before the file is left.
+  try {
+    m_block[kModificationState] = 0;
+    WriteHeaderBlock();
+  } catch (...) {
+  }
+}
+
+bool CIndexFile::bWriterAlive(uint8_t block[kIndexHeaderBlockSize]) {
+  if (!m_stream.bLock(kWriterLockByte, 1)) return true;
+  // The byte is free: the mark read again under it tells whether the
+  // writer ended meanwhile or died.
+  int32_t systemError = 0;
+  const bool read = bReadBlockOnce(block, &systemError);
+  m_stream.bUnlock(kWriterLockByte, 1);
+  return !read;
+}
+
+void CIndexFile::TakeWriterLock(uint32_t accessFlags) {
+  uint32_t attempts = (accessFlags & kAccessFewRetries) ? kFewAttempts : kManyAttempts;
+  while (!m_stream.bLock(kWriterLockByte, 1)) {
+    if (attempts == 0) RaiseStreamError(m_stream, m_path);
+    --attempts;
+    RandomWait();
+  }
+  m_writerHeld = true;
+}
+
+void CIndexFile::ReleaseWriterLock() noexcept {
+  if (!std::exchange(m_writerHeld, false)) return;
+  m_stream.bUnlock(kWriterLockByte, 1);
 }
 
 void CIndexFile::ReadKeyRoots() {
@@ -257,30 +316,54 @@ void CIndexFile::WriteKeyRoots() {
 }
 
 void CIndexFile::BeginAccess(uint32_t mode, uint32_t accessFlags) {
-  if (m_modificationDepth == 0) ReadHeaderBlock(accessFlags, false);
   if (mode == kAccessModeRead) {
-    if (m_modificationDepth == 0) m_pending = nModificationCounter();
+    if (m_modificationDepth == 0) {
+      ReadHeaderBlock(accessFlags, false);
+      m_pending = nModificationCounter();
+    }
     ++m_readDepth;
     return;
   }
-  if (m_modificationDepth == 0) {
+  if (m_modificationDepth == 0) BeginModification(accessFlags);
+  ++m_modificationDepth;
+}
+
+// The mark of a change in progress reaches the file before any key page
+// does, under the writer's lock byte.
+void CIndexFile::BeginModification(uint32_t accessFlags) {
+  TakeWriterLock(accessFlags);
+  try {
+    ReadHeaderBlock(accessFlags, false);
     m_pending = nModificationCounter() + 1;
     m_changed = false;
     m_block[kModificationState] = 1;
+    WriteHeaderBlock();
+  } catch (...) {
+    ReleaseWriterLock();
+    throw;
   }
-  ++m_modificationDepth;
 }
 
 void CIndexFile::EndModification() {
   if (m_modificationDepth == 0 || --m_modificationDepth > 0) return;
+  struct SReleased {
+    CIndexFile& index;
+    ~SReleased() { index.ReleaseWriterLock(); }
+  } released{*this};
   if (m_changed) {
-    m_block[kModificationState] = 0;
     Store32(m_block + kModificationCounter, m_pending);
-    WriteHeaderBlock();
     m_changed = false;
   } else {
     --m_pending;
   }
+  m_block[kModificationState] = 0;
+  try {
+    WriteHeaderBlock();
+  } catch (...) {
+    m_markLeft = true;
+    throw;
+  }
+  m_markLeft = m_keepMark = false;
 }
 
 void CIndexFile::EndRead() noexcept {

@@ -97,6 +97,15 @@ class CIndexFile {
 
  private:
   [[noreturn]] void RaiseDamaged() const;
+  // A header left mid-modification by a writer other than this object.
+  bool bInterrupted(const uint8_t block[kIndexHeaderBlockSize]) const noexcept;
+  // Whether the writer of an interrupted header still runs; the block is
+  // read again when it does not.
+  bool bWriterAlive(uint8_t block[kIndexHeaderBlockSize]);
+  void BeginModification(uint32_t accessFlags);
+  void TakeWriterLock(uint32_t accessFlags);
+  void ReleaseWriterLock() noexcept;
+  void PublishLeftMark() noexcept;
   // Inside a modification bracket: the file cut back to its header, every
   // tree and root table after it dropped; the header marks the change in
   // progress until the bracket ends.
@@ -118,6 +127,11 @@ class CIndexFile {
   bool m_fullText = false;
   bool m_createdHere = false;
   bool m_changed = false;
+  bool m_writerHeld = false;
+  // The end of this object's last change could not be written; an
+  // emptying's mark is kept even so.
+  bool m_markLeft = false;
+  bool m_keepMark = false;
 };
 
 // A read bracket of the index file, ended on every path.

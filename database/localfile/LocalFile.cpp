@@ -377,6 +377,7 @@ void CLocalFile::DeleteFiles() {
 void CLocalFile::ResetFiles() {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   // The records go last: a failure before leaves every record in place.
   if (m_keys->bHasKeys()) m_keys->Empty();
   if (m_fullText) m_fullText->Empty();
@@ -439,6 +440,7 @@ int64_t CLocalFile::nGetRecordCount(uint32_t selector, bool reread) {
 void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   PadTexts(buffer);
   m_dataFile->RereadCounters();
   if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
@@ -511,6 +513,7 @@ CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
 void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   PadTexts(buffer);
   m_dataFile->RereadCounters();
   CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(recordNumber) : nullptr;
@@ -604,6 +607,7 @@ void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, RemovalSequence sequence,
 void CLocalFile::DeleteRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   m_dataFile->RereadCounters();
   // A deleted slot is on the free chain: linking it again would loop it.
   if (m_dataFile->nRecordState(buffer.llGetRecordNumber()) == kStateDeleted) return;
@@ -617,6 +621,7 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer, uint32_t options) {
 void CLocalFile::CrossRecord(CRecordBuffer& buffer, uint32_t) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   m_dataFile->RereadCounters();
   const int64_t number = buffer.llGetRecordNumber();
   const uint32_t state = m_dataFile->nRecordState(number);
@@ -628,6 +633,7 @@ void CLocalFile::CrossRecord(CRecordBuffer& buffer, uint32_t) {
 void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   m_dataFile->RereadCounters();
   if (!buffer.bIsFlag40() || buffer.bIsFlag80()) return;
   CLocalRecordStore store = Store(0);
@@ -659,6 +665,7 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
 void CLocalFile::FreeCrossedRecords() {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   m_dataFile->RereadCounters();
   // The memos of the crossed-out records go with them.
   std::vector<SMemoChain> chains;
@@ -700,6 +707,7 @@ uint32_t CLocalFile::nGetFileVersion() {
 void CLocalFile::SetNumberRange(int64_t first, int64_t last) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   m_dataFile->SetIdentifierRange(first, last, 0);
 }
 
@@ -721,6 +729,7 @@ void CLocalFile::ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last
   *last = 0;
   if (count <= 0) return;
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   int64_t counter = m_dataFile->nReservation();
   if (counter > kLargestIdentifier - count) counter = 0;
   m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), counter + count);

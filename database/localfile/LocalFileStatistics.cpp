@@ -22,6 +22,7 @@ int32_t CLocalFile::nKeyOf(const CItemDescription& item) const noexcept {
 void CLocalFile::ComputeStatistics(const CItemDescription* keyItem, int32_t samples) {
   CFileLock lock(*this);
   RequireWritable();
+  const CWriteTurn turn(*m_dataFile);
   if (!m_keys->bHasKeys()) return;
   const int32_t only = keyItem ? nKeyOf(*keyItem) : -1;
   if (keyItem && only < 0) RaiseNotAKey(keyItem->Name());

@@ -4,6 +4,9 @@
 // with the engine's errors.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/heapstrings/HeapString.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
@@ -328,11 +332,97 @@ TEST_F(DataFileTest, APurgeWithDamagedCountersWalksOnlyTheFile) {
   std::string image = ReadHost("App/customer.fic");
   for (const size_t field : {4u, 12u}) Store64(reinterpret_cast<uint8_t*>(image.data()) + at + field, int64_t(1) << 62);
   WriteHost("App/customer.fic", image);
-  Reopen();
-  ASSERT_EQ(file_->Counters().active, int64_t(1) << 62);
-  EXPECT_NO_THROW(file_->PurgeCrossedOut(context_));
-  EXPECT_EQ(file_->nRecordState(2), uint32_t(kStateDeleted));
-  EXPECT_EQ(file_->Counters().crossedOut, 0);
+  // Counters past the file's slots are refused at open, never walked.
+  EXPECT_EQ(nRaisedCode([&] { Reopen(); }), uint32_t(kErrDamagedHeader));
+}
+
+TEST_F(DataFileTest, CountersAndSlotsAreCheckedAgainstTheFileAtOpen) {
+  for (int32_t i = 1; i <= 4; ++i) Add(i);
+  Delete(2);
+  const int64_t start = file_->nGetDataStart();
+  const int64_t slot = (int64_t(ReadHost("App/customer.fic").size()) - start) / 4;
+  file_->Close();
+  const std::string good = ReadHost("App/customer.fic");
+  const int64_t end = int64_t(good.size());
+  const struct {
+    int64_t length;
+    uint32_t error;
+  } cuts[] = {{end, 0}, {end - 1, kErrDamagedHeader}, {end - slot, kErrDamagedHeader},
+              {end - slot + 1, kErrDamagedHeader}, {start, kErrDamagedHeader}};
+  for (const auto& cut : cuts) {
+    WriteHost("App/cut.fic", good.substr(0, size_t(cut.length)));
+    CDataFile opened(nullptr);
+    EXPECT_EQ(nRaisedCode([&] { opened.Open(u"\\App\\cut.fic", true); }), cut.error) << end - cut.length;
+  }
+  // The head of the free chain must name a counted slot.
+  for (const int64_t head : {int64_t(4), int64_t(5)}) {
+    std::string bytes = good;
+    file_->Open(kPath, true);
+    const size_t counters = size_t(file_->nGetCountersPosition());
+    file_->Close();
+    Store64(reinterpret_cast<uint8_t*>(bytes.data()) + counters + 36, head);
+    WriteHost("App/chain.fic", bytes);
+    CDataFile opened(nullptr);
+    EXPECT_EQ(nRaisedCode([&] { opened.Open(u"\\App\\chain.fic", true); }), head == 5 ? uint32_t(kErrDamagedHeader) : 0u)
+        << head;
+  }
+}
+
+TEST_F(DataFileTest, AReindexRunningElsewhereIsReportedWithThePathAndTheFile) {
+  file_->Close();
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    close(done[1]);
+    CDataFile other(description_);
+    other.Open(kPath, false);
+    other.WriteReindexProgress(10);
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    while (read(done[0], &byte, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(done[0]);
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  file_->Open(kPath, false);
+  CXError raised;
+  try {
+    file_->WriteReindexProgress(20);
+  } catch (const _CXErrorModule7& error) {
+    raised.CopyFrom(error.Error());
+  }
+  close(done[1]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(raised.nCode, int32_t(kErrReindexRunning));
+  char16_t* text = nullptr;
+  raised.BuildFullText(&text, kFullTextMessage);
+  ASSERT_NE(text, nullptr);
+  const std::u16string message(text);
+  HStrFree(&text);
+  EXPECT_NE(message.find(u"The file Customer ("), std::u16string::npos);
+  EXPECT_NE(message.find(u"customer.fic) is being reindexed"), std::u16string::npos);
+}
+
+TEST_F(DataFileTest, AnAddCutShortIsDroppedByTheNextWriter) {
+  for (int32_t i = 1; i <= 3; ++i) Add(i);
+  file_->Close();
+  const std::string good = ReadHost("App/customer.fic");
+  // The slot of a fourth add, written whole or in part, before its counters.
+  for (const size_t extra : {size_t(1), size_t(20)}) {
+    WriteHost("App/customer.fic", good + std::string(extra, '\x01'));
+    Reopen();
+    EXPECT_EQ(ReadHost("App/customer.fic").size(), good.size()) << extra;
+    EXPECT_EQ(Add(4), 4);
+    EXPECT_EQ(CountOf(4), 4);
+    file_->Close();
+  }
 }
 
 TEST_F(DataFileTest, ADeletedSlotReactivatesOutOfTheChain) {
@@ -558,6 +648,11 @@ TEST_F(DataFileTest, CountersAreTakenFromAnotherFile) {
   Delete(2);
   CDataFile target(description_);
   target.Create(u"\\App\\target.fic", kKey);
+  for (int32_t i = 1; i <= 3; ++i) {  // the slots the counters count
+    CRecordBuffer* record = NewRecord(i);
+    target.AddRecord(context_, *record, 0);
+    record->Release();
+  }
   target.CopyCounters(*file_, 40);
   target.Close();
   target.Open(u"\\App\\target.fic", true);

@@ -3,6 +3,9 @@
 // brackets, and the refusals of damaged, unfinished or interrupted files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -116,6 +119,41 @@ TEST_F(IndexFileTest, AnInterruptedModificationOrBuildIsSeenByTheNextUser) {
   EXPECT_NE(nRaisedCode([&] { building.BeginAccess(kAccessModeRead, 0); }), 0u) << "a build alone";
   building.RaiseBuildCounter(kCounterWritePhases);
   EXPECT_NO_THROW(building.BeginAccess(kAccessModeRead, 0));
+}
+
+TEST_F(IndexFileTest, AReaderWaitsForAWriterInAnotherProgramAndADeadOneIsTold) {
+  for (const bool ends : {true, false}) {
+    SCOPED_TRACE(ends);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      CIndexFile writer;
+      writer.Open(kPath, false);
+      writer.BeginAccess(kAccessModeModify, 0);
+      writer.MarkChanged();
+      char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      usleep(300000);
+      if (ends) writer.EndModification();
+      _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    CIndexFile reader;
+    reader.Open(kPath, true);
+    const uint32_t counter = reader.nModificationCounter();
+    const uint32_t error = nRaisedCode([&] { reader.BeginAccess(kAccessModeRead, 0); });
+    waitpid(child, nullptr, 0);
+    if (ends) {
+      EXPECT_EQ(error, 0u) << "the change under way is waited for";
+      EXPECT_EQ(reader.nModificationCounter(), counter + 1);
+    } else {
+      EXPECT_EQ(error, uint32_t(kErrDamagedIndexHeader)) << "the change the writer left";
+    }
+  }
 }
 
 TEST_F(IndexFileTest, VersionsOutsideTheFourthAreRefused) {

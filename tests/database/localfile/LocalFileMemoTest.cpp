@@ -464,11 +464,13 @@ TEST_F(LocalFileMemoTest, ARefusedWriteFreesTheChainsItWroteAndKeepsTheOldMemos)
 }
 
 // While set, every write of an index header block (the 41 bytes after the
-// 4-byte version word at offset 90) fails as on a full disk.
+// 4-byte version word at offset 90) that publishes a change (its
+// modification state 0) fails as on a full disk.
 bool gFailIndexHeaders = false;
 
 ssize_t WriteFailingIndexHeaders(int fd, const void* bytes, size_t count, off_t offset) {
-  if (gFailIndexHeaders && count == kIndexHeaderBlockSize && offset == 94) {
+  if (gFailIndexHeaders && count == kIndexHeaderBlockSize && offset == 94 &&
+      static_cast<const uint8_t*>(bytes)[4] == 0) {
     errno = ENOSPC;
     return -1;
   }
