@@ -11,6 +11,7 @@
 #include "common/text/Utf8.h"
 #include "tests/communication/component/LoadedCommunication.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -101,24 +102,40 @@ TEST_F(Dispatch, TheFunctionFormWithTheDeclaredParametersAndDefaults) {
   }
 }
 
+// A caller that passes its own error object gets the component's failure
+// (a non-fatal one, which a run without code going on would let pass).
 TEST_F(Dispatch, AnOperationsErrorTravelsBackThroughTheContext) {
   h.context.bPushEmpty(nullptr);
   h.context.bPushString(u"ann@example.org", nullptr);
   h.context.bPushInt32(2, nullptr);
-  bCall(kCheckAddress, 2);
+  h.context.m_clError.Reset();
+  int32_t n = 2;
+  CXError seen;
+  EXPECT_EQ(h.context.CallElement(kCommunication, kCheckAddress, kSyntaxChoose, &n, 0, &seen), 0);
   EXPECT_EQ(nResult(2), 3) << "the result is delivered after a failure";
-  const CXError* own = m_library->pGetError();
-  const CXError& seen = own->bIsError() ? *own : h.context.m_clError;
   EXPECT_EQ(seen.nCode, 101400) << "the component's error, by number";
+  EXPECT_FALSE(m_library->pGetError()->bIsError()) << "the component's error object is left clear";
 }
 
+// A call that compiled code makes names its syntax: one this platform does
+// not offer is refused by the machine. Chosen at run time, such a syntax
+// is no candidate at all.
 TEST_F(Dispatch, ASyntaxThisPlatformDoesNotOfferIsRefusedBeforeTheComponent) {
-  h.context.bPushEmpty(nullptr);
-  h.context.bPushInt32(1, nullptr);
-  EXPECT_FALSE(bCall(kNotOffered, 1));
-  EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrFunctionNotOnPlatform));
-  EXPECT_FALSE(m_library->pGetError()->bIsError()) << "no component code ran";
-  h.context.PopN(2);
+  struct SCase {
+    uint32_t syntax;
+    int32_t expected;
+  } cases[] = {{0, int32_t(kErrFunctionNotOnPlatform)}, {kSyntaxChoose, int32_t(kErrNoOverloadFits)}};
+  for (const SCase& c : cases) {
+    h.context.bPushEmpty(nullptr);
+    h.context.bPushInt32(1, nullptr);
+    h.context.m_clError.Reset();
+    m_library->pGetError()->Reset();
+    int32_t n = 1;
+    EXPECT_EQ(h.context.SendElementCall(kCommunication, kNotOffered, c.syntax, &n, 0), 0);
+    EXPECT_EQ(h.context.m_clError.nCode, c.expected) << c.syntax;
+    EXPECT_FALSE(m_library->pGetError()->bIsError()) << "no component code ran";
+    h.context.PopN(2);
+  }
 }
 
 // The built-in variables through the variable the machine makes for
@@ -135,7 +152,9 @@ TEST_F(Dispatch, BuiltInVariablesReadAndWrittenThroughTheMachine) {
     value.Clear(&h.context);
     variable->Release();
     const char16_t* text = nullptr;
-    return typed.nGetTextW(&text) == 0 && text ? Utf16ToUtf8(text) : std::string("?");
+    int32_t number = 0;
+    if (typed.nGetTextW(&text) == 0 && text) return Utf16ToUtf8(text);
+    return typed.nGetInt32(&number) == 0 ? std::to_string(number) : std::string("?");
   };
   EXPECT_EQ(read(50), "33") << "international prefix";
   EXPECT_EQ(read(75), "1") << "address type";

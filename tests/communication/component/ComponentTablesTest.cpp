@@ -78,14 +78,19 @@ TEST_F(Tables, ConstantsVariablesAndTheInformationList) {
   const auto* constants = Table<SElementRecord>(23);
   ASSERT_NE(constants, nullptr);
   uint32_t byType[256] = {};
-  for (uint32_t i = 0; i < 552; ++i) {
+  for (uint32_t i = 0; i < 545; ++i) {
     EXPECT_EQ(constants[i].name, 428 + i);
+    EXPECT_EQ(constants[i].word4, 428 + i) << "the constant's number";
     ++byType[(constants[i].word28 >> 8) & 0xFF];
   }
   EXPECT_EQ(byType[8], 479u);
   EXPECT_EQ(byType[0x7A], 20u);
   EXPECT_EQ(byType[1], 2u);
-  EXPECT_EQ(constants[551].word28, 0u) << "the last records are all zero";
+  EXPECT_EQ(constants[544].flags | constants[544].id | constants[544].word28, 0u)
+      << "the record before the last seven carries only its serial and number";
+  const SElementRecord zero{};
+  for (uint32_t i = 545; i < 552; ++i)
+    EXPECT_EQ(std::memcmp(&constants[i], &zero, sizeof zero), 0) << "the last records are all zero: " << i;
   const auto* firstText = reinterpret_cast<const char16_t*>(uintptr_t(constants[479].id));
   EXPECT_EQ(std::u16string(firstText), u"TOUS");
   const auto* variables = Table<SElementRecord>(25);

@@ -15,6 +15,10 @@ class CComponentVariable final : public CFullVariable {
   CComponentVariable(const CComponentVariable& other, int) noexcept
       : CFullVariable(other, 0), m_nComponent(other.m_nComponent), m_nIdentifier(other.m_nIdentifier) {}
 
+  // Reading and writing reach the component's value.
+  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept override;
+  bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
+                     uint32_t nOptions) noexcept override;
   bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;
   bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
   CVariable* pClone() noexcept override;
@@ -25,6 +29,8 @@ class CComponentVariable final : public CFullVariable {
 
  private:
   bool bStepComponentValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept;
+  template <class FOperation>
+  bool bOnComponentValue(CExecContext* pContext, CXError* pError, bool bCommit, FOperation&& operation) noexcept;
 };
 
 // A component variable in a block of the current thread's pool; null when
