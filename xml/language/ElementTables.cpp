@@ -1,6 +1,5 @@
 #include "xml/language/ElementTables.h"
 
-#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -21,8 +20,10 @@ constexpr uint32_t kMethod = 0x100, kFurther = 0x80;
 constexpr uint32_t kFunctionFlags = 0xC1028000;
 constexpr uint32_t kComponentWord = 4u << 16;
 
+// The parameters are held by value: an initializer_list member would point
+// at arrays that end with the expression building the table.
 struct SyntaxRow {
-  std::initializer_list<uint32_t> parameters;
+  std::vector<uint32_t> parameters;
   uintptr_t handler = 0;
   uint32_t extraFlags = 0;
 };
@@ -96,7 +97,7 @@ const std::vector<FunctionRow>& Functions() {
 // The method syntaxes (those whose first
 // parameter is an object of the XML document, node or signature types).
 bool bMethodSyntax(uint32_t function, const SyntaxRow& syntax) {
-  const uint32_t first = syntax.parameters.size() ? *syntax.parameters.begin() : 0;
+  const uint32_t first = syntax.parameters.empty() ? 0 : syntax.parameters.front();
   if (function == 29 || function == 44 || function == 50) return first == O(1);
   return function == 45 || function == 46 || function == 47 || function == 49 || function == 51 || function == 53;
 }
@@ -139,7 +140,7 @@ struct Tables {
       for (const SyntaxRow& syntax : rows[f].syntaxes) {
         std::vector<uint32_t>& signature = signatures.emplace_back();
         signature.push_back(rows[f].result);
-        signature.insert(signature.end(), syntax.parameters);
+        signature.insert(signature.end(), syntax.parameters.begin(), syntax.parameters.end());
         signature.push_back(0);
         list.push_back({syntax.handler, {0, 0, 0}, uintptr_t(signature.data()),
                         uint32_t(syntax.parameters.size()) | syntax.extraFlags | (bMethodSyntax(f, syntax) ? kMethod : 0)});

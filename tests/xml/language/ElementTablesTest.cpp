@@ -6,10 +6,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "xml/language/ElementNames.h"
 #include "xml/language/ElementTables.h"
 #include "xml/language/TypeRecords.h"
+#include "xml/language/TypeRoutines.h"
 
 namespace {
 
@@ -52,6 +54,38 @@ TEST(XmlElementTables, FunctionsAndSyntaxes) {
   EXPECT_EQ(functions[42].flags, 0xC322C204u);
   EXPECT_EQ(functions[42].word20, 0x41u);
   EXPECT_EQ(functions[48].flags, 0xC1028400u);
+}
+
+// The signatures the packer reads: result code, parameter codes, then 0,
+// for the component's own syntaxes and the longest ones of the others.
+TEST(XmlElementTables, SignaturesHoldTheirCodes) {
+  struct Case {
+    uint32_t function, syntax;
+    std::vector<uint32_t> codes;
+  };
+  const uint32_t document = kXmlDocumentCode, node = kXmlNodeCode;
+  const Case cases[] = {
+      {43, 0, {document, 0x4D, 0}},
+      {43, 1, {document, 0x4D, 8, 0}},
+      {44, 0, {0, document, 0}},
+      {44, 2, {0, document, 0x50, 8, 0}},
+      {44, 3, {0, document, 8, 0}},
+      {45, 0, {kXmlNamespaceCode, node, 16, 0}},
+      {29, 4, {0x1F, document, 8, 0}},
+      {50, 1, {1, document, 0x7F, 0}},
+      {51, 0, {1, node, 0}},
+      {22, 4, {1, 0x7A, 8, 0x1C, 0}},
+      {54, 0, {8, XmlObjectCode(7), XmlObjectCode(6), XmlObjectCode(8), 0}},
+  };
+  const SXmlElementRecord* functions = XmlFunctionTable();
+  ASSERT_NE(functions, nullptr);
+  for (const Case& c : cases) {
+    ASSERT_LT(c.syntax, functions[c.function].id >> 24) << c.function;
+    const auto* list = reinterpret_cast<const SXmlSyntaxRecord*>(functions[c.function].word28);
+    const auto* signature = reinterpret_cast<const uint32_t*>(list[c.syntax].signature);
+    EXPECT_EQ(list[c.syntax].flags & 0x7F, c.codes.size() - 2) << c.function << "/" << c.syntax;
+    EXPECT_EQ(std::vector<uint32_t>(signature, signature + c.codes.size()), c.codes) << c.function << "/" << c.syntax;
+  }
 }
 
 TEST(XmlElementTables, ElementNumbersRunWithoutAGapAndAllHaveNames) {
