@@ -76,9 +76,11 @@ constexpr Handler ByName = Thunk<Run, ChartReach::kByName, Result>;
 template <Body Run, ChartResult Result = ChartResult::kNone>
 constexpr Handler ByControl = Thunk<Run, ChartReach::kByControl, Result>;
 
+// The codes are held by value: a list's array lives no longer than the
+// expression that made it.
 struct SyntaxRow {
   uint32_t result;
-  std::initializer_list<uint32_t> parameters;
+  std::vector<uint32_t> parameters;
   Handler handler = nullptr;
   uint32_t countFlags = 0;
 };
@@ -306,7 +308,7 @@ struct Tables {
       for (const SyntaxRow& syntax : element) {
         std::vector<uint32_t>& signature = signatures.emplace_back();
         signature.push_back(syntax.result);
-        signature.insert(signature.end(), syntax.parameters);
+        signature.insert(signature.end(), syntax.parameters.begin(), syntax.parameters.end());
         signature.push_back(0);
         list.push_back({reinterpret_cast<uintptr_t>(syntax.handler), {0, 0, 0},
                         reinterpret_cast<uintptr_t>(signature.data()),
