@@ -77,10 +77,13 @@ ObjectHandle StartThread(ThreadStart start, void* argument, uint32_t* threadId) 
   try {
     auto thread = std::make_shared<Thread>(start, argument);
     auto* holder = new std::shared_ptr<Thread>(thread);
+    // The process's defaults, with at least the stack language code needs.
     pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
+    if (pthread_getattr_default_np(&attributes) != 0) pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_attr_setstacksize(&attributes, kThreadStackBytes);
+    size_t stack = 0;
+    pthread_attr_getstacksize(&attributes, &stack);
+    if (stack < kThreadStackBytes) pthread_attr_setstacksize(&attributes, kThreadStackBytes);
     pthread_t native;
     int error = pthread_create(&native, &attributes, ThreadEntry, holder);
     pthread_attr_destroy(&attributes);
