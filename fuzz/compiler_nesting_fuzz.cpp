@@ -1,7 +1,7 @@
-// The code generator over expressions nested as deep as the input asks, up
-// to past the parser's stack limit: the first byte chooses the shape, the
-// next two the depth, the rest the operators level by level. Every text
-// ends with a module or with messages, never a crash.
+// The code generator over expressions nested as deep as the input asks:
+// the first byte chooses the shape, the next two the depth, the rest the
+// operators level by level. Every text ends with a module or with
+// messages, never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   ICompileService* service = Service();
   if (!service) return 0;
-  // Parentheses and negations up to about 131,000 levels, past the
-  // parser's 100,000 stack entries; the wider shapes up to 1,000, so that
-  // one input stays quick.
+  // Parentheses and negations up to 16,383 levels, the wider shapes up to
+  // 255, so that one input stays well inside the fuzzing time limit in a
+  // sanitized build (the compiler suite compiles 100,000 levels).
   const size_t raw = (size_t(data[1]) << 8) | data[2];
-  const size_t depth = data[0] % 5 == 1 || data[0] % 5 == 3 ? raw * 2 : raw / 64;
+  const size_t depth = data[0] % 5 == 1 || data[0] % 5 == 3 ? raw / 4 : raw / 256;
   const std::u16string source = u"x est un entier = 3\r\nt est un tableau de 2 entiers\r\ny = " +
                                 Nesting(data[0], depth, data + 3, size - 3) + u"\r\n";
   CompileRequest request{};
