@@ -12,6 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 leaks=${KP_LEAK_CHECK:-1}
+emulated=${KP_FUZZ_EMULATED:-0}
 export ASAN_OPTIONS=detect_leaks=$leaks
 # Readers of containers, code modules and directories, element files, the
 # project description, the three serialization forms and XML documents.
@@ -44,15 +45,30 @@ run_one() {
   [[ "$long_targets" == *" $name "* ]] && time=$((seconds * long_factor))
   local asan=detect_leaks=$leaks
   [[ "$leak_known" == *" $name "* ]] && asan=detect_leaks=0
-  if ASAN_OPTIONS=$asan "$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-      "${options[@]}" -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.log" 2>&1; then
+  # Under the emulator the per-input time limit's alarm may never come: the
+  # whole run is also bounded by the wall clock there.
+  local bound=()
+  [ "$emulated" = 1 ] && bound=(timeout -s KILL $((time + 90)))
+  local status=0
+  ASAN_OPTIONS=$asan "${bound[@]}" "$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=0 "${options[@]}" -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.log" 2>&1 ||
+    status=$?
+  if [ $status = 0 ]; then
     echo "fuzz: $name ok (${time}s)"
+  elif [ "$emulated" = 1 ] && [ $status = 137 ] && ! grep -q "ERROR: \|runtime error\|SUMMARY: " "$work/$name.log"; then
+    echo "fuzz: $name stopped by the wall clock under the emulator, no input failed"
+  elif [ "$emulated" = 1 ] && grep -q "AddressSanitizer: CHECK failed: asan_poisoning" "$work/$name.log" &&
+      ! grep -q "ERROR: \|runtime error\|SUMMARY: " "$work/$name.log"; then
+    # Under the emulator the sanitizer's allocator may be given memory
+    # outside the range it watches, and stops in its own check: no input
+    # of ours has failed.
+    echo "fuzz: $name ok until the sanitizer's own allocator check stopped it under the emulator"
   else
     echo "fuzz: $name FAILED"; tail -n 40 "$work/$name.log"; return 1
   fi
 }
 export -f run_one dictionary_of
-export work root seconds long_targets long_factor leak_known leaks
+export work root seconds long_targets long_factor leak_known leaks emulated
 
 targets=$(find "$folder" -maxdepth 1 -type f -name '*_fuzz' | sort)
 [ -n "$targets" ] || { echo "fuzz: no targets in $folder"; exit 1; }

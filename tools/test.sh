@@ -27,6 +27,8 @@ if [ "$runner" = emulated ]; then
   echo "test: 32-bit programs run emulated here: suites without sanitizers, no leak detection, no real-window tests, no thread checker"
 fi
 export KP_LEAK_CHECK=$leaks
+# Tells the fuzz runs that the sanitizer's own allocator checks may stop them.
+if [ "$runner" = emulated ]; then export KP_FUZZ_EMULATED=1; fi
 # Set before the build too: it runs the test programs to list their tests.
 export ASAN_OPTIONS=detect_leaks=$leaks:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

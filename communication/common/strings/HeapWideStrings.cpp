@@ -121,7 +121,8 @@ int64_t nHStrToInt64(char16_t* const* holder, int32_t base, int32_t position, in
   for (const char16_t* c = range; c && *c; ++c) {
     const int32_t digit = nDigitValue(*c);
     if (digit >= base) break;
-    value = value * base + digit;
+    // Digits past the range wrap round rather than overflow.
+    value = int64_t(uint64_t(value) * uint64_t(base) + uint64_t(digit));
   }
   std::free(range);
   return value;
