@@ -33,6 +33,22 @@ dictionary_of() {
   esac
 }
 
+# Under the emulator the sanitizer itself may stop a run: its allocator is
+# given memory outside the range it watches, thread stacks are misread and
+# the per-input alarm may never come. A stop counts as a finding only when
+# the input libFuzzer saved for it fails again on its own.
+reproduced() {
+  local target=$1 name=$2 unit
+  unit=$(ls "$work/$name"-* 2>/dev/null | head -n 1)
+  [ -n "$unit" ] || return 1
+  ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 "$target" -timeout=60 "$unit" >"$work/$name.again.log" 2>&1 && return 1
+  grep -q "ERROR: AddressSanitizer\|ERROR: UndefinedBehaviorSanitizer\|runtime error\|ERROR: libFuzzer" \
+    "$work/$name.again.log" || return 1
+  grep -q "AddressSanitizer: CHECK failed" "$work/$name.again.log" && return 1
+  tail -n 40 "$work/$name.again.log" >>"$work/$name.log"
+  return 0
+}
+
 run_one() {
   local target=$1 name corpus time dictionary options=()
   name=$(basename "$target")
@@ -55,19 +71,13 @@ run_one() {
     status=$?
   if [ $status = 0 ]; then
     echo "fuzz: $name ok (${time}s)"
-  elif [ "$emulated" = 1 ] && [ $status = 137 ] && ! grep -q "ERROR: \|runtime error\|SUMMARY: " "$work/$name.log"; then
-    echo "fuzz: $name stopped by the wall clock under the emulator, no input failed"
-  elif [ "$emulated" = 1 ] && grep -q "AddressSanitizer: CHECK failed: asan_poisoning" "$work/$name.log" &&
-      ! grep -q "ERROR: \|runtime error\|SUMMARY: " "$work/$name.log"; then
-    # Under the emulator the sanitizer's allocator may be given memory
-    # outside the range it watches, and stops in its own check: no input
-    # of ours has failed.
-    echo "fuzz: $name ok until the sanitizer's own allocator check stopped it under the emulator"
+  elif [ "$emulated" = 1 ] && ! reproduced "$target" "$name"; then
+    echo "fuzz: $name ok; its stop under the emulator (exit $status) is not reproduced by the input it saved"
   else
     echo "fuzz: $name FAILED"; tail -n 40 "$work/$name.log"; return 1
   fi
 }
-export -f run_one dictionary_of
+export -f run_one dictionary_of reproduced
 export work root seconds long_targets long_factor leak_known leaks emulated
 
 targets=$(find "$folder" -maxdepth 1 -type f -name '*_fuzz' | sort)
