@@ -63,7 +63,7 @@ enum : uint8_t {
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
   kPrefixedPropertyOfValue = 60,  // the value under the reference, then its property
-  kPrefixedComponentVariable = 94,  // a component's variable (component, identifier), then its access
+  kPrefixedComponentVariable = 200,  // a component's variable (component, identifier), then its access
   kOpProperty = 107,              // the property of the value before it, by its described operand
   kOpBits = 83,           // the bits of an integer, by the operation and the index form after it:
   kBitsValue = 6,         //   their value
