@@ -26,6 +26,7 @@
 #include "compiler/designators/MemberAccess.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
+#include "vm/types/dictionary/ElementRecords.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ enum : uint8_t {
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
   kPrefixedPropertyOfValue = 60,  // the value under the reference, then its property
+  kPrefixedComponentVariable = 200,  // a component's variable (component, identifier), then its access
   kOpProperty = 107,              // the property of the value before it, by its described operand
   kOpBits = 83,           // the bits of an integer, by the operation and the index form after it:
   kBitsValue = 6,         //   their value
@@ -285,6 +287,7 @@ bool bLeavesReference(int32_t kind) noexcept {
   switch (kind) {
     case IK_NAMED_ELEMENT_239: case IK_SUB_ELEMENT_BY_NAME: case IK_EXPRESSION_PAIR: case IK_IMPLICIT_NAME:
     case IK_IMPLICIT_NAME_WARNED: case 111: case IK_GENERIC_PROPERTY: case IK_NESTED_GENERIC_PROPERTY:
+    case IK_LANGUAGE_VARIABLE:
       return true;
     default:
       return false;
@@ -545,6 +548,15 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       if (next && next->nKind == IK_INSTANCE) code.AppendByte(kOpSlotToCurrent);
       return;
     }
+    case IK_LANGUAGE_VARIABLE: {
+      // A built-in variable of a component, by its component and identifier.
+      const uint32_t id = static_cast<const SElementRecord*>(record.pElement)->id;
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedComponentVariable);
+      code.AppendByte(uint8_t(nElementComponent(id)));
+      code.AppendInt16(uint16_t(nElementIndex(id)));
+      return;
+    }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
     case IK_GENERIC_PROPERTY:
@@ -743,6 +755,7 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_EXPRESSION_PAIR:
     case IK_GENERIC_PROPERTY:
     case IK_NESTED_GENERIC_PROPERTY:
+    case IK_LANGUAGE_VARIABLE:
       if (valueWanted) code.AppendByte(kOpDereference);
       return;
     case IK_ACCESS_FORM_68:

@@ -12,11 +12,12 @@ constexpr uint32_t kComComponentNumber = 10;
 const ModuleInfo* ComModuleInfo() noexcept;
 const CMessageTable& ComMessageTable() noexcept;
 
-// The message number of an error: the table stores 16-bit numbers, so the
-// errors from 100001 on keep theirs 90000 lower.
+// The message number of an error that has no message of the common series
+// (the socket, secure-channel and Bluetooth errors have theirs): the table
+// stores 16-bit numbers, so these keep theirs 90000 lower.
 constexpr uint32_t nComMessageOf(uint32_t error) noexcept { return error > 0xFFFF ? error - 90000 : error; }
 
-// Errors of the component (each is a row of the error definition table).
+// Errors the component reports by name (every row is in ComErrorRows.h).
 enum ComError : uint32_t {
   kComErrFileNotOpened = 100016,
   kComErrProgressCallFailed = 100019,

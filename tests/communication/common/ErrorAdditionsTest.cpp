@@ -21,22 +21,29 @@ void SetByNumber(CXError& error, const gstErrorDef* table, uint32_t count, uint3
   va_end(arguments);
 }
 
+uint32_t MessageOf(uint32_t number) {
+  const ModuleInfo* module = ComModuleInfo();
+  for (uint32_t i = 0; i < module->errorCount; ++i)
+    if (module->errorTable[i].id == number) return module->errorTable[i].message;
+  return 0;
+}
+
 TEST(ErrorAdditions, SetByNumberFromATable) {
   const ModuleInfo* module = ComModuleInfo();
   CXError error(module);
   SetByNumber(error, module->errorTable, module->errorCount, kComErrSocketNameUsed, u"client");
   EXPECT_EQ(error.nCode, int32_t(kComErrSocketNameUsed));
-  EXPECT_EQ(error.nLevel, kErrorLevelWarning);
+  EXPECT_EQ(error.nLevel, kErrorLevelError) << "a name in use fails the operation";
   EXPECT_EQ(Text(pGetMessage(error)), "The socket name <client> is already used.");
   // A number the table does not define: level 3, a trace, no number.
   CXError unknown(module);
-  SetByNumber(unknown, module->errorTable, module->errorCount, 100002);
+  SetByNumber(unknown, module->errorTable, module->errorCount, 100004);
   EXPECT_EQ(unknown.nLevel, kErrorLevelError);
   EXPECT_EQ(unknown.nCode, 0);
-  EXPECT_NE(Text(unknown.pszDebug).find("identifiant <100002>"), std::string::npos);
+  EXPECT_NE(Text(unknown.pszDebug).find("identifiant <100004>"), std::string::npos);
   // A number defined twice: the first row in table order.
-  const gstErrorDef twice[] = {{100500, nComMessageOf(kComErrTimeOut), 100500, 2},
-                               {100500, nComMessageOf(kComErrNoMemory), 100500, 3}};
+  const gstErrorDef twice[] = {{100500, MessageOf(kComErrTimeOut), 100500, 2},
+                               {100500, MessageOf(kComErrNoMemory), 100500, 3}};
   CXError first(module);
   SetByNumber(first, twice, 2, 100500);
   EXPECT_EQ(Text(pGetMessage(first)), "The time allowed has passed.");
@@ -73,7 +80,7 @@ TEST(ErrorAdditions, SystemMessages) {
   EXPECT_EQ(Text(error.pszSystemMessage), "refused by the peer");
   SetSystemMessageFormat(error, u"code %d from %s", 421, u"server");
   EXPECT_EQ(Text(error.pszSystemMessage), "code 421 from server");
-  SetSystemMessageResourceArgs(error, nComMessageOf(kComErrFileMissing), u"\\data.txt");
+  SetSystemMessageResourceArgs(error, MessageOf(kComErrFileMissing), u"\\data.txt");
   // Without an attached library the message table of the module is not the
   // glue's: the trace tells the message was not loaded.
   const std::string text = Text(error.pszSystemMessage);

@@ -1,11 +1,14 @@
 // External elements: an object named by the code block's reference table,
+// or a variable of a component named by component number and identifier,
 // then used as the next instruction byte asks (read, assign, step, make it
 // the current object), or pushed as a value object for the instructions
 // that follow.
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/service/ServiceOperations.h"
 #include "vm/types/state/StackEntry.h"
+#include "vm/variables/model/ComponentVariable.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/types/variablemodel/IVariable.h"
 #include "vm/types/variablemodel/VariableErrors.h"
@@ -67,3 +70,16 @@ void UseExternalElement(CExecContext* p, IVariable* pObject) noexcept {
 
 void OpExternalElementOld(CExecContext* p) noexcept { UseExternalElement(p, p->pObjectRefOld(ReadU16(p))); }
 void OpExternalElementNew(CExecContext* p) noexcept { UseExternalElement(p, p->pObjectRefNew(ReadU16(p))); }
+
+void UseComponentVariable(CExecContext* p) noexcept {
+  const uint8_t nComponent = ReadU8(p);
+  const uint16_t nIdentifier = ReadU16(p);
+  CComponentVariable* pVariable = pAllocComponentVariable(nComponent, nIdentifier, -1);
+  if (!pVariable) {
+    SetVmError(&p->m_clError, kErrStackExhausted);
+    p->RaiseFatal();
+    return;
+  }
+  ApplyAccess(p, pVariable);
+  pVariable->Release();
+}

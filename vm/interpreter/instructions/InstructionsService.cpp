@@ -392,6 +392,7 @@ void OpService(CExecContext* p) noexcept {
     case 77: case 78: case 79: case 80: case 81: return ThreadRecordSlot(p, nOperation);
     case 60: return MemberPathOfReadValue(p);
     case 93: return PushNewDynamicObject(p);
+    case 200: return UseComponentVariable(p);
     default: RaiseNewFeature(p, kPlaceUnknownService);
   }
 }

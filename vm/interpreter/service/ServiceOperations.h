@@ -125,3 +125,8 @@ void CallProcedureValue(CExecContext* p) noexcept;
 
 // 93: a new empty dynamic object, pushed as an object reference.
 void PushNewDynamicObject(CExecContext* p) noexcept;
+
+// 200: a variable of a component (u8 component number, u16 variable
+// identifier), read, assigned or stepped as the next byte asks, or pushed
+// as a value object.
+void UseComponentVariable(CExecContext* p) noexcept;

@@ -632,3 +632,24 @@ TEST_F(ServiceFlowTest, APendingKeyFromTheTopReachesTheKeyHandlerOnce) {
 }
 
 }  // namespace
+
+// A component's variable named by component and identifier: in a run
+// without a table of component elements, reading, assigning and stepping
+// it are raised (1081) and the stack keeps no slot of it.
+TEST_F(ServiceInstructionTest, AComponentVariableWithoutElementTableIsRaised) {
+  const char* const cases[] = {
+      "OP_SERVICE b:200 b:99 w:3\nOP_DEREF\nOP_RETURN_VALUE\n",
+      "OP_PUSH_INT32 4\nOP_SERVICE b:200 b:99 w:3\nOP_ASSIGN_REF\nOP_RETURN\n",
+      "OP_SERVICE b:200 b:99 w:3\nOP_INC_REF\nOP_RETURN\n",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load(text, 600);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, 1081);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
