@@ -90,6 +90,10 @@ bool CServerFile::bIsCompressed() const noexcept { return (m_description->option
 
 void CServerFile::ReleaseOnServer() noexcept {
   if (!m_connection || m_serverId.load() == -1) return;
+  // The receive thread cannot wait for the answers of a release (it would
+  // have to read them itself): the server keeps the entry until the
+  // connection ends.
+  if (m_connection->bOnReceiveThread()) return;
   try {
     CMessageBuffer msg;
     const uint32_t id = uint32_t(m_serverId.load());
