@@ -89,10 +89,11 @@ void CReceiveLoop::ReceiveLoop() {
       // The frame's target goes back before the answer wakes its request:
       // once woken, the requester may give back what it thinks is the last
       // reference, and the release it then sends needs this thread free.
-      if (bClearTargetEndedConnection()) return;
+      const bool ended = bClearTargetEndedConnection();
       // An answer no request waits for (its slot released, or never taken)
       // is dropped.
       engine.PendingRequests().bDeliverAnswer(m_state.slot, buffer.pGet());
+      if (ended) return;
     }
   } catch (_CXErrorModule7& error) {
     nFixPublicErrorCode(error.Error());
