@@ -98,23 +98,24 @@ void CServerFile::ReleaseOnServer() noexcept {
     CMessageBuffer msg;
     const uint32_t id = uint32_t(m_serverId.load());
     const uint32_t context = nContextNumber();
-    const bool last = !m_context || m_context->Core().bIsLastEntryOnConnection(this);
-    bool ended = false;
-    if (last) {
-      if (m_connection->bHasCapability(kCapEndContextOnServer)) {
-        ended = m_connection->nEndContextOnServer(id, context, msg) != 13;
-      } else {
-        m_connection->nEndContext(context, msg);
-      }
-    }
-    if (!ended) {
-      msg.Stream().nRewind();
-      if (m_connection->bHasCapability(kCapReleaseEntryEx)) m_connection->nReleaseServerEntryEx(id, context, msg);
-      else m_connection->nReleaseServerEntry(id, msg);
-    }
+    // The context's session ends with its last entry on the connection;
+    // the entry itself is released in every case.
+    if (!m_context || m_context->Core().bIsLastEntryOnConnection(this)) EndContextOnServer(id, context, msg);
+    msg.Stream().nRewind();
+    if (m_connection->bHasCapability(kCapReleaseEntryEx)) m_connection->nReleaseServerEntryEx(id, context, msg);
+    else m_connection->nReleaseServerEntry(id, msg);
     m_serverId.store(-1);
   } catch (...) {
     // A server that cannot hear the release keeps the entry until the
     // connection ends.
+  }
+}
+
+void CServerFile::EndContextOnServer(uint32_t id, uint32_t context, CMessageBuffer& msg) noexcept {
+  try {
+    if (m_connection->bHasCapability(kCapEndContextOnServer)) m_connection->nEndContextOnServer(id, context, msg);
+    else m_connection->nEndContext(context, msg);
+  } catch (...) {
+    // The entry's release still goes out.
   }
 }
