@@ -73,5 +73,38 @@ TEST_F(ClientServerTest, ClosingAConnectionEndsTheSessionThenReleasesTheEntry) {
   }
 }
 
+// A server that refuses the session because something is locked: the
+// error tells what holds the lock (info item 26).
+TEST_F(ClientServerTest, ALockedServerSessionNamesWhatHoldsTheLock) {
+  struct SCase {
+    const char* message;
+    const char* item;
+  } const cases[] = {
+      {"locked <shop> by <anna> on <desk 4> at <10:02>", "anna\tdesk 4\t10:02"},
+      {"locked <shop> by <anna> on <desk 4> at <10:02", "shop"},  // one bracket short
+      {"locked <shop> by <anna> on <desk 4>", "shop"},            // one pair short
+      {"locked", "shop"},
+  };
+  for (const SCase& c : cases) {
+    auto& server = StartServer();
+    server.AddFault(protocoltest::SAnswerFault{8, protocoltest::Fault::kServerError, 74011, c.message});
+    CDatabaseContext* context = pEngineManager()->pCreateContext();
+    const std::u16string address = Wide(server.Address());
+    SConnectionValues values;
+    values.name = u"Shop";
+    values.user = u"user";
+    values.password = u"secret";
+    values.server = address.c_str();
+    values.database = u"shop";
+    values.provider = u"NodraSQL Client/Server";
+    EXPECT_FALSE(context->DescribeAndOpenConnection(values)) << c.message;
+    const CXError& error = context->LastError();
+    const char16_t* item = nullptr;
+    ASSERT_TRUE(error.bGetInfoItem(EIT_LOCKINFO, &item)) << c.message;
+    EXPECT_EQ(Narrow(item), c.item);
+    pEngineManager()->ReleaseContext(context);
+  }
+}
+
 }  // namespace
 }  // namespace cstest

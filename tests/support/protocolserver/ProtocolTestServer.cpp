@@ -353,7 +353,7 @@ void CSession::Answer(const SRequest& request) {
   if (faulted && fault.fault == Fault::kServerError) {
     SWireError error;
     error.code = fault.value;
-    error.message = "refused by the test server";
+    error.message = fault.text;
     answer = ErrorAnswer(error, m_server.bHasCapability(24));
   }
   if (!answered || (faulted && fault.fault == Fault::kSilence)) return;

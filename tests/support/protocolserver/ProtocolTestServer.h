@@ -37,6 +37,7 @@ struct SAnswerFault {
   uint16_t onCode;  // 0: any request after the opening
   Fault fault;
   uint32_t value = 0;
+  std::string text = "refused by the test server";  // a server error's message
 };
 
 struct SServerOptions {
