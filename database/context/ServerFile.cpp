@@ -99,23 +99,25 @@ void CServerFile::ReleaseOnServer() noexcept {
     const uint32_t id = uint32_t(m_serverId.load());
     const uint32_t context = nContextNumber();
     // The context's session ends with its last entry on the connection;
-    // the entry itself is released in every case.
-    if (!m_context || m_context->Core().bIsLastEntryOnConnection(this)) EndContextOnServer(id, context, msg);
-    msg.Stream().nRewind();
-    if (m_connection->bHasCapability(kCapReleaseEntryEx)) m_connection->nReleaseServerEntryEx(id, context, msg);
-    else m_connection->nReleaseServerEntry(id, msg);
+    // the newer end (request 18) carries the entry's id and releases it
+    // too, so that no second release can reach an id the server gave again.
+    const bool last = !m_context || m_context->Core().bIsLastEntryOnConnection(this);
+    bool released = false;
+    if (last) {
+      if (m_connection->bHasCapability(kCapEndContextOnServer)) {
+        released = m_connection->nEndContextOnServer(id, context, msg) != 13;
+      } else {
+        m_connection->nEndContext(context, msg);
+      }
+    }
+    if (!released) {
+      msg.Stream().nRewind();
+      if (m_connection->bHasCapability(kCapReleaseEntryEx)) m_connection->nReleaseServerEntryEx(id, context, msg);
+      else m_connection->nReleaseServerEntry(id, msg);
+    }
     m_serverId.store(-1);
   } catch (...) {
     // A server that cannot hear the release keeps the entry until the
     // connection ends.
-  }
-}
-
-void CServerFile::EndContextOnServer(uint32_t id, uint32_t context, CMessageBuffer& msg) noexcept {
-  try {
-    if (m_connection->bHasCapability(kCapEndContextOnServer)) m_connection->nEndContextOnServer(id, context, msg);
-    else m_connection->nEndContext(context, msg);
-  } catch (...) {
-    // The entry's release still goes out.
   }
 }

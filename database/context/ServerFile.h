@@ -16,7 +16,6 @@
 
 class CConnectionDescription;
 class CDatabaseContext;
-class CMessageBuffer;
 class CServerConnection;
 
 // Channel cipher kinds.
@@ -71,8 +70,6 @@ class CServerFile {
   ~CServerFile();
   // Tells the server the entry is released (errors are dropped).
   void ReleaseOnServer() noexcept;
-  // Ends the context's session on the server (errors are dropped).
-  void EndContextOnServer(uint32_t id, uint32_t context, CMessageBuffer& msg) noexcept;
 
   std::atomic<int32_t> m_references{1};
   uint32_t m_handle = 0;

@@ -1,6 +1,8 @@
 // What closing a context's server connection tells the server: the end of
-// the context's session (by file when the server can take it), then the
-// release of the entry, each in the form the server's capabilities allow.
+// the context's session, by file when the server can take it (which also
+// releases the entry), else the end then the entry's release, each in the
+// form the server's capabilities allow; and what a refusal for a lock
+// tells the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,14 +31,14 @@ std::vector<SSent> SentAfterOpening(protocoltest::CProtocolTestServer& server) {
   return sent;
 }
 
-TEST_F(ClientServerTest, ClosingAConnectionEndsTheSessionThenReleasesTheEntry) {
+TEST_F(ClientServerTest, ClosingAConnectionEndsTheSessionAndReleasesTheEntry) {
   struct SCase {
     std::vector<uint32_t> without;
-    uint16_t end, release;
+    uint16_t end, release;  // release 0: none after the end
   } const cases[] = {
-      {{}, 18, 16},
+      {{}, 18, 0},
       {{65}, 6, 16},
-      {{47}, 18, 15},
+      {{47}, 18, 0},
       {{65, 47}, 6, 15},
   };
   for (const SCase& c : cases) {
@@ -59,16 +61,16 @@ TEST_F(ClientServerTest, ClosingAConnectionEndsTheSessionThenReleasesTheEntry) {
     EXPECT_TRUE(context->CloseConnection(u"Shop"));
     const uint32_t number = context->nGetNumber();
     const std::vector<SSent> sent = SentAfterOpening(server);
-    ASSERT_EQ(sent.size(), 2u) << c.end << "/" << c.release;
+    ASSERT_EQ(sent.size(), c.release ? 2u : 1u) << c.end << "/" << c.release;
     EXPECT_EQ(sent[0].code, c.end);
-    EXPECT_EQ(sent[1].code, c.release);
     // The file's server id (the test server counts from 100) and the
     // context number, as each form carries them.
     const std::vector<uint32_t> end = c.end == 18 ? std::vector<uint32_t>{100, number} : std::vector<uint32_t>{number};
     const std::vector<uint32_t> release =
         c.release == 16 ? std::vector<uint32_t>{100, number} : std::vector<uint32_t>{100};
     EXPECT_EQ(sent[0].words, end) << c.end;
-    EXPECT_EQ(sent[1].words, release) << c.release;
+    if (c.release) EXPECT_EQ(sent[1].code, c.release);
+    if (c.release) EXPECT_EQ(sent[1].words, release) << c.release;
     pEngineManager()->ReleaseContext(context);
   }
 }
