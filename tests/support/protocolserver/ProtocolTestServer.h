@@ -163,7 +163,7 @@ class CSession {
   bool bDecode(Bytes& payload, const SServerFile* file);
 
   CProtocolTestServer& m_server;
-  int m_socket;
+  std::atomic<int> m_socket;
   std::mutex m_sendLock;
   std::thread m_thread;
   std::vector<SServerFile> m_files;
