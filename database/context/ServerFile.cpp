@@ -90,20 +90,27 @@ bool CServerFile::bIsCompressed() const noexcept { return (m_description->option
 
 void CServerFile::ReleaseOnServer() noexcept {
   if (!m_connection || m_serverId.load() == -1) return;
+  // The receive thread cannot wait for the answers of a release (it would
+  // have to read them itself): the server keeps the entry until the
+  // connection ends.
+  if (m_connection->bOnReceiveThread()) return;
   try {
     CMessageBuffer msg;
     const uint32_t id = uint32_t(m_serverId.load());
     const uint32_t context = nContextNumber();
+    // The context's session ends with its last entry on the connection;
+    // the newer end (request 18) carries the entry's id and releases it
+    // too, so that no second release can reach an id the server gave again.
     const bool last = !m_context || m_context->Core().bIsLastEntryOnConnection(this);
-    bool ended = false;
+    bool released = false;
     if (last) {
       if (m_connection->bHasCapability(kCapEndContextOnServer)) {
-        ended = m_connection->nEndContextOnServer(id, context, msg) != 13;
+        released = m_connection->nEndContextOnServer(id, context, msg) != 13;
       } else {
         m_connection->nEndContext(context, msg);
       }
     }
-    if (!ended) {
+    if (!released) {
       msg.Stream().nRewind();
       if (m_connection->bHasCapability(kCapReleaseEntryEx)) m_connection->nReleaseServerEntryEx(id, context, msg);
       else m_connection->nReleaseServerEntry(id, msg);

@@ -60,6 +60,7 @@ enum EngineCoreError : uint32_t {
   kErrLinkNoSourceFile = 71218,    // (link)
   kErrNoServerAddress = 73270,     // (name) a server connection without its address
   kErrServerWithoutDatabase = 73209, // (name) a server connection assigned without its database
+  kErrServerLocked = 74011,        // a server refusal: what it needs is locked
 };
 
 // Source modules of the internal-error text.

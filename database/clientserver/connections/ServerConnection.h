@@ -76,6 +76,9 @@ class CServerConnection final : public IServerPeer {
   // before anything is allocated for them.
   uint32_t nLargestFrame() const noexcept { return m_firstLimit + 19; }
   bool bReceiveThreadRunning();
+  // True on the connection's own receive thread, which can wait for no
+  // answer: it is the thread that would read it.
+  bool bOnReceiveThread() const noexcept { return m_receiverId.load() == std::this_thread::get_id(); }
 
   // Requests (requests/*.cpp). Each returns the low byte of the answer's
   // status; 13 when it tests the broken flag first and finds it set.
@@ -138,6 +141,7 @@ class CServerConnection final : public IServerPeer {
   // connection) itself, then touches nothing more.
   std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
   std::thread m_receiveThread;
+  std::atomic<std::thread::id> m_receiverId{};
   int16_t m_versionMajor = 0, m_versionMinor = 0;
   uint8_t m_mask[kCapabilityMaskSize] = {};
 };

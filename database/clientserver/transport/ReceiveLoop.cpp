@@ -1,6 +1,7 @@
 #include "database/clientserver/transport/ReceiveLoop.h"
 
 #include <new>
+#include <thread>
 
 #include "common/errors/CXError.h"
 #include "database/clientserver/connections/ConnectionTable.h"
@@ -33,6 +34,7 @@ void FailWith(uint32_t identifier, const char16_t* line, CXError* out) {
 
 void CReceiveLoop::ReceiveThreadMain(CServerConnection* connection) {
   const std::shared_ptr<std::atomic<bool>> alive = connection->m_alive;
+  connection->m_receiverId.store(std::this_thread::get_id());
   connection->SetThreadState(CServerConnection::kThreadRunning, 0);
   CReceiveLoop loop(*connection);
   loop.m_alive = alive.get();
@@ -72,18 +74,26 @@ void CReceiveLoop::ReceiveLoop() {
         FailWithFrameError(kLineEndOfFrames, false);
         return;
       }
-      std::lock_guard<std::recursive_mutex> lock(m_connection.ReceiveLock());
-      if (m_state.code != kAnswerCode) {
-        HandOnServerMessage();
-        if (bStopAsked()) return;
-        continue;
+      CFrameBufferHold buffer;
+      {
+        std::lock_guard<std::recursive_mutex> lock(m_connection.ReceiveLock());
+        if (m_state.code != kAnswerCode) {
+          HandOnServerMessage();
+          if (bStopAsked()) return;
+          continue;
+        }
+        buffer.Reset(engine.FramePool().pTake());
+        buffer->pSetSize(m_state.payloadLength);
+        if (!ReceivePacket(buffer.pGet())) return;
       }
-      CFrameBufferHold buffer(engine.FramePool().pTake());
-      buffer->pSetSize(m_state.payloadLength);
-      if (!ReceivePacket(buffer.pGet())) return;
+      // The frame's target goes back before the answer wakes its request:
+      // once woken, the requester may give back what it thinks is the last
+      // reference, and the release it then sends needs this thread free.
+      const bool ended = bClearTargetEndedConnection();
       // An answer no request waits for (its slot released, or never taken)
       // is dropped.
       engine.PendingRequests().bDeliverAnswer(m_state.slot, buffer.pGet());
+      if (ended) return;
     }
   } catch (_CXErrorModule7& error) {
     nFixPublicErrorCode(error.Error());

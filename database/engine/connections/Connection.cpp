@@ -1,6 +1,7 @@
 #include "database/engine/connections/Connection.h"
 
 #include <string>
+#include <vector>
 
 #include "database/context/DatabaseContext.h"
 #include "database/context/ServerFile.h"
@@ -73,8 +74,31 @@ void CConnection::OpenServerSession(CEngineCore& core) {
     throw _CXErrorModule7(text.c_str(), kErrNoServerAddress, m_description->name.c_str());
   }
   if (m_serverLink) return;
-  m_serverLink = core.pGetFileEntry(m_description, true);
+  try {
+    m_serverLink = core.pGetFileEntry(m_description, true);
+  } catch (_CXErrorModule7& error) {
+    NameLockedDatabase(error.Error(), m_description->database);
+    throw;
+  }
   m_serverContextNumber = int32_t(m_owner.nGetNumber());
+}
+
+void NameLockedDatabase(CXError& error, const std::u16string& database) {
+  const char16_t* known = nullptr;
+  if (uint32_t(error.nCode) != kErrServerLocked || error.bGetInfoItem(EIT_LOCKINFO, &known)) return;
+  // The server's message names what holds the lock in its second to
+  // fourth pairs of angle brackets.
+  const std::u16string message = error.pszMessage ? error.pszMessage : u"";
+  std::vector<std::u16string> pairs;
+  for (size_t at = 0; pairs.size() < 4;) {
+    const size_t open = message.find(u'<', at);
+    const size_t close = open == std::u16string::npos ? open : message.find(u'>', open + 1);
+    if (close == std::u16string::npos) break;
+    pairs.push_back(message.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  const std::u16string item = pairs.size() == 4 ? pairs[1] + u'\t' + pairs[2] + u'\t' + pairs[3] : database;
+  error.SetInfoItem(EIT_LOCKINFO, item.c_str());
 }
 
 // The link's last holder tells the server the session of the context ends

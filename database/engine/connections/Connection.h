@@ -8,12 +8,14 @@
 // error.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class CCloneMap;
 class CConnectionDescription;
 class CDatabaseContext;
 class CEngineCore;
 class CServerFile;
+class CXError;
 
 class CConnection {
  public:
@@ -59,3 +61,9 @@ class CConnection {
   void OpenServerSession(CEngineCore& core);
   void CloseServerSession() noexcept;
 };
+
+// A server's lock refusal (74011) opening a session gains, unless it has
+// one, the lock's description as its info item 26: the second to fourth
+// bracketed names of the server's message joined by tabs, else the
+// database.
+void NameLockedDatabase(CXError& error, const std::u16string& database);

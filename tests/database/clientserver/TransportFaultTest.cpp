@@ -114,5 +114,28 @@ TEST_F(ClientServerTest, SlowAnswersAreWaitedFor) {
   EXPECT_EQ(SendText(entry), 1);
 }
 
+// The receive thread holds the entry named by an answer while it reads it;
+// the entry's owner, woken by that answer, gives back the last reference
+// and sends the release from its own thread, whose answer the receive
+// thread then reads.
+TEST_F(ClientServerTest, AnEntryGivenBackRightAfterAnAnswerSendsItsRelease) {
+  SServerOptions options;
+  options.answerDelayMs = 20;
+  auto& server = StartServer(options);
+  const auto releases = [&] {
+    size_t count = 0;
+    for (const protocoltest::SRequest& request : server.Requests()) count += request.code == 18;
+    return count;
+  };
+  for (int round = 0; round < 20; ++round) {
+    CServerFile* entry = pOpenEntry(server.Address());
+    files_.pop_back();
+    EXPECT_EQ(SendText(entry), 1);
+    const size_t before = releases();
+    entry->Release();
+    EXPECT_EQ(releases(), before + 1) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace cstest

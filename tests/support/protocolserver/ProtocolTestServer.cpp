@@ -202,15 +202,15 @@ CSession::CSession(CProtocolTestServer& server, int socket) : m_server(server), 
 CSession::~CSession() {
   Close();
   if (m_thread.joinable()) m_thread.join();
+  if (m_socket >= 0) close(m_socket);
 }
 
+// Only shuts the socket down, which wakes the session's thread: the socket
+// is closed once that thread is joined, so that its number cannot be given
+// to another socket while the thread may still use it.
 void CSession::Close() {
   std::lock_guard<std::mutex> lock(m_sendLock);
-  if (m_socket >= 0) {
-    shutdown(m_socket, SHUT_RDWR);
-    close(m_socket);
-  }
-  m_socket = -1;
+  if (m_socket >= 0) shutdown(m_socket, SHUT_RDWR);
 }
 
 bool CSession::bRead(uint8_t* out, size_t n) {
@@ -353,7 +353,7 @@ void CSession::Answer(const SRequest& request) {
   if (faulted && fault.fault == Fault::kServerError) {
     SWireError error;
     error.code = fault.value;
-    error.message = "refused by the test server";
+    error.message = fault.text;
     answer = ErrorAnswer(error, m_server.bHasCapability(24));
   }
   if (!answered || (faulted && fault.fault == Fault::kSilence)) return;

@@ -37,6 +37,7 @@ struct SAnswerFault {
   uint16_t onCode;  // 0: any request after the opening
   Fault fault;
   uint32_t value = 0;
+  std::string text = "refused by the test server";  // a server error's message
 };
 
 struct SServerOptions {
@@ -162,7 +163,7 @@ class CSession {
   bool bDecode(Bytes& payload, const SServerFile* file);
 
   CProtocolTestServer& m_server;
-  int m_socket;
+  std::atomic<int> m_socket;
   std::mutex m_sendLock;
   std::thread m_thread;
   std::vector<SServerFile> m_files;
