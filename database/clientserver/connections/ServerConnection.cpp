@@ -34,9 +34,13 @@ bool CServerConnection::bReceiveThreadRunning() { return (nThreadState() & kThre
 void CServerConnection::StopReceiveThread() noexcept {
   SetThreadState(kThreadStop, 0);
   m_alive->store(false);
-  // Shutting the socket down wakes the thread out of its wait.
+  // Shutting the socket down wakes the thread out of its wait; the socket
+  // is closed only once the thread is joined, so that its number cannot go
+  // to another socket while the thread may still wait on it.
+  m_channel.Shutdown();
+  if (m_receiveThread.joinable()) {
+    if (m_receiveThread.get_id() == std::this_thread::get_id()) m_receiveThread.detach();
+    else m_receiveThread.join();
+  }
   m_channel.Close();
-  if (!m_receiveThread.joinable()) return;
-  if (m_receiveThread.get_id() == std::this_thread::get_id()) m_receiveThread.detach();
-  else m_receiveThread.join();
 }

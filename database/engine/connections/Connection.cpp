@@ -9,6 +9,7 @@
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/ConnectionErrors.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 
@@ -85,7 +86,8 @@ void CConnection::OpenServerSession(CEngineCore& core) {
 
 void NameLockedDatabase(CXError& error, const std::u16string& database) {
   const char16_t* known = nullptr;
-  if (uint32_t(error.nCode) != kErrServerLocked || error.bGetInfoItem(EIT_LOCKINFO, &known)) return;
+  const bool locked = uint32_t(error.nCode) == kErrServerLocked || nGetPublicErrorCode(error) == kErrServerLocked;
+  if (!locked || error.bGetInfoItem(EIT_LOCKINFO, &known)) return;
   // The server's message names what holds the lock in its second to
   // fourth pairs of angle brackets.
   const std::u16string message = error.pszMessage ? error.pszMessage : u"";

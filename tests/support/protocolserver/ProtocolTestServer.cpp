@@ -348,6 +348,9 @@ void CSession::Answer(const SRequest& request) {
   } else {
     answer = CommonAnswer(1);
   }
+  // A request left unanswered takes no fault: the fault waits for the
+  // next answer (a test may add it while this request is handled).
+  if (!answered) return;
   SAnswerFault fault{};
   const bool faulted = m_server.bTakeFault(request.code, &fault);
   if (faulted && fault.fault == Fault::kServerError) {
@@ -356,7 +359,7 @@ void CSession::Answer(const SRequest& request) {
     error.message = fault.text;
     answer = ErrorAnswer(error, m_server.bHasCapability(24));
   }
-  if (!answered || (faulted && fault.fault == Fault::kSilence)) return;
+  if (faulted && fault.fault == Fault::kSilence) return;
   if (m_server.Options().answerDelayMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(m_server.Options().answerDelayMs));
   const SServerFile* file = pFileById(request.target);
