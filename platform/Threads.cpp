@@ -100,18 +100,34 @@ ObjectHandle StartThread(ThreadStart start, void* argument, uint32_t* threadId) 
   }
 }
 
-uint32_t nUsableStackBytes() noexcept {
+bool GetThreadStackBounds(StackBounds* bounds) noexcept {
   pthread_attr_t attributes;
+  if (!bounds || pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
+  void* start = nullptr;
   size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    pthread_attr_getstacksize(&attributes, &size);
-    pthread_attr_destroy(&attributes);
-  }
+  const bool known = pthread_attr_getstack(&attributes, &start, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  const uintptr_t high = reinterpret_cast<uintptr_t>(start) + size;
+  uintptr_t low = reinterpret_cast<uintptr_t>(start);
   // The main thread's stack grows up to its limit.
   rlimit limit{};
-  if (getpid() == syscall(SYS_gettid) && getrlimit(RLIMIT_STACK, &limit) == 0)
-    size = limit.rlim_cur == RLIM_INFINITY ? kThreadStackBytes : size_t(limit.rlim_cur);
-  return uint32_t(std::min<size_t>(size, kThreadStackBytes));
+  if (getpid() == syscall(SYS_gettid) && getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    low = limit.rlim_cur < high ? high - uintptr_t(limit.rlim_cur) : 0;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (!known || !size || at <= low || at >= high) return false;
+  bounds->low = low;
+  bounds->high = high;
+  return true;
+}
+
+uint32_t nUsableStackBytes() noexcept {
+  // The main thread without a stack size limit is given the threads' size.
+  StackBounds bounds;
+  rlimit limit{};
+  if (getpid() == syscall(SYS_gettid) && getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY)
+    return kThreadStackBytes;
+  if (!GetThreadStackBounds(&bounds)) return 0;
+  return uint32_t(std::min<uintptr_t>(bounds.high - bounds.low, kThreadStackBytes));
 }
 
 bool GetThreadExitCode(ObjectHandle handle, uint32_t* exitCode) noexcept {

@@ -27,6 +27,16 @@ inline constexpr uint32_t kThreadStackBytes = 8u << 20;
 // thread has its stack size limit, at most kThreadStackBytes.
 KP_PLATFORM_API uint32_t nUsableStackBytes() noexcept;
 
+// The calling thread's native stack: from its lowest usable address up to
+// the address past its top. The main thread's stack reaches as far below
+// its top as its stack size limit lets it grow. False when the system does
+// not tell, or tells bounds that do not hold the caller's own frame.
+struct StackBounds {
+  uintptr_t low = 0;
+  uintptr_t high = 0;
+};
+KP_PLATFORM_API bool GetThreadStackBounds(StackBounds* bounds) noexcept;
+
 // The exit code of an ended thread, or kStillActive. Error 6 for a handle
 // that is not a thread.
 KP_PLATFORM_API bool GetThreadExitCode(ObjectHandle thread, uint32_t* exitCode) noexcept;

@@ -1,10 +1,11 @@
 #include "compiler/codegen/StackRoom.h"
 
-#include <pthread.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 
 #include <cstdint>
+
+#include "platform/Threads.h"
 
 namespace {
 
@@ -34,17 +35,37 @@ thread_local uintptr_t tStackLow = 0;
 constexpr uintptr_t kAssumedStack = uintptr_t(1) << 20;
 
 uintptr_t nThreadStackLow(uintptr_t at) noexcept {
-  const uintptr_t assumed = at > kAssumedStack ? at - kAssumedStack : 0;
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return assumed;
-  void* low = nullptr;
-  size_t size = 0;
-  const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
-  pthread_attr_destroy(&attributes);
-  const uintptr_t start = reinterpret_cast<uintptr_t>(low);
-  // A stack that does not hold the current frame is not believed.
-  return known && start < at && at - start <= size ? start : assumed;
+  platform::StackBounds bounds;
+  if (platform::GetThreadStackBounds(&bounds) && bounds.low < at && at < bounds.high) return bounds.low;
+  return at > kAssumedStack ? at - kAssumedStack : 0;
 }
+
+// The compile stack of a thread: reserved (not committed) at its first
+// compilation, kept for the next ones and given back when the thread ends.
+class CCompileStack {
+ public:
+  CCompileStack() = default;
+  CCompileStack(const CCompileStack&) = delete;
+  CCompileStack& operator=(const CCompileStack&) = delete;
+  ~CCompileStack() {
+    if (m_base) munmap(m_base, kCompileStackSize);
+  }
+  // The stack, null when it cannot be reserved.
+  void* pBase() noexcept {
+    if (!m_base) {
+      void* made = mmap(nullptr, kCompileStackSize, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+      m_base = made == MAP_FAILED ? nullptr : made;
+    }
+    return m_base;
+  }
+  bool m_inUse = false;  // a compilation runs on it
+
+ private:
+  void* m_base = nullptr;
+};
+
+thread_local CCompileStack tCompileStack;
 
 struct SStackWork {
   void (*work)(void*);
@@ -63,24 +84,16 @@ void StackEntry() noexcept {
 
 void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
   // The address sanitizer does not follow a change of stacks: there the
-  // room check alone keeps the walks inside the thread's stack.
-  if (kSanitizedAddresses) {
-    work(argument);
-    return;
-  }
-  void* stack = mmap(nullptr, kCompileStackSize, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-  if (stack == MAP_FAILED) {
+  // room check alone keeps the walks inside the thread's stack. A
+  // compilation started from one already on the compile stack stays there.
+  CCompileStack& own = tCompileStack;
+  void* stack = kSanitizedAddresses || own.m_inUse ? nullptr : own.pBase();
+  ucontext_t context;
+  if (!stack || getcontext(&context) != 0) {
     work(argument);
     return;
   }
   SStackWork run{work, argument, {}};
-  ucontext_t context;
-  if (getcontext(&context) != 0) {
-    munmap(stack, kCompileStackSize);
-    work(argument);
-    return;
-  }
   context.uc_stack.ss_sp = stack;
   context.uc_stack.ss_size = kCompileStackSize;
   context.uc_link = &run.caller;
@@ -88,9 +101,10 @@ void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
   const uintptr_t savedLow = tStackLow;
   tStackLow = reinterpret_cast<uintptr_t>(stack);
   gStarting = &run;
+  own.m_inUse = true;
   swapcontext(&run.caller, &context);
+  own.m_inUse = false;
   tStackLow = savedLow;
-  munmap(stack, kCompileStackSize);
 }
 
 bool bStackRoomLeft() noexcept {

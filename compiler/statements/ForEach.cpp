@@ -49,18 +49,22 @@ enum : uint16_t {
   kEachSelected = 0x02,  // a row walk takes the selected rows only
 };
 
-// The direction bit of a header's flags word: forward, unless the header
-// asks for the walk from the end (the ideographic "from the end" option).
-bool bFromEnd(const CNod* header) noexcept {
-  const CNod* options = header ? header->child[3] : nullptr;
-  return options && nKindOf(options->child[3]) == KW_IDEO_FROM_END;
-}
+// The direction bit of a header's flags word: forward, unless the order
+// its options name is the walk from the end.
+bool bFromEnd(const CNod* header) noexcept { return !bNameNotOfKind145(header ? header->child[3] : nullptr); }
 uint16_t nDirection(const CNod* header) noexcept { return bFromEnd(header) ? 0 : kEachForward; }
 
-// Whether the header has no option but the walk from the end.
-bool bNoOptionButDirection(const CNod* header) noexcept {
+// A text walk takes no filter and no member name: each is refused (1108)
+// where it stands.
+bool bTextWalkOptionsAccepted(CCodeGenerator& generator, const CNod* header, bool takesThirdOperand) noexcept {
   const CNod* options = header->child[3];
-  return !options || (bFromEnd(header) && !options->child[0] && !options->child[1] && !options->child[2]);
+  bool accepted = true;
+  for (int i = takesThirdOperand ? 2 : 1; options && i <= 2; ++i) {
+    if (!options->child[i]) continue;
+    generator.ReportMessage(kErrUnexpectedLoopOption, pPositionLeaf(options->child[i]));
+    accepted = false;
+  }
+  return accepted;
 }
 
 // The value types whose rows may be walked: a value only the run time
@@ -169,24 +173,15 @@ void CompileEachLoop(CCodeGenerator& generator, CLoopBlock& loop, const CEachVar
 void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* header = statement->child[1];
   const CNod* kindNode = header ? header->child[0] : nullptr;
-  const int32_t kind = kindNode ? kindNode->nKind() : 0;
-  // A walk in the order a name gives, or under a condition, is not
-  // compiled yet.
-  if (kind == KW_SEPAREE && bNoOptionButDirection(header))
-    return CompileForEachSubstring(generator, header, statement->child[2]);
-  if (kind == KW_POSITION && !(header->child[3] && (header->child[3]->child[0] || header->child[3]->child[2])))
-    return CompileForEachPosition(generator, header, statement->child[2]);
-  // An order designator and a walk named after a member are not compiled
-  // yet.
-  const CNod* conditions = header ? header->child[3] : nullptr;
-  const bool plainWalk = !(conditions && (conditions->child[0] || conditions->child[2]));
-  if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
-  if (kind == KW_ALL && bNoOptionButDirection(header))
-    return CompileForEachRecord(generator, header, statement->child[2]);
-  if (kind == KW_LIGNE || kind == KW_SELECTIONNEE)
-    return CompileForEachRow(generator, statement);
-
-  generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
+  switch (kindNode ? kindNode->nKind() : 0) {
+    case KW_SEPAREE: return CompileForEachSubstring(generator, header, statement->child[2]);
+    case KW_POSITION: return CompileForEachPosition(generator, header, statement->child[2]);
+    case KW_ELEMENT: return CompileForEachElementOf(generator, header, statement->child[2]);
+    case KW_ALL: return CompileForEachRecord(generator, header, statement->child[2]);
+    case KW_LIGNE:
+    case KW_SELECTIONNEE: return CompileForEachRow(generator, statement);
+    default: return;
+  }
 }
 
 void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
@@ -202,6 +197,7 @@ void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, cons
   };
   CEachVariables variables;
   for (int i = 0; i < 3; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr, declarations[i]);
+  if (!bTextWalkOptionsAccepted(generator, header, false)) variables.Refuse();
   const CNod* text = operands ? operands->child[0] : nullptr;
   const CNod* separator = operands ? operands->child[1] : nullptr;
   TypeExpression(generator, text, nullptr);
@@ -236,6 +232,7 @@ void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const
   };
   CEachVariables variables;
   for (int i = 0; i < 2; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr, declarations[i]);
+  if (!bTextWalkOptionsAccepted(generator, header, true)) variables.Refuse();
   const CNod* text = operands ? operands->child[0] : nullptr;
   const CNod* sought = operands ? operands->child[1] : nullptr;
   TypeExpression(generator, text, nullptr);
@@ -262,8 +259,6 @@ void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const C
   const CNod* conditions = header->child[2];
   const CNod* key = conditions && !bEmptyNode(conditions->child[0]) ? conditions->child[0] : nullptr;
   const CNod* condition = conditions && !bEmptyNode(conditions->child[1]) ? conditions->child[1] : nullptr;
-  // A walk in the order a name gives is not compiled yet: the walk goes
-  // forward, unless it is asked from the end.
   const bool forward = !bFromEnd(header);
   if (condition)
     CompileFilteredRecordLoop(generator, header->child[1], key, condition, body, forward);
@@ -323,6 +318,17 @@ void ElementPassTop(CCodeGenerator& generator, CLoopBlock& loop, const CEachVari
   variables.EmitStore(generator, 2, 3);
 }
 
+// What the walk takes of the collection: the member it names, else the
+// value of its second expression, else the collection itself (empty).
+void EmitWalkedPart(CCodeGenerator& generator, const CNod* member, const CNod* second) noexcept {
+  if (const char16_t* name = member ? pszNodeText(member) : nullptr)
+    EmitStringConstant(generator, name, member->leaf);
+  else if (second)
+    CompileExpression(generator, second, 0);
+  else
+    generator.CodeBuffer().AppendByte(kOpPushEmpty);
+}
+
 // A counter stored under a filter starts from 0 before the first pass.
 void ClearFilteredCounter(CCodeGenerator& generator, const CEachVariables& variables) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
@@ -353,6 +359,8 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   const CNod* conditions = header->child[3];
   const CNod* collection = operands ? operands->child[0] : nullptr;
   const CNod* filter = conditions ? conditions->child[1] : nullptr;
+  const CNod* member = conditions ? conditions->child[2] : nullptr;
+  const CNod* second = operands ? operands->child[2] : nullptr;
   const int32_t firstLine = nFirstLine(header->child[0]);
   const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
   ExpressionType collectionType;
@@ -390,12 +398,13 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   if (!parenthesised) variables.DropStore(0);
   for (int i = 1; i < 3; ++i) variables.ResolveEach(generator, names->child[i], declarations[i]);
   if (filter) TypeExpression(generator, filter, nullptr);
+  if (second && !member) TypeExpression(generator, second, nullptr);
   CLoopBlock loop;
   InitLoopBlock(loop, BK_EACH_ELEMENT);
   if (variables.bOk()) {
     CGrowBuffer& code = generator.CodeBuffer();
     CompileExpression(generator, collection, kExprReference);
-    code.AppendByte(kOpPushEmpty);
+    EmitWalkedPart(generator, member, second);
     code.AppendByte(kOpForEachStart);
     code.AppendByte(kFormElements);
     code.AppendInt16(nDirection(header) | (parenthesised ? kStoresPart : 0) | (filter ? kEachFiltered : 0) |

@@ -38,7 +38,24 @@ bool bNegatedOption(CCodeGenerator& generator, const CNod* first, const CNod* se
   return true;
 }
 
+// The names of the order that walks from the last element.
+constexpr const char16_t* kFromEndNames[] = {u"DepuisFin", u"FromEnd"};
+
+bool bFromEndName(const CNod* designator) noexcept {
+  const char16_t* written = pszNodeText(designator);
+  if (!written) return false;
+  for (const char16_t* name : kFromEndNames)
+    if (nCompareText(written, name, kNameComparison) == 0) return true;
+  return false;
+}
+
 }  // namespace
+
+bool bNameNotOfKind145(const CNod* options) noexcept {
+  if (!options) return true;
+  if (nKindOf(options->child[3]) == KW_IDEO_FROM_END) return false;
+  return !bFromEndName(options->child[0]);
+}
 
 bool bLoopRowStateOptions(CCodeGenerator& generator, const CNod* option, uint32_t* flags) noexcept {
   const CNod* first = option ? option->child[0] : nullptr;

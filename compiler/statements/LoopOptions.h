@@ -14,6 +14,12 @@ enum : uint32_t {
   kOptionNotRead = 0x8,
 };
 
+// Whether a walk goes forward by the options of its header (child 0 the
+// order designator, child 3 the ideographic "from the end" word): true
+// unless the designator names the walk from the end ("DepuisFin",
+// "FromEnd", case and accents ignored) or that word is written.
+bool bNameNotOfKind145(const CNod* options) noexcept;
+
 // Adds the bit of one option (its first word in child 0, an optional
 // second word in child 1) to *flags. An unexpected word is reported (1108)
 // and refuses the option, except a negation written alone, which is

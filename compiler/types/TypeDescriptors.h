@@ -48,4 +48,7 @@ struct CContainerTypeDesc {
   enum : int32_t { kList = 1, kStack = 2, kQueue = 3 };
   int32_t kind = kList;
   CCompiledType elementType;
+  // The values of the attributes its elements take (not in its stored
+  // form, which has no place for them).
+  std::unique_ptr<std::vector<std::unique_ptr<CAttributeValue>>> attributeValues;
 };

@@ -194,6 +194,22 @@ bool bContainerOf(uint8_t subKind, const CCompiledType& element, CCompiledType* 
   return true;
 }
 
+// A container over the element type: the attribute clauses written with
+// the container's name become the declaration's; those written after the
+// whole type are checked against the element type and go to the container.
+bool bContainerWithAttributes(CCodeGenerator& generator, CTypeRequest& request, uint8_t subKind,
+                              CCompiledType& element, const CNod* clauses) noexcept {
+  std::unique_ptr<CAttributeList> forElements = std::move(request.attributes);
+  if (clauses && clauses->child[0] &&
+      !CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn, clauses))
+    return false;
+  if (!bContainerOf(subKind, element, request.output)) return false;
+  if (!forElements || !forElements->bHasAttributes()) return true;
+  if (!forElements->bCheckVariable(element, &generator)) return false;
+  TakeAttributeValues(request.output->container->attributeValues, forElements.get());
+  return true;
+}
+
 // An array of the container's code over the element type, its dimensions
 // from the bracket list written after the container's name: a fixed
 // array needs them (message 113 at the name otherwise).
@@ -301,12 +317,7 @@ int32_t CompileDeFormType(CCodeGenerator& generator, CTypeRequest& request, cons
     case kFamilyDescription:
       return bDescriptionOf(element, request.output) ? 1 : 0;
     case 5: case 6: case 7: case 8: case 9: case 10:
-      if (node->child[2] && node->child[2]->child[0]) {
-        // The container's own attribute clauses are not compiled yet.
-        generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(node->child[2]), {});
-        return 0;
-      }
-      return bContainerOf(subKind, element, request.output) ? 1 : 0;
+      return bContainerWithAttributes(generator, request, subKind, element, node->child[2]) ? 1 : 0;
     default:
       return 0;
   }

@@ -114,18 +114,18 @@ TEST_F(GeneratorReportsTest, AnInlineClassIsRefused) {
 
 // The generation of a tree, whose routines are missing, reports that and
 // raises it in the code, at the root's leaf or, without one, nowhere.
-// Statement families not generated yet: their module reports it at the
-// statement's kind and raises it where the body starts, after recording
-// the statement's line; an empty body compiles.
-TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
+// A refused statement: its module reports it at the statement's kind and
+// raises it where the body starts, after recording the statement's line;
+// an empty body compiles.
+TEST_F(GeneratorReportsTest, RefusedStatementsAreReportedAtTheirKindAndRaised) {
   CCodeGenerator statements{{&environment, nullptr, nullptr, kGenerateStatements}, buffers};
-  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 409, nullptr};  // FOR EACH, not generated
+  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 361, nullptr};  // GLOBAL, refused outside an element
   CNod kindNode{{}, &leaf, nullptr};
   CNod statement{{&kindNode}, nullptr, nullptr};
   CNod root{{&statement}, nullptr, nullptr};  // the list's one cell
   EXPECT_EQ(statements.nGenerate(&root), 0);
   ASSERT_EQ(messages.nHeldCount(), 1u);
-  EXPECT_EQ(messages.pHeld(0)->nNumber(), kErrNoCodeGenerator);
+  EXPECT_EQ(messages.pHeld(0)->nNumber(), kErrGlobalOutsideElement);
   EXPECT_EQ(std::u16string(messages.FirstErrorText()), std::u16string(messages.pHeld(0)->pszText()) + u" (1,2)");
   ASSERT_GE(CodeLength(), statements.m_bodyStart + 2);
   EXPECT_EQ(Code()[statements.m_bodyStart], kOpDeferredRaise);

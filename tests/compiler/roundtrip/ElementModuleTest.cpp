@@ -39,16 +39,15 @@ TEST_F(ElementModuleTest, AnEmptyRoutineIsAWholeModule) {
   module->Release();
 }
 
-// A statement family not generated yet is reported at the statement's
-// kind (the keyword of a FOR EACH); refused statements give their own message.
-TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
+// Refused statements give their own message where the refused word stands.
+TEST_F(ElementModuleTest, RefusedStatementsAreReportedWhereTheyStand) {
   struct Row {
     const char16_t* source;
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"POUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (1,1)"},
-      {u"x\r\nSI y ALORS\r\nPOUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (3,1)"},
+      {u"POUR TOUTE POSITION p DE x DANS y SUR z\r\nFIN", u"Ce mot n'est pas une option de la boucle (1,39)"},
+      {u"x\r\nSI y ALORS\r\nPOUR TOUTE POSITION p DE x DANS y SUR z\r\nFIN\r\nFIN", u"Ce mot n'est pas une option de la boucle (3,39)"},
       {u"Null = 1", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"Null++", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"libérer 1 + 2", u"Seul un objet peut être libéré (1,9)"},

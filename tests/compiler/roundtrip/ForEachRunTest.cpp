@@ -124,19 +124,27 @@ TEST_F(ForEachRunTest, LoopsOwnVariablesAreOnlyReadInsideTheirLoop) {
   }
 }
 
-TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
-  const char16_t* const sources[] = {
-      u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\" DepuisFin\r\nFIN",
-      u"POUR TOUT ELEMENT s DE s DepuisFin\r\nFIN",
-      u"POUR TOUTE CHAINE s DE \"a,b\" SEPAREE PAR \",\" DepuisFin\r\nFIN",
+// A text walk takes neither a filter nor a member name: the word is
+// refused where it stands and the body is compiled without the loop.
+TEST_F(ForEachRunTest, TextWalksRefuseFiltersAndMemberNames) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* position;
   };
-  for (const char16_t* source : sources) {
-    SCOPED_TRACE(Utf16ToUtf8(source));
+  const Row rows[] = {
+      {u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\" SUR Nom\r\nFIN", u"(4,45)"},
+      {u"POUR TOUTE CHAINE s DE \"a,b\" SEPAREE PAR \",\" AVEC s <> \"\"\r\nFIN", u"(4,51)"},
+      {u"POUR TOUTE CHAINE s DE \"a,b\" SUR Nom\r\nFIN", u"(4,34)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
     std::u16string message;
-    CCodeModule* module = pCompileBody(kLocals + source, message);
+    CCodeModule* module = pCompileBody(kLocals + row.source, message);
     EXPECT_EQ(module, nullptr);
     if (module) module->Release();
-    EXPECT_NE(message.find(u"(4,1)"), std::u16string::npos) << Utf16ToUtf8(message);
+    EXPECT_NE(message.find(std::u16string(u"Ce mot n'est pas une option de la boucle ") + row.position),
+              std::u16string::npos)
+        << Utf16ToUtf8(message);
   }
 }
 

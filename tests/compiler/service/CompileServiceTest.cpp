@@ -14,6 +14,7 @@
 #include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/service/CompileService.h"
+#include "compiler/statements/StatementMessages.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(CompileServiceTest, EveryModeParsesAndGivesAModule) {
                       {u"x + 1", kCompileWatch, true},
                       {u"x += 1", kCompileExternal, true},
                       {u"x + 1", kCompileWatchFlagged, true},
-                      {u"POUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN", kCompileDynamic, false}};
+                      {u"POUR TOUTE POSITION p DE x DANS y SUR z\r\nFIN", kCompileDynamic, false}};
   for (const Row& row : rows) {
     EXPECT_EQ(Compile(row.source, row.mode), row.compiles ? 1 : 0) << row.mode;
     EXPECT_EQ(request.result != nullptr, row.compiles) << row.mode;
@@ -108,7 +109,7 @@ TEST_F(CompileServiceTest, EveryModeParsesAndGivesAModule) {
       EXPECT_EQ(compiler->pMessages()->nHeldCount(), 0u) << row.mode;
     } else {
       ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u) << row.mode;
-      EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator) << row.mode;
+      EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrUnexpectedLoopOption) << row.mode;
     }
     EXPECT_EQ(compiler->pOrigin(), nullptr);
   }

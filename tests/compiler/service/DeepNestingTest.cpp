@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/CompilerObject.h"
@@ -73,6 +75,36 @@ TEST_F(DeepNestingTest, OnlyTheParserStackLimitsNesting) {
       {"parentheses past the parser's stack", Parenthesised(size_t(kParserStackLimit)), kErrParserStackOverflow},
   };
   for (const Row& row : rows) EXPECT_EQ(nCompile(row.source), row.message) << row.shape;
+}
+
+// The mappings of the compile stack's size (512 MB) the process holds.
+int nCompileStacks() {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return -1;
+  int count = 0;
+  unsigned long low = 0, high = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps))
+    if (std::sscanf(line, "%lx-%lx", &low, &high) == 2 && high - low == (512ul << 20)) ++count;
+  std::fclose(maps);
+  return count;
+}
+
+// A thread reserves its compile stack at its first compilation, keeps it
+// for the next ones and gives it back when it ends.
+TEST_F(DeepNestingTest, EachThreadKeepsOneCompileStackUntilItEnds) {
+  const int before = nCompileStacks();
+  ASSERT_GE(before, 0);
+  int during[3] = {};
+  std::thread compiling([&] {
+    for (int& seen : during) {
+      EXPECT_EQ(nCompile(Parenthesised(2000)), 0);
+      seen = nCompileStacks();
+    }
+  });
+  compiling.join();
+  for (int seen : during) EXPECT_EQ(seen, before + 1);
+  EXPECT_EQ(nCompileStacks(), before);
 }
 
 }  // namespace

@@ -40,6 +40,49 @@ TEST(ThreadTest, RunsAndGivesItsExitCode) {
   EXPECT_EQ(StartThread(nullptr, nullptr), kNoObject);
 }
 
+// The stack a thread runs on holds its frames; a started thread's holds at
+// least the size every started thread gets, and the usable size agrees.
+struct SStackSeen {
+  bool known = false;
+  bool holdsFrame = false;
+  uintptr_t size = 0;
+  uint32_t usable = 0;
+};
+
+void SeeStack(SStackSeen* seen) {
+  const int local = 0;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(&local);
+  StackBounds bounds;
+  seen->known = GetThreadStackBounds(&bounds);
+  seen->holdsFrame = bounds.low < at && at < bounds.high;
+  seen->size = bounds.high - bounds.low;
+  seen->usable = nUsableStackBytes();
+}
+
+uint32_t SeeStackOfThread(void* argument) {
+  SeeStack(static_cast<SStackSeen*>(argument));
+  return 0;
+}
+
+TEST(ThreadTest, AThreadKnowsTheBoundsOfItsStack) {
+  SStackSeen main;
+  SeeStack(&main);
+  EXPECT_TRUE(main.known);
+  EXPECT_TRUE(main.holdsFrame);
+  EXPECT_GT(main.usable, 0u);
+  EXPECT_LE(main.usable, kThreadStackBytes);
+  SStackSeen started;
+  ObjectHandle thread = StartThread(SeeStackOfThread, &started);
+  ASSERT_NE(thread, kNoObject);
+  EXPECT_EQ(WaitForObject(thread, 10000), 0u);
+  CloseObject(thread);
+  EXPECT_TRUE(started.known);
+  EXPECT_TRUE(started.holdsFrame);
+  EXPECT_GE(started.size, kThreadStackBytes);
+  EXPECT_EQ(started.usable, kThreadStackBytes);
+  EXPECT_FALSE(GetThreadStackBounds(nullptr));
+}
+
 TEST(ThreadTest, RunningThreadIsStillActiveAndKnowsItsId) {
   ObjectHandle release = CreateEvent(true, false);
   uint32_t id = 0;

@@ -1,5 +1,8 @@
 // FOR EACH loops: start, next pass, the loop-next kinds that start or step an
 // iterator, and the filter that accepts the current element.
+#include <string>
+
+#include "common/strings/CRefString.h"
 #include "vm/interpreter/loops/DataFileLoops.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
@@ -84,15 +87,25 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
 }
 
 // An element walk takes the collection and, on top of it, the walk's
-// second operand: empty for a walk over the collection itself. A member
-// named there or a second value is not walked by this machine.
+// second operand: empty for a walk over the collection itself, a text for
+// the collection member of that name. A second value of another kind is
+// not walked.
 IIterator* pNewElementWalk(CExecContext* p, const SIterationDescriptor& descriptor) noexcept {
-  if (!p->bRunHolds(2) || p->m_pStackTop[-1].nKind() != 0) {
+  const uint16_t nSecond = p->bRunHolds(2) ? p->m_pStackTop[-1].nKind() : 0xFFFF;
+  if (nSecond == 0) {
+    p->Pop();
+    return pNewValueIterator(p, &descriptor, 1);
+  }
+  CRefString member;
+  if (!bIsStringKind(nSecond) || p->m_pStackTop[-1].nToRefString(&member, 0) != 0) {
     SetVmError(&p->m_clError, kErrNotIterable);
     return nullptr;
   }
   p->Pop();
-  return pNewValueIterator(p, &descriptor, 1);
+  std::u16string name(member.pszGet() ? member.pszGet() : u"", member.pszGet() ? member.nWideLength() : 0);
+  IIterator* pLoop = pNewIteratorForValue(p, p->m_pStackTop[-1], descriptor, 0, name.c_str());
+  p->Pop();
+  return pLoop;
 }
 
 // Kind 4 walks the rows of a control when its operand is one, else the

@@ -11,8 +11,11 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayIterator.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
+#include "vm/variables/collections/CollectionErrors.h"
+#include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/InstanceIterators.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceEntry.h"
@@ -53,6 +56,8 @@ class CArrayLoop final : public CLoopIterator {
     pOut->SetInt32(m_pIterator->nCounter());
     return true;
   }
+  // The index variable: the element's own index, whatever the direction.
+  int32_t nPositionOfCount(int32_t) noexcept override { return m_pIterator->nCounter(); }
   void Delete() noexcept override {
     m_pIterator->End();
     m_pIterator->Delete();
@@ -236,6 +241,9 @@ struct SLoopRequest {
   const CValueType* pIndexType = nullptr;
   bool bForward = true;
   uint32_t nFeatures = 0;
+  // The collection member the loop names, or null for the class's own
+  // choice.
+  const char16_t* pszMember = nullptr;
 };
 
 CLoopIterator* pLoopOverEntry(const CStackEntry& source, SLoopRequest& loop, CExecContext* pContext) noexcept;
@@ -268,9 +276,17 @@ SForEachRequest InstanceRequest(const SLoopRequest& loop) noexcept {
 }
 
 CLoopIterator* pLoopOverInstance(CInstance* pInstance, SLoopRequest& loop, CExecContext* pContext) noexcept {
-  if (pInstance->bIsComponentClass(kVariantMemberClass)) return pLoopOverWrapped(pInstance, loop, pContext);
+  // A member named is walked as it is; otherwise the value-wrapping class
+  // walks the value it wraps.
+  if (!loop.pszMember && pInstance->bIsComponentClass(kVariantMemberClass))
+    return pLoopOverWrapped(pInstance, loop, pContext);
+  const CCollectionMember* pMember = nullptr;
+  if (loop.pszMember && !(pMember = pCollectionMemberNamed(pInstance, loop.pszMember))) {
+    SetVmError(&pContext->m_clError, kErrLoopNoMember, pszClassNameOf(pInstance));
+    return nullptr;
+  }
   SForEachRequest request = InstanceRequest(loop);
-  IInstanceIterator* pIterator = pCreateInstanceIterator(pInstance, &request, nullptr, pContext, &pContext->m_clError);
+  IInstanceIterator* pIterator = pCreateInstanceIterator(pInstance, &request, pMember, pContext, &pContext->m_clError);
   loop.nFeatures = request.nRequestedFeatures;
   return pWrap<CInstanceLoop>(pIterator, [](IInstanceIterator* p) { p->Delete(); }, pContext);
 }
@@ -309,6 +325,22 @@ CLoopIterator* pLoopOverEntry(const CStackEntry& source, SLoopRequest& loop, CEx
   return pLoopOverHeldValue(source, loop, pContext);
 }
 
+// A walk of the collection member a loop names: only an instance has one.
+CLoopIterator* pLoopOverNamedMember(const CStackEntry& source, SLoopRequest& loop, CExecContext* pContext) noexcept {
+  CInstance* pInstance = pEntryInstance(source);
+  const uint16_t nKind = source.nKind();
+  if (!pInstance && (nKind == kSlotVariable || nKind == kSlotVariableRef || nKind == kSlotValueObject) &&
+      source.pPointer()) {
+    auto* pVariable = static_cast<IVariable*>(source.pPointer());
+    if (pVariable->nGetKind() != kVariableKindMemberRef) pInstance = pVariable->pGetObject();
+  }
+  if (!pInstance) {
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+    return nullptr;
+  }
+  return pLoopOverInstance(pInstance, loop, pContext);
+}
+
 // The declared type of the local variable a descriptor word names, when
 // there is one.
 const CValueType* pDeclaredType(CExecContext* pContext, uint32_t nVariable) noexcept {
@@ -336,7 +368,8 @@ ManagedIteratorMaker gpfnManagedIterator = nullptr;
 void SetManagedIteratorMaker(ManagedIteratorMaker pfnMaker) noexcept { gpfnManagedIterator = pfnMaker; }
 
 IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value,
-                                const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures) noexcept {
+                                const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures,
+                                const char16_t* pszMember) noexcept {
   // A managed collection walks through its own enumerator, which honours
   // no requested feature.
   if (value.nKind() == kVtAutomation && gpfnManagedIterator && nRequestedFeatures == 0)
@@ -346,7 +379,8 @@ IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value
   loop.pIndexType = pDeclaredType(pContext, descriptor.anWords[3]);
   loop.bForward = (descriptor.anWords[0] & 1) != 0;
   loop.nFeatures = nRequestedFeatures;
-  CLoopIterator* pLoop = pLoopOverEntry(value, loop, pContext);
+  loop.pszMember = pszMember;
+  CLoopIterator* pLoop = pszMember ? pLoopOverNamedMember(value, loop, pContext) : pLoopOverEntry(value, loop, pContext);
   if (pLoop && loop.nFeatures != 0) {
     pLoop->Delete();
     SetVmError(&pContext->m_clError, kErrLoopFeaturesRefused, kLoopFeaturesParameter);

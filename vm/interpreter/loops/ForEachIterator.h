@@ -79,9 +79,13 @@ IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* 
 // reference, a class instance with a collection member, or the value a
 // value-wrapping instance wraps. nRequestedFeatures are the features the
 // loop asks the walk to honour; a walk that leaves any of them unhonoured
-// is refused with error 1164 (1024). Null on failure (error in m_clError).
+// is refused with error 1164 (1024). With pszMember the instance the value
+// holds walks its collection member of that name (3306 when it has none;
+// a value that holds no instance is not walked). Null on failure (error in
+// m_clError).
 IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value,
-                                const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures) noexcept;
+                                const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures,
+                                const char16_t* pszMember = nullptr) noexcept;
 
 // The walk of a managed collection (a value of type 72), installed by the
 // managed objects at library start; until then such values are walked as

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "common/text/TextCompare.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionErrors.h"
 
@@ -97,4 +98,14 @@ const CCollectionMemberTable* pCollectionMembersOf(const CClassDescription* pCla
 
 const CCollectionMemberTable* pCollectionMembersOf(const CInstance* pInstance) noexcept {
   return pInstance ? pCollectionMembersOf(pInstance->pDescription()) : nullptr;
+}
+
+const CCollectionMember* pCollectionMemberNamed(const CInstance* pInstance, const char16_t* pszName) noexcept {
+  constexpr uint32_t kIgnoreCaseAndAccents = 3;
+  const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
+  if (!pTable || !pszName) return nullptr;
+  for (const CCollectionMember* p : pTable->m_members)
+    if (!(p->m_nNameFlags & kCollectionMemberNoName) && nCompareText(p->m_name.c_str(), pszName, kIgnoreCaseAndAccents) == 0)
+      return p;
+  return nullptr;
 }

@@ -83,3 +83,6 @@ void UnregisterCollectionMembers(const CClassDescription* pClass) noexcept;
 // Null when the class has no collection member.
 const CCollectionMemberTable* pCollectionMembersOf(const CClassDescription* pClass) noexcept;
 const CCollectionMemberTable* pCollectionMembersOf(const CInstance* pInstance) noexcept;
+// The collection member of the instance's class that bears the name (case
+// and accents ignored) and may be reached by name; null when none does.
+const CCollectionMember* pCollectionMemberNamed(const CInstance* pInstance, const char16_t* pszName) noexcept;

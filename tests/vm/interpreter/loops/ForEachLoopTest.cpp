@@ -184,7 +184,7 @@ TEST_F(ForEachLoopTest, ElementReadsItsReferenceStoreAndPosition) {
     OP_STORE_LOCAL 1)");
   EXPECT_EQ(nRun(CIntCollection::kAssociative, {1, 2}, keys), 6);
   // Walked backwards, the element by reference (7, 6, 5) times its
-  // position (1, 2, 3).
+  // position in the array (3, 2, 1), not the pass's number.
   const std::string index = Loop(kBackward, R"(
     OP_LOOP_ELEMENT2 0
     OP_LOOP_POSITION 0
@@ -192,7 +192,7 @@ TEST_F(ForEachLoopTest, ElementReadsItsReferenceStoreAndPosition) {
     OP_PUSH_LOCAL_INT32 1
     OP_ADD_INT
     OP_STORE_LOCAL 1)");
-  EXPECT_EQ(nRun(CIntCollection::kArray, {5, 6, 7}, index), 7 * 1 + 6 * 2 + 5 * 3);
+  EXPECT_EQ(nRun(CIntCollection::kArray, {5, 6, 7}, index), 7 * 3 + 6 * 2 + 5 * 1);
   // Storing the element from the stack changes the collection.
   for (CIntCollection::EKind eKind : kAllKinds) {
     SCOPED_TRACE(int(eKind));

@@ -1,7 +1,8 @@
 // The iterator factory for a value: the value a value-wrapping instance
 // wraps is walked in its place, a collection member reference walks its
-// own member, and a walk that leaves requested features unhonoured is
-// refused with 1164.
+// own member, a member the loop names is walked in place of the class's
+// choice, and a walk that leaves requested features unhonoured is refused
+// with 1164.
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
@@ -10,6 +11,7 @@
 #include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/types/state/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/types/instances/InstanceEntry.h"
 
@@ -116,6 +118,54 @@ TEST_F(ValueLoop, AMemberReferenceWalksItsOwnMember) {
   value.SetEmpty();
   ref->Release();
   ref->Release();
+  other.nDeleteAll(nullptr, nullptr);
+  EXPECT_EQ(other.refs, 1);
+}
+
+TEST_F(ValueLoop, AMemberTheLoopNamesIsWalkedInPlaceOfTheFirst) {
+  CVectorList other;
+  for (int32_t v : {7, 8}) {
+    CInstance* p = CInstance::pNew(item);
+    CTestHost::Value(p) = v;
+    other.nAddInstance(p, nullptr, nullptr, nullptr);
+    p->Release();
+  }
+  CCollectionMember second = member;
+  second.m_name = u"Others";
+  second.m_pAccessorData = &other;
+  CCollectionMember hidden = second;
+  hidden.m_name = u"Hidden";
+  hidden.m_nNameFlags = kCollectionMemberNoName;
+  table.m_members.push_back(&second);
+  table.m_members.push_back(&hidden);
+  CStackEntry value = Entry(instance);
+  struct Row {
+    const char16_t* name;
+    uint32_t forward;
+    int32_t count, first;
+  };
+  const Row rows[] = {{u"Others", 1, 2, 7}, {u"OTHERS", 0, 2, 8}, {u"Items", 1, 3, 1}, {u"Items", 0, 3, 3}};
+  for (const Row& row : rows) {
+    descriptor.anWords[0] = row.forward;
+    IIterator* pIterator = pNewIteratorForValue(&context, value, descriptor, 0, row.name);
+    ASSERT_NE(pIterator, nullptr) << context.m_clError.nCode;
+    int32_t first = 0;
+    EXPECT_EQ(Walk(pIterator, &first), row.count);
+    EXPECT_EQ(first, row.first);
+  }
+  // A name no member bears, or one that cannot be reached by name.
+  for (const char16_t* name : {u"Missing", u"Hidden", u"Other"}) {
+    context.m_clError.Reset();
+    EXPECT_EQ(pNewIteratorForValue(&context, value, descriptor, 0, name), nullptr);
+    EXPECT_EQ(context.m_clError.nCode, kErrLoopNoMember);
+  }
+  // A value that holds no instance has no member to walk.
+  CStackEntry number;
+  number.SetInt32(4);
+  context.m_clError.Reset();
+  EXPECT_EQ(pNewIteratorForValue(&context, number, descriptor, 0, u"Others"), nullptr);
+  EXPECT_NE(context.m_clError.nCode, 0u);
+  value.Clear(&context);
   other.nDeleteAll(nullptr, nullptr);
   EXPECT_EQ(other.refs, 1);
 }

@@ -874,13 +874,13 @@ TEST_F(EmbeddingHost, TextsAreCompiledByTheRunTimeCompiler) {
   ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
   ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
   const auto compile = Export<uint32_t (*)(void*, const char16_t*, uint32_t)>("nKSECompile");
-  // An empty procedure compiles; a walk in the order a name gives is not
-  // generated yet.
+  // An empty procedure compiles; a position walk over a member name is
+  // refused.
   EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 0u);
-  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nPOUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN", 0), 5u);
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nPOUR TOUTE POSITION p DE x DANS y SUR z\r\nFIN", 0), 5u);
   EXPECT_EQ(host.nError(), 1054);
   // Compiling is not stopped by the pending error; running code is.
-  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nPOUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN", 0), 5u);
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nPOUR TOUTE POSITION p DE x DANS y SUR z\r\nFIN", 0), 5u);
   EXPECT_EQ(Export<TextFn>("nKSEExecute")(host.p(), u"x = 1"), 11u);
   Export<HandleFn>("KSETerm")(host.p());
 }
