@@ -9,6 +9,9 @@
 #include "vm/builtins/frame/BuiltinFrame.h"
 
 void CallByNameAndKind(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The same with a name and a kind of any type, each converted first (a
+// failed conversion raises its error); a call without both raises 1061.
+void CallByConvertedNameAndKind(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arguments);
 // (variable by reference, method name, further arguments): an object without
 // the method, or a variable holding no class instance, raises error 1027.

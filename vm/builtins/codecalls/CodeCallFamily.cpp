@@ -28,7 +28,7 @@ const SBuiltinNameRow kNames[] = {
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
     {0, "v:ti*", &CallByNameAndKind},
-    {0, "v:*", &NotAvailableHere},
+    {0, "v:*", &CallByConvertedNameAndKind},
     {0, "v:[16458]t*", &CallMethodByName},
     {0, "v:[57]i*", nullptr},
     {1, "i:ti", &StartTimer},

@@ -191,8 +191,9 @@ bool CExecContext::bStoreRow(CArray* pArray, uint8_t* pElement, const CStackEntr
   const uint32_t nStored = nCount < nRowLength ? nCount : nRowLength;
   for (uint32_t i = 0; i < nStored; ++i, pElement += pArray->nElementSize()) {
     const CStackEntry& value = pValues[i];
-    if (value.nCode() == kSlotValueObject) {
-      // A value object gives its value first.
+    if (value.nCode() == kSlotValueObject || value.nKind() == kSlotVariableRef) {
+      // A value object, or the variable an argument passed by reference
+      // designates, gives its value first.
       auto* pObject = static_cast<IVariable*>(value.pPointer());
       CStackEntry read{};
       const bool bStored = pObject && pObject->bGetPropriete(&read, this, pError, 0) &&

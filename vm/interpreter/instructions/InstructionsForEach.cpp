@@ -214,7 +214,9 @@ void OpForEachStart(CExecContext* p) noexcept {
   const int32_t nAnswer = nForEachBegin(p, pStartIterator(p, nKind, descriptor), &descriptor);
   const int32_t nOffset = ReadS32(p);
   if (nAnswer == 1) return;
-  if (nAnswer != 0) p->RaiseFatal();
+  // A start that failed goes where its error is taken, unless the error
+  // lets the code go on: then past the loop.
+  if (nAnswer != 0 && !p->RaiseFatal()) return;
   JumpBy(p, nOffset);
 }
 

@@ -393,14 +393,22 @@ inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   return true;
 }
 
+// Whether a counted loop whose counter has gone from a value by the step
+// goes on: the sum is taken whole, so that a step past the integers' range
+// (towards a limit at its end) ends the loop instead of wrapping round.
+inline bool bIntCountGoesOn(int32_t nFrom, int32_t nStep, int32_t nLimit) noexcept {
+  const int64_t nNext = int64_t(nFrom) + nStep;
+  return nStep > 0 ? nNext <= nLimit : nNext >= nLimit;
+}
+
 // Steps the counter of the innermost counted loop (one that has a
 // counter, with its step and limit: the starts set the counter last) and
 // answers whether the loop goes on.
 inline bool bIntStepGoesOn(const SLoopState& s) noexcept {
   const int32_t nStep = *s.pStep;
-  const int32_t nCounter = int32_t(uint32_t(*s.pCounter) + uint32_t(nStep));
-  *s.pCounter = nCounter;
-  return nStep > 0 ? nCounter <= *s.pLimit : nCounter >= *s.pLimit;
+  const int32_t nFrom = *s.pCounter;
+  *s.pCounter = int32_t(uint32_t(nFrom) + uint32_t(nStep));
+  return bIntCountGoesOn(nFrom, nStep, *s.pLimit);
 }
 
 // A step of the innermost counted loop: the next pass, or past the loop's

@@ -111,12 +111,20 @@ class CSequenceLoop final : public CLoopIterator {
     m_pOuter = pRunningLoop(pContext);
     SetRunningLoop(pContext, m_pEnumerator);
     m_bOn = m_pEnumerator->nStart() == 0;
+    m_nNumber = m_bOn ? 1 : 0;
     return m_bOn ? kStepElement : kStepOver;
   }
   int32_t nNext(CExecContext*) noexcept override {
     const int nAnswer = m_pEnumerator->nNext();
     m_bOn = nAnswer == 0;
+    if (m_bOn) ++m_nNumber;
     return nCursorAnswer(nAnswer);
+  }
+  // The index variable: the element's number in the walk's order.
+  bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    if (!m_bOn) return CLoopIterator::bGetSecondValue(pOut, pContext);
+    pOut->SetInt32(m_nNumber);
+    return true;
   }
   void Finish(CExecContext* pContext) noexcept override {
     CLoopIterator::Finish(pContext);
@@ -141,6 +149,7 @@ class CSequenceLoop final : public CLoopIterator {
   CSequenceEnumerator* m_pEnumerator;
   CSequenceEnumerator* m_pOuter = nullptr;
   bool m_bOn = false;
+  int32_t m_nNumber = 0;
 };
 
 class CInstanceLoop final : public CLoopIterator {

@@ -251,25 +251,32 @@ int nStartRealForLoop(CExecContext* p, uint16_t nVariable) noexcept {
   return nRealTest(p);
 }
 
-int bLoopPassWithLimit(CExecContext* p) noexcept {
+namespace {
+
+// A pass of a loop that steps its own counter: the first pass takes the
+// counter as it is, each later one steps it first.
+int nCountedPass(CExecContext* p, int32_t nStep, int32_t nLimit) noexcept {
   SLoopState& s = p->m_clLoopState;
-  if (s.nFlags & kLoopFirstPassMade)
-    ++s.nCounter;
-  else
+  if (!(s.nFlags & kLoopFirstPassMade)) {
     s.nFlags |= kLoopFirstPassMade;
+    return nStep > 0 ? s.nCounter <= nLimit : s.nCounter >= nLimit;
+  }
+  const int32_t nFrom = s.nCounter;
+  s.nCounter = int32_t(uint32_t(nFrom) + uint32_t(nStep));
+  return hot::bIntCountGoesOn(nFrom, nStep, nLimit);
+}
+
+}  // namespace
+
+int bLoopPassWithLimit(CExecContext* p) noexcept {
   int32_t nLimit = 0;
   if (!bPopNumber(p, &nLimit)) return 0;
-  return s.nCounter <= nLimit;
+  return nCountedPass(p, 1, nLimit);
 }
 
 int bLoopPassWithStepAndLimit(CExecContext* p) noexcept {
-  SLoopState& s = p->m_clLoopState;
   int32_t nStep = 1, nLimit = 0;
   if (!bPopNumber(p, &nStep)) return 0;
-  if (s.nFlags & kLoopFirstPassMade)
-    s.nCounter += nStep;
-  else
-    s.nFlags |= kLoopFirstPassMade;
   if (!bPopNumber(p, &nLimit)) return 0;
-  return nStep > 0 ? s.nCounter <= nLimit : s.nCounter >= nLimit;
+  return nCountedPass(p, nStep, nLimit);
 }

@@ -16,6 +16,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/variablemodel/IVariable.h"
 #include "vm/types/variablemodel/VariableErrors.h"
+#include "vm/variables/assocarrays/AssociativeIndexes.h"
 
 namespace {
 
@@ -171,6 +172,29 @@ uint8_t* pPlainElement(const CStackEntry& slot, uint32_t nIndexes, const CStackE
   return pElement;
 }
 
+// An associative array reads or assigns the element its key (and
+// occurrence) designate directly; indexes that go further into the element,
+// or a slot without its array, take the general road (kIndexesGoFurther).
+int nAssociativeRead(CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                     CXError* pError) noexcept {
+  auto* pArray = slot.nKind() == kVtArray ? slot.Get<CAssociativeArray*>() : nullptr;
+  if (!pArray) return kIndexesGoFurther;
+  const SIndexList list{nIndexes, pIndexes, 0, nullptr};
+  int nAnswer = kIndexesGoFurther;
+  bReplaceByRead(slot, pContext, [&](CStackEntry* pValue) {
+    nAnswer = nGetByIndexes(*pArray, pValue, list, pContext, pError);
+    return nAnswer == kIndexesDesignate;
+  });
+  return nAnswer;
+}
+
+int nAssociativeAssign(const CStackEntry& slot, const CStackEntry& value, uint32_t nIndexes,
+                       const CStackEntry* pIndexes, CExecContext* pContext, CXError* pError) noexcept {
+  auto* pArray = slot.nKind() == kVtArray ? slot.Get<CAssociativeArray*>() : nullptr;
+  if (!pArray) return kIndexesGoFurther;
+  return nSetByIndexes(*pArray, value, SIndexList{nIndexes, pIndexes, 0, nullptr}, pContext, pError);
+}
+
 }  // namespace
 
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
@@ -224,6 +248,9 @@ bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, 
     }
   }
   if (nKind() == kSlotValueObject) return bSetValueObjectElement(*this, value, nIndexes, pIndexes, pContext, pError);
+  if (const int nAnswer = nAssociativeAssign(*this, value, nIndexes, pIndexes, pContext, pError);
+      nAnswer != kIndexesGoFurther)
+    return nAnswer == kIndexesDesignate;
   return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
 }
 
@@ -250,5 +277,7 @@ bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const CStackEntry* pIndex
   }
   if (bPlain) return false;
   if (nKind() == kSlotValueObject) return bReadValueObjectElement(*this, nIndexes, pIndexes, pContext, pError);
+  if (const int nAnswer = nAssociativeRead(*this, nIndexes, pIndexes, pContext, pError); nAnswer != kIndexesGoFurther)
+    return nAnswer == kIndexesDesignate;
   return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
 }
