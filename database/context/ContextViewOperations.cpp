@@ -35,8 +35,8 @@ Words CreateViewFromValue(IDatabaseContextFace* self, Words view, Words source, 
   const SOptionalText list(items), sorted(sort);
   const CTypedValue none;
   const CTypedValue& selection = value ? *reinterpret_cast<const CTypedValue*>(value) : none;
-  return Context(self).CreateViewEx(Text(view), Text(source), list.pGet(), sorted.pGet(), selection,
-                                    selection.nLowType(), uint32_t(options), 0)
+  return Context(self).CreateViewFromValue(Text(view), Text(source), list.pGet(), sorted.pGet(), selection,
+                                           uint32_t(options), 0)
              ? 1
              : 0;
 }

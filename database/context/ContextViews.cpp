@@ -183,6 +183,12 @@ CDataSource* CDatabaseContext::pOpenQuerySource(const std::u16string& name) {
 
 bool CDatabaseContext::ExecuteView(const std::u16string& view) { return ExecuteViewWith(&view, SConditionText()); }
 
+bool CDatabaseContext::CreateViewFromValue(const std::u16string& view, const std::u16string& source,
+                                           const std::u16string* items, const std::u16string* text,
+                                           const CTypedValue& selection, uint32_t options, uint32_t last) {
+  return CreateViewEx(view, source, items, text, selection, selection.nLowType(), options, last);
+}
+
 bool CDatabaseContext::ExecuteViewFromValue(const std::u16string& view, const CTypedValue& selection) {
   // The selection is read once the name is known to be a view's.
   return bOnView(&view, [&](CQueryDataSource& found) {

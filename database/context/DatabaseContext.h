@@ -909,6 +909,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool CreateViewEx(const std::u16string& view, const std::u16string& source, const std::u16string* items,
                     const std::u16string* text, const CTypedValue& value, uint32_t type, uint32_t options,
                     uint32_t last);
+  // The same with the selection given as a typed value of its own type.
+  bool CreateViewFromValue(const std::u16string& view, const std::u16string& source, const std::u16string* items,
+                           const std::u16string* text, const CTypedValue& selection, uint32_t options,
+                           uint32_t last);
   bool DestroyView(const std::u16string* view);
   // A view under the core's next view number (*out, 0 on failure), made
   // with option 1 added; no frame of its own.

@@ -624,6 +624,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // A copy sharing the physical file, standing where this one stands; its
   // items keep the enabled words and search states of this one's.
   CFileDataSource* pDuplicate(CCloneMap& map) override;
+  // The file-level state of the other copied into this source: the same
+  // physical file, description, records, keys, filters and positions.
+  void CopyFileStateFrom(CFileDataSource& other, CCloneMap& map);
 
   // File information (FileDataSourceProperties.cpp): the properties the
   // data file answers, each with the file opened for reading first (a

@@ -242,42 +242,46 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   auto* copy = new CFileDataSource(*static_cast<CEngineCore*>(core), LogicalName(), Settings());
   copy->AddReference();
   try {
-    copy->AttachPhysicalFile(pGetPhysicalFile(), nGetOpenFlags());
-    copy->SetDescription(pGetDescription());
-    copy->m_pRecordBuffer->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
-    copy->m_pReadImage->CopyFrom(*m_pReadImage, kCloneNumbers | kCloneData);
-    copy->CopyFullTextIndexesFrom(*this, map);
+    copy->CopyFileStateFrom(*this, map);
   } catch (...) {
     copy->ReleaseReference();
     throw;
   }
-  copy->CopyBaseFrom(*this, map);
-  copy->m_nOpenMode = m_nOpenMode;
-  copy->m_bModeFollowsFile = m_bModeFollowsFile;
-  copy->m_keys = m_keys;
-  copy->m_currentKey = m_currentKey;
-  copy->m_nBrowseMode = m_nBrowseMode;
-  copy->m_filterKey = m_filterKey;
-  copy->m_suspendedKey = m_suspendedKey;
-  copy->m_condition = m_condition;
-  copy->m_conditionOn = m_conditionOn;
-  copy->m_pFilterScan = m_pFilterScan;
-  copy->m_scanActive = m_scanActive;
-  copy->m_nScanIndex = m_nScanIndex;
-  copy->m_pFilterScan1 = m_pFilterScan1;
-  copy->m_pFilterScan2 = m_pFilterScan2;
-  copy->m_pFilterScan3 = m_pFilterScan3;
-  copy->m_pSavedFilterScan = m_pSavedFilterScan;
-  copy->m_alternativeSelected = m_alternativeSelected;
-  if (m_pRecordNumberSlot) copy->m_pRecordNumberSlot = std::make_unique<SRecordNumberSlot>(*m_pRecordNumberSlot);
-  copy->m_out = m_out;
-  copy->m_found = m_found;
+  return copy;
+}
+
+void CFileDataSource::CopyFileStateFrom(CFileDataSource& other, CCloneMap& map) {
+  AttachPhysicalFile(other.pGetPhysicalFile(), other.nGetOpenFlags());
+  SetDescription(other.pGetDescription());
+  m_pRecordBuffer->CopyFrom(*other.m_pRecordBuffer, kCloneNumbers | kCloneData);
+  m_pReadImage->CopyFrom(*other.m_pReadImage, kCloneNumbers | kCloneData);
+  CopyFullTextIndexesFrom(other, map);
+  CopyBaseFrom(other, map);
+  m_nOpenMode = other.m_nOpenMode;
+  m_bModeFollowsFile = other.m_bModeFollowsFile;
+  m_keys = other.m_keys;
+  m_currentKey = other.m_currentKey;
+  m_nBrowseMode = other.m_nBrowseMode;
+  m_filterKey = other.m_filterKey;
+  m_suspendedKey = other.m_suspendedKey;
+  m_condition = other.m_condition;
+  m_conditionOn = other.m_conditionOn;
+  m_pFilterScan = other.m_pFilterScan;
+  m_scanActive = other.m_scanActive;
+  m_nScanIndex = other.m_nScanIndex;
+  m_pFilterScan1 = other.m_pFilterScan1;
+  m_pFilterScan2 = other.m_pFilterScan2;
+  m_pFilterScan3 = other.m_pFilterScan3;
+  m_pSavedFilterScan = other.m_pSavedFilterScan;
+  m_alternativeSelected = other.m_alternativeSelected;
+  if (other.m_pRecordNumberSlot) m_pRecordNumberSlot = std::make_unique<SRecordNumberSlot>(*other.m_pRecordNumberSlot);
+  m_out = other.m_out;
+  m_found = other.m_found;
   // Once the copy is in the map, the positions of the items' search states
   // find it there.
-  for (size_t i = 0; i < m_memoItems.size() && i < copy->m_memoItems.size(); ++i)
-    copy->m_memoItems[i]->CloneMemoFrom(*m_memoItems[i], map);
-  for (size_t i = 0; i < m_items.size() && i < copy->m_items.size(); ++i)
-    if (m_items[i]->nGetMemoSlot() < 0) copy->m_items[i]->CloneFrom(*m_items[i], map);
-  copy->BindKeySearchStates();
-  return copy;
+  for (size_t i = 0; i < other.m_memoItems.size() && i < m_memoItems.size(); ++i)
+    m_memoItems[i]->CloneMemoFrom(*other.m_memoItems[i], map);
+  for (size_t i = 0; i < other.m_items.size() && i < m_items.size(); ++i)
+    if (other.m_items[i]->nGetMemoSlot() < 0) m_items[i]->CloneFrom(*other.m_items[i], map);
+  BindKeySearchStates();
 }

@@ -30,6 +30,10 @@ class CJoinedViewDataSource : public CQueryDataSource {
   virtual void SetUpSourceSlots();
 
   void CleanupQuery() noexcept override;
+  // A second cursor: a view of the same kind over the copies of both
+  // sources, sharing the rows filled (null when the copy fails).
+  CFileDataSource* pDuplicate(CCloneMap& map) override;
+  void CopyJoinedViewFrom(CJoinedViewDataSource& other, CCloneMap& map);
   bool bIsView() const noexcept override { return true; }
   uint32_t nGetFileVersion() override;
   uint32_t nGetSourceSavedPositionCount() const noexcept override;
@@ -44,6 +48,8 @@ class CJoinedViewDataSource : public CQueryDataSource {
   void RestoreSourceLocks() override;
   const CItemDescription* pApplyExecutionCondition(const SConditionText& condition) override;
   void EndSourceFilter(const SConditionText&, const CItemDescription*) override {}
+  // An empty view of this kind for the core.
+  virtual CJoinedViewDataSource* pNewEmptyCopy(CEngineCore& core) const;
   // The key bytes of the item in the source's current record.
   static std::vector<uint8_t> KeyBytes(const CItemDescription& item, const CFileDataSource& source);
   // Whether the other source has a row whose key item holds the value of
@@ -78,6 +84,7 @@ class CMergedViewDataSource final : public CJoinedViewDataSource {
                                          const CFileDataSource& source) const override;
   void CopySourcePosition(CFileDataSource& source, CRecordBuffer& row) override;
   void RestoreSourceRecordPosition(const CRecordBuffer& row) override;
+  CJoinedViewDataSource* pNewEmptyCopy(CEngineCore& core) const override;
 
  private:
   // The rows of the examined source that the other matches (or not).

@@ -58,7 +58,7 @@ void CQueryDataSource::CleanupQuery() noexcept {
   ClearSource();
   pSetSortItem(nullptr, kBrowseAscending);
   Cleanup();
-  if (m_pDiskSource) {
+  if (m_pDiskResult) {
     DetachPhysicalFile();
     DropDiskResult();
   }
@@ -310,7 +310,9 @@ void CQueryDataSource::ResetResult() {
   WaitFillEnd(true);
   if (!m_bExecuted) return;
   CPhysicalFile* file = pGetPhysicalFile();
-  if (file) {
+  if (m_bSharesResult) {
+    TakeOwnResultFile();
+  } else if (file) {
     CFileLock lock(*file);
     file->ResetFiles();
   }
@@ -323,7 +325,7 @@ void CQueryDataSource::ResetResult() {
 
 void CQueryDataSource::DiscardResult() {
   ResetResult();
-  if (!m_pDiskSource) return;
+  if (!m_pDiskResult) return;
   Cleanup();
   DetachPhysicalFile();
   DropDiskResult();

@@ -102,6 +102,11 @@ class CQueryDataSource : public CFileDataSource {
   CDataSource* pGetSourceNode() noexcept override;
   // The settings of another result (a second cursor on the same query).
   void CopyQuerySettings(const CQueryDataSource& other);
+  // A second cursor (QueryCopy.cpp): a query of the same kind over the
+  // copy of the source the map holds or makes, sharing the rows filled;
+  // null when the copy fails.
+  CFileDataSource* pDuplicate(CCloneMap& map) override;
+  void CopyQueryFrom(CQueryDataSource& other, CCloneMap& map);
 
   // Settings, kept as given.
   void SetQueryOption0(bool option) override { m_bOption0 = option; }
@@ -168,7 +173,7 @@ class CQueryDataSource : public CFileDataSource {
   CFileDescription* pBuildDiskResultDescription(const std::u16string& name) const;
   bool bIsOnDisk() const noexcept;
   // The base path of the data file the result is kept in (empty: none).
-  const std::u16string& DiskPath() const noexcept { return m_diskBase; }
+  std::u16string DiskPath() const { return m_pDiskResult ? m_pDiskResult->base : std::u16string(); }
 
   // Writes of the rows (QueryWriteBack.cpp): each one waits for the fill;
   // executed with propagation and option 0, each goes to the source first.
@@ -247,9 +252,14 @@ class CQueryDataSource : public CFileDataSource {
   class CMemoryFile* pMemoryFile() const noexcept;
   void RaiseOnLimitsOf(uint32_t location) const;
 
-  // The temporary data file given back and its files deleted.
+  // The copy of a source the map holds, else a new one (null: none made).
+  static CDataSource* pCopyOfSource(CDataSource* source, CCloneMap& map);
+  // A result that shares its rows' file with another moves to an empty
+  // file of its own before it is emptied.
+  void TakeOwnResultFile();
+  // This result's hold on its temporary data file given back (the file
+  // goes with the last result that shares it).
   void DropDiskResult() noexcept;
-  void DropDiskResult(CDataSource* disk, const std::u16string& name, const std::u16string& base) noexcept;
   // The pairs copied between a result row and the source's record, both
   // ways, memos included.
   void CopyRowToSource(const CRecordBuffer& row, CFileDataSource& source);
@@ -322,10 +332,23 @@ class CQueryDataSource : public CFileDataSource {
     std::vector<SRowCopy> plain, memos;
   };
   std::vector<std::pair<const CFileDescription*, SBoundCopy>> m_boundCopies;
-  // The data source of the temporary data file (one use held), its
-  // declared name and the base path of its files.
-  CDataSource* m_pDiskSource = nullptr;
-  std::u16string m_diskName, m_diskBase;
+  // The temporary data file: its data source (one use held), declared
+  // name and base path; a copy of the result shares it, and the last
+  // holder deletes its files.
+  struct SDiskResult {
+    CEngineCore* core;
+    CDataSource* source;
+    std::u16string name, base;
+    SDiskResult(CEngineCore* owner, CDataSource* disk, std::u16string declared, std::u16string path)
+        : core(owner), source(disk), name(std::move(declared)), base(std::move(path)) {}
+    SDiskResult(const SDiskResult&) = delete;
+    SDiskResult& operator=(const SDiskResult&) = delete;
+    ~SDiskResult();
+  };
+  std::shared_ptr<SDiskResult> m_pDiskResult;
+  // Whether another result shares the rows' file: a new execution then
+  // fills a file of its own.
+  bool m_bSharesResult = false;
   bool m_bIsView = false;
 
  public:

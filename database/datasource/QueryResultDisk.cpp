@@ -28,7 +28,20 @@ std::u16string FreeItemName(const CFileDescription& description) {
   }
 }
 
+// The temporary data file given back and its files deleted.
+void DropDiskFiles(CEngineCore& core, CDataSource* disk, const std::u16string& name,
+                   const std::u16string& base) noexcept {
+  try {
+    disk->ReleaseUse();
+    core.ForgetDeclaredName(name);
+  } catch (...) {
+  }
+  for (const char16_t* extension : kPartExtensions) platform::DeleteFile(base + extension);
+}
+
 }  // namespace
+
+CQueryDataSource::SDiskResult::~SDiskResult() { DropDiskFiles(*core, source, name, base); }
 
 CFileDescription* CQueryDataSource::pBuildDiskResultDescription(const std::u16string& name) const {
   const CFileDescription* own = pGetFileDescription();
@@ -119,30 +132,11 @@ void CQueryDataSource::MoveResultToDisk(bool copyRows) {
     SetDescription(after->pGetDescription());
   } catch (...) {
     if (before) before->Release();
-    DropDiskResult(disk, name, base);
+    DropDiskFiles(core, disk, name, base);
     throw;
   }
   if (before) before->Release();
-  DropDiskResult();
-  m_pDiskSource = disk;
-  m_diskName = name;
-  m_diskBase = base;
+  m_pDiskResult = std::make_shared<SDiskResult>(&core, disk, name, base);
 }
 
-void CQueryDataSource::DropDiskResult() noexcept {
-  if (!m_pDiskSource) return;
-  DropDiskResult(m_pDiskSource, m_diskName, m_diskBase);
-  m_pDiskSource = nullptr;
-  m_diskName.clear();
-  m_diskBase.clear();
-}
-
-void CQueryDataSource::DropDiskResult(CDataSource* disk, const std::u16string& name,
-                                      const std::u16string& base) noexcept {
-  try {
-    disk->ReleaseUse();
-    Core().ForgetDeclaredName(name);
-  } catch (...) {
-  }
-  for (const char16_t* extension : kPartExtensions) platform::DeleteFile(base + extension);
-}
+void CQueryDataSource::DropDiskResult() noexcept { m_pDiskResult.reset(); }

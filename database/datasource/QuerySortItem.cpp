@@ -163,7 +163,8 @@ void CQueryDataSource::pSetSortItem(const CItemDescription* item, int32_t direct
   m_pSortItem = item;
   m_nSortDirection = direction;
   if (item != m_pBuiltSortKey && m_pBuiltSortKey) {
-    if (CMemoryFile* memory = pMemoryFile()) memory->DropMemoryIndexes();
+    // Another result reading the same rows keeps their orders.
+    if (CMemoryFile* memory = pMemoryFile(); memory && !m_bSharesResult) memory->DropMemoryIndexes();
     m_pBuiltSortKey->Release();
     m_pBuiltSortKey = nullptr;
   }

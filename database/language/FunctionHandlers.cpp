@@ -454,8 +454,8 @@ void CreateView(CElementCallRecord* r, CComponentBase* c, void** a) {
     if (withValue) {
       const CTypedValue none;
       const CTypedValue& selection = args.data ? *args.data : none;
-      return context.CreateViewEx(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, selection,
-                                  selection.nLowType(), options, last);
+      return context.CreateViewFromValue(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven,
+                                         selection, options, last);
     }
     return context.CreateView(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, options, last);
   }));

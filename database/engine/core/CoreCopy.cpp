@@ -10,6 +10,7 @@
 
 #include "database/component/EngineManager.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/QueryDataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/engine/connections/Connection.h"
 #include "database/engine/core/EngineCore.h"
@@ -86,6 +87,14 @@ void CEngineCore::CopySavedPositionsFrom(CEngineCore& source, CCloneMap& map) {
   m_handleTables[kPositionTable].CopyFrom(source.m_handleTables[kPositionTable], copyOf);
 }
 
+CDataSource* CEngineCore::pDuplicateQuery(CQueryDataSource& query, CCloneMap& map) {
+  void* known = nullptr;
+  if (map.bFind(&query, &known)) return static_cast<CDataSource*>(known);
+  auto* copy = dynamic_cast<CQueryDataSource*>(query.pDuplicate(map));
+  if (copy) copy->CopyQuerySettings(query);
+  return copy;
+}
+
 void CEngineCore::CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map) {
   for (const auto& [key, entry] : source.m_connections) {
     if (m_connections.count(key)) continue;
@@ -100,9 +109,12 @@ void CEngineCore::CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map) {
   for (const auto& [key, open] : source.m_openSources) {
     // A source entered under its second name too is copied once.
     if (m_openSources.count(key) || m_openSources.count(open->FoldedName())) continue;
-    // Only a data file's source is copied; the other kinds (queries, views,
-    // a provider's files) stay with the source's context.
-    CDataSource* copy = open->nGetKind() == kSourceFile ? open->pDuplicate(map) : nullptr;
+    // A data file's source and the query results and views are copied; a
+    // provider's files stay with the source's context.
+    auto* query = dynamic_cast<CQueryDataSource*>(open);
+    CDataSource* copy = query                               ? pDuplicateQuery(*query, map)
+                        : open->nGetKind() == kSourceFile ? open->pDuplicate(map)
+                                                          : nullptr;
     if (!copy) continue;
     // As an opened source, the copy keeps its maker's reference beside the table's.
     RegisterOpenDataSource(copy);

@@ -344,6 +344,9 @@ class CEngineCore {
   // kept in a data file; 2 its structure only), not entered in the table.
   CQueryDataSource* pBuildDataSource(const std::u16string& name, CFileDataSource& source, const std::u16string* items,
                                      uint32_t mode);
+  // A second cursor on a query, a view or a grouping result: its own
+  // copy, made through the map, with the query's settings (null: none).
+  CDataSource* pDuplicateQuery(CQueryDataSource& query, CCloneMap& map);
   CQueryDataSource* pBuildMergedView(const std::u16string& name, CFileDataSource& first, CFileDataSource& second,
                                      uint32_t operation, const std::u16string* firstItem,
                                      const std::u16string* secondItem);
@@ -554,6 +557,7 @@ class CEngineCore {
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
   static CFileSettings* pCopyOfSettings(CFileSettings* settings, CCloneMap& map);
   void CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map);
+
   // The source's connections, each copied for this core's context.
   void CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map);
   // The saved positions (not the bookmarks), under the same handles.

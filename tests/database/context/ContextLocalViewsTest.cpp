@@ -25,6 +25,7 @@
 #include "database/datasource/ViewBuilder.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -303,6 +304,71 @@ TEST_F(ContextLocalViews, EscapeStopsAFillThatMayBeInterruptedAndLeavesNoView) {
   EXPECT_EQ(count, 2000);
 }
 
+TEST_F(ContextLocalViews, ADuplicatedContextReadsItsOwnCursorsOnTheViewsAndKeepsTheRowsApartOnceRunAgain) {
+  std::vector<SRow> model = Fill(30);
+  ASSERT_TRUE(Create(u"Seen", u"Code,Amount", u"-Amount,Code", u"Amount >= 50", 0)) << nError();
+  ASSERT_TRUE(Create(u"One", u"*", u"Code", u"Code <= 8", 0x1000)) << nError();
+  ASSERT_TRUE(Create(u"Two", u"*", u"Code", u"Code >= 5", 0x1000)) << nError();
+  const std::u16string code = u"Code";
+  ASSERT_TRUE(context_->MergeViews(u"Both", u"One", u"Two", 512, &code, nullptr, 0, 0)) << nError();
+  ASSERT_TRUE(context_->MergeViews(u"Joined", u"One", u"Two", 2048, &code, &code, 0, 0)) << nError();
+  const std::vector<SRow> matching = Model(5, 8);
+  const auto sorted = [](std::vector<SRow> rows, int32_t least) {
+    std::erase_if(rows, [&](const SRow& row) { return row.amount < least; });
+    std::stable_sort(rows.begin(), rows.end(), [](const SRow& a, const SRow& b) {
+      return std::tie(b.amount, a.code) < std::tie(a.amount, b.code);
+    });
+    return rows;
+  };
+  const std::vector<SRow> seen = sorted(model, 50);
+  ASSERT_TRUE(context_->ReadFirst(u"Seen", u"", 0));
+  ASSERT_TRUE(context_->ReadNext(u"Seen", u"", 0));
+  CXError error;
+  CDatabaseContext* copy = manager_.pDuplicateContext(*context_, 0, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  CDatabaseContext* const original = context_;
+  const auto in = [&](CDatabaseContext* context, const std::function<void()>& call) {
+    context_ = context;
+    call();
+    context_ = original;
+  };
+  struct Case {
+    const char16_t* view;
+    int32_t kind;
+    std::vector<SRow> rows;
+  };
+  const Case cases[] = {{u"Seen", kSourceQuery, seen}, {u"Both", kSourceMergedView, matching},
+                        {u"Joined", kSourceJoinedView, matching}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(each.view));
+    CDataSource* copied = copy->Core().pFindOpenDataSource(each.view);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, original->Core().pFindOpenDataSource(each.view));
+    EXPECT_EQ(copied->nGetKind(), each.kind) << "a view, not a file over the view's rows";
+    EXPECT_TRUE(copied->bIsView());
+    std::vector<SRow> backward = each.rows;
+    std::reverse(backward.begin(), backward.end());
+    in(copy, [&] {
+      EXPECT_EQ(Rows(each.view), each.rows);
+      EXPECT_EQ(Rows(each.view, true), backward);
+    });
+  }
+  EXPECT_EQ(Current(u"Seen"), seen[1]) << "the first context's cursor stays where it was";
+  // The copy runs its view again with its sort and another selection; the
+  // first context keeps its rows, and keeps them once the copy is gone.
+  const std::u16string name = u"Seen";
+  SConditionText selection;
+  selection.text = u"Amount >= 90";
+  in(copy, [&] {
+    ASSERT_TRUE(context_->ExecuteViewWith(&name, selection)) << nError();
+    EXPECT_EQ(Rows(u"Seen"), sorted(model, 90));
+  });
+  EXPECT_EQ(Rows(u"Seen"), seen);
+  manager_.nReleaseContext(copy);
+  EXPECT_EQ(Rows(u"Seen"), seen);
+  EXPECT_EQ(Rows(u"Joined"), matching);
+}
+
 TEST_F(ContextLocalViews, MergesOfViewsOfOtherItemsAreRefused) {
   Fill(4);
   ASSERT_TRUE(Create(u"One", u"Code,Amount", nullptr, nullptr, 0x1000)) << nError();
@@ -420,6 +486,37 @@ TEST_F(ContextQueryResults, AResultPastTheMemoryBudgetMovesToATemporaryFileThatG
   result->DiscardResult();
   result->ReleaseReference();
   EXPECT_EQ(results(), before) << "the temporary files are gone";
+  manager_.MemoryBudget().limit = INT64_MAX;
+}
+
+TEST_F(ContextQueryResults, ACopyOfAResultOnDiskSharesItsFileWhichGoesWithTheLastHolder) {
+  const std::vector<SRow> model = Fill(400);
+  manager_.MemoryBudget().limit = manager_.MemoryBudget().inUse + 4000;
+  std::u16string temporary;
+  CXError failure;
+  ASSERT_TRUE(bGetTempFolder(&temporary, &failure));
+  const auto results = [&] {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HostFolder(temporary)))
+      if (entry.path().filename().string().rfind("vw", 0) == 0) ++count;
+    return count;
+  };
+  const size_t before = results();
+  CQueryDataSource* result = Build(u"Large", kViewOnDisk);
+  ASSERT_NE(result, nullptr);
+  result->ExecuteQueryText(nullptr, SConditionText(), 0, 0);
+  ASSERT_TRUE(result->bIsOnDisk());
+  CCloneMap map;
+  auto* copy = dynamic_cast<CQueryDataSource*>(context_->Core().pDuplicateQuery(*result, map));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->DiskPath(), result->DiskPath());
+  EXPECT_EQ(Rows(*copy), model);
+  result->DiscardResult();
+  result->ReleaseReference();
+  EXPECT_GT(results(), before) << "the copy still reads the file";
+  EXPECT_EQ(Rows(*copy), model);
+  copy->ReleaseReference();
+  EXPECT_EQ(results(), before) << "the temporary files went with the last holder";
   manager_.MemoryBudget().limit = INT64_MAX;
 }
 
