@@ -182,7 +182,7 @@ class CEngineCore {
   // that link's; a link and a file the link from that file's side.
   int32_t nManageIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind, int32_t state);
   int32_t nManageAllIntegrity(uint32_t kind, int32_t state);
-  const COptionSwitchSet& IntegritySwitches() const noexcept { return m_switches; }
+  const CLinkSwitches& IntegritySwitches() const noexcept { return m_switches; }
   int32_t nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
                                int32_t state);
   // Links (Links.cpp): the one declared by the program or else of the
@@ -596,7 +596,7 @@ class CEngineCore {
   CFileAliasTable m_aliases{true};
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;
-  COptionSwitchSet m_switches;
+  CLinkSwitches m_switches;
   std::vector<CAnalysisLink> m_declaredLinks;
   std::deque<CAnalysisLink> m_linkCache;  // one record per link name
   uint32_t m_linksGeneration = 0;
