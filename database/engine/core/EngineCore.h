@@ -565,6 +565,8 @@ class CEngineCore {
   // Raises 71205 when a known link arrives at the same item of the same
   // linked file.
   void CheckLinkedKeyFree(const CAnalysisLink& link) const;
+  // A checked link joins the links the program declared.
+  void AddLink(const CAnalysisLink& link);
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;

@@ -134,8 +134,12 @@ void CEngineCore::DescribeLink(const CAnalysisLink& description) {
   CheckLinkedItems(description);
   RefuseServerLink(description);
   CheckLinkedKeyFree(description);
+  AddLink(description);
+}
+
+void CEngineCore::AddLink(const CAnalysisLink& link) {
   m_declaredLinks.emplace_back();
-  CopyLinkRecord(&m_declaredLinks.back(), description);
+  CopyLinkRecord(&m_declaredLinks.back(), link);
   ++m_linksGeneration;
 }
 
