@@ -96,16 +96,7 @@ Words pCopyDescription(IDatabaseContextFace* self, Words description, Words, Wor
   return HandOutDescription(Context(self), u"", [&] { return original->pCopy(); });
 }
 
-constexpr uint32_t kLocationItemName = 87, kLocationAutoId = 88, kLocationFullTextName = 89,
-                   kLocationDescribedName = 92;
-
-bool bIsAutoId(const CItemDescription& item) noexcept { return item.nItemType() == 24 || item.nItemType() == 38; }
-
-// A description whose items cannot be placed in a record is refused as a
-// damaged header, as when it is read from a file.
-void CheckLayoutFits(const CFileDescription& description) {
-  if (!description.bLayoutFits()) RaiseDataFileError(kErrDamagedHeader, description.Name());
-}
+constexpr uint32_t kLocationFullTextName = 89;
 
 // (file description, item description): a copy of the item is added to a
 // description the program builds.
@@ -114,21 +105,7 @@ Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Wo
   const auto* added = reinterpret_cast<const CItemDescription*>(item);
   if (!description || !added) return 0;
   return Context(self).bRunFramed({}, [&] {
-    const std::u16string& fileName = description->Name();
-    if (description->pFindItemByName(added->Name()))
-      ThrowInternalError(kModuleArguments, kLocationItemName, kErrItemNamePresent, added->Name().c_str(),
-                         fileName.c_str());
-    for (uint32_t n = 0; bIsAutoId(*added) && n < description->nGetItemCount(); ++n) {
-      const CItemDescription* present = description->pGetItem(n);
-      if (present && bIsAutoId(*present))
-        ThrowInternalError(kModuleArguments, kLocationAutoId, kErrSecondAutoId, added->Name().c_str(),
-                           present->Name().c_str(), fileName.c_str());
-    }
-    const UseHolder<CFileDescription> trial(description->pCopy());
-    const UseHolder<CItemDescription> copy(added->pCopy());
-    trial->AddItem(copy.get());
-    CheckLayoutFits(*trial);
-    description->AddItem(copy.get());
+    Context(self).Core().AddDescribedItem(*description, *added);
     return true;
   }) ? 1 : 0;
 }
@@ -139,16 +116,10 @@ Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Wo
 Words DescribeFile(IDatabaseContextFace* self, Words file, Words, Words, Words, Words, Words) {
   const auto* described = reinterpret_cast<const CFileDescription*>(file);
   if (!described) return 0;
-  CEngineCore& core = Context(self).Core();
   FramedCall call;
   call.fileName = described->Name();
   return Context(self).bRunFramed(call, [&] {
-    if (described->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, kLocationDescribedName);
-    core.CheckNameFree(described->Name());
-    CheckLayoutFits(*described);
-    const UseHolder<CFileDescription> copy(described->pCopy());
-    copy->CompleteDefaults();
-    core.AddKnownNameUse(copy->Name(), kKnownDeclared, copy.get());
+    Context(self).Core().DeclareDescribedFile(*described);
     return true;
   }) ? 1 : 0;
 }

@@ -19,7 +19,7 @@ namespace {
 // The variables of the trigger information and of its answer.
 constexpr uint32_t kVarFile = 26, kVarMoment = 2, kVarOperation = 14, kVarAnswer = 3;
 constexpr char16_t kAnswerCancel = u'A', kAnswerFail = u'E';
-constexpr uint32_t kModuleContext = 3, kLocationRefused = 84;
+constexpr uint32_t kModuleContext = 3, kLocationRefused = 84, kModuleDataSource = 27;
 
 }  // namespace
 
@@ -86,7 +86,12 @@ bool CDatabaseContext::bRunTriggerProcedure(const std::u16string& name, bool tak
 }
 
 void CDatabaseContext::CallTrigger(CFileDataSource& source, uint16_t code, uint16_t moment, bool takeAnswer) {
-  CFileSettings* settings = m_core.pGetFileSettings(source.LogicalName(), nullptr, false, true);
+  CallTriggerOf(source.LogicalName(), &source, code, moment, takeAnswer);
+}
+
+void CDatabaseContext::CallTriggerOf(const std::u16string& file, CDataSource* source, uint16_t code,
+                                     uint16_t moment, bool takeAnswer) {
+  CFileSettings* settings = m_core.pGetFileSettings(file, nullptr, false, true);
   if (!settings) return;
   CTriggerCaller caller(*this, takeAnswer);
   // The file's name reaches the record being written while its triggers
@@ -95,8 +100,25 @@ void CDatabaseContext::CallTrigger(CFileDataSource& source, uint16_t code, uint1
     CEngineCore& core;
     ~STriggerSourceScope() { core.SetTriggerSource(nullptr); }
   } scope{m_core};
-  m_core.SetTriggerSource(&source);
+  m_core.SetTriggerSource(source);
   settings->Triggers().RunTrigger(moment, code, caller);
+}
+
+void CDatabaseContext::RunCascadedWrite(const std::u16string& file, uint16_t code, uint32_t line,
+                                        const std::function<void()>& action) {
+  if (!m_bTriggersEnabled) return action();
+  CallTriggerOf(file, m_core.pFindOpenDataSource(file), code, kTriggerBefore, true);
+  char16_t& answer = m_variables.Char(kVarAnswer);
+  if (answer == kAnswerCancel) {
+    answer = 0;
+    return;
+  }
+  if (answer == kAnswerFail) {
+    answer = 0;
+    ThrowInternalError(kModuleDataSource, line, kErrTriggerRefused, file.c_str());
+  }
+  action();
+  CallTriggerOf(file, m_core.pFindOpenDataSource(file), code, kTriggerAfter, false);
 }
 
 bool CDatabaseContext::bGuardedWrite(CFileDataSource& source, uint16_t code, const std::function<bool()>& write) {

@@ -108,6 +108,11 @@ struct SMemoItemReference {
 
 class CDatabaseContext : public IDatabaseContextFace {
  public:
+  // A linked record changed by the cascade of a parent's write, between
+  // the before- and after-triggers of its file: answer 'A' skips the
+  // change, 'E' refuses it (72606 at the line of the change).
+  void RunCascadedWrite(const std::u16string& file, uint16_t code, uint32_t line,
+                        const std::function<void()>& action);
   CDatabaseContext(CEngineManager& manager, uint32_t number, bool runWithoutInterface);
   ~CDatabaseContext();
   CDatabaseContext(const CDatabaseContext&) = delete;
@@ -1293,6 +1298,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // and 14 (ContextTriggerCalls.cpp). Only the before-trigger of a guarded
   // write gives its answer.
   void CallTrigger(CFileDataSource& source, uint16_t code, uint16_t moment, bool takeAnswer = false);
+  void CallTriggerOf(const std::u16string& file, CDataSource* source, uint16_t code, uint16_t moment,
+                     bool takeAnswer);
   // A write between the file's before and after triggers; the answer the
   // before-trigger leaves in variable 3 cancels it ('A') or makes it fail
   // ('E'). Without triggers (switched off, or a file never current) the

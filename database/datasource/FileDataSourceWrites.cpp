@@ -150,9 +150,9 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   // The record written is active, whatever a delete or cross-out of the
   // current record left marked in the working record.
   m_pRecordBuffer->ClearFlags80And40();
-  CLinkIntegrity links(*this, options);
+  CLinkIntegrity links(*this, options, kIntegrityModify);
   const CLinkPassScope scope(file, &links);
-  file.WriteRecord(*m_pRecordBuffer, number, options);
+  links.Run([&] { file.WriteRecord(*m_pRecordBuffer, number, options); });
   m_pRecordBuffer->SetRecordNumber(number);
   if (local) local->UnlockRecordFor(this, number);  // the write ends the record's lock
   AfterWrite();
@@ -171,9 +171,9 @@ bool CFileDataSource::bDeleteAt(int64_t recordNumber, uint32_t options) {
   // holds rather than as a write of its own.
   const CRecordBuffer* current = pGetCurrentRecordBuffer();
   if ((options & kWriteKeepStamp) && current) (*record).CopyStamp(*current);
-  CLinkIntegrity links(*this, options);
+  CLinkIntegrity links(*this, options, kIntegrityDelete);
   const CLinkPassScope scope(file, &links);
-  file.DeleteRecord(*record, options);
+  links.Run([&] { file.DeleteRecord(*record, options); });
   if (local) local->UnlockRecordFor(this, number);
   MarkCurrentRecord(number, true);
   return true;
@@ -191,10 +191,10 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber, uint32_t options) {
   RequireWriteAccess(12);
   if (CLocalFile* local = pLocal()) local->CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 4, LogicalName());
-  CLinkIntegrity links(*this, options);
+  CLinkIntegrity links(*this, options, kIntegrityCrossOut);
   const CLinkPassScope scope(file, &links);
   // Crossed out already: crossing it again would count it twice.
-  if (!(*record).bIsFlag40()) file.CrossRecord(*record, options);
+  if (!(*record).bIsFlag40()) links.Run([&] { file.CrossRecord(*record, options); });
   MarkCurrentRecord(number, false);
   return true;
 }

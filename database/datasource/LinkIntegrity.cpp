@@ -3,6 +3,7 @@
 #include <string>
 
 #include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -14,6 +15,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/localfile/TriggerTable.h"
 #include "database/settings/FileSettings.h"
 
 namespace {
@@ -22,6 +24,9 @@ constexpr uint32_t kModuleLinkChecks = 137;
 constexpr uint32_t kPhaseAdd = 1, kPhaseDelete = 2, kPhaseModify = 3;
 constexpr uint32_t kLocationOwnerBounds = 1, kLocationOwnerMissing = 2, kLocationMemberBounds = 3,
                    kLocationRefused = 4, kLocationMembersLeft = 5, kLocationMemberLeast = 6;
+// The lines of a cascaded change a before-trigger refuses.
+constexpr uint32_t kLineCascadedCrossOut = 46, kLineCascadedDelete = 47, kLineCascadedUpdate = 48,
+                   kLineCascadedReset = 49;
 
 bool bSameName(const std::u16string& a, const std::u16string& b) {
   return CompareFoldedName(a.c_str(), b.c_str()) == 0;
@@ -32,33 +37,6 @@ std::u16string BoundText(int32_t bound) {
   const std::string digits = std::to_string(bound);
   return std::u16string(digits.begin(), digits.end());
 }
-
-// The physical file of a linked file, open, given back at the end of the
-// scope.
-class CLinkedFile {
- public:
-  CLinkedFile(CEngineCore& core, const std::u16string& name, uint32_t access = kAccessRead)
-      : m_manager(core.Manager()) {
-    m_file = core.pGetPhysicalFileForName(name, false, nullptr, u"", access, true);
-    try {
-      if (!m_file->bIsOpenFor(access)) {
-        const CFileSettings* settings = core.pGetFileSettings(name, nullptr, false, true);
-        m_file->Open(access, settings ? settings->Password().c_str() : u"", kOpenCheckPassword);
-      }
-    } catch (...) {
-      m_manager.ReleasePhysicalFile(m_file);
-      throw;
-    }
-  }
-  ~CLinkedFile() { m_manager.ReleasePhysicalFile(m_file); }
-  CLinkedFile(const CLinkedFile&) = delete;
-  CLinkedFile& operator=(const CLinkedFile&) = delete;
-  CPhysicalFile& operator*() const noexcept { return *m_file; }
-
- private:
-  CEngineManager& m_manager;
-  CPhysicalFile* m_file = nullptr;
-};
 
 }  // namespace
 
@@ -74,10 +52,39 @@ std::shared_ptr<const std::vector<CAnalysisLink>> CFileDataSource::pLinksOfFile(
   return m_linksKept.links;
 }
 
-CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options) : m_source(source), m_options(options) {
+CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options, uint32_t integrityCode)
+    : m_source(source), m_options(options) {
   // A source that skips the checks never reads the links: none are collected.
   if (source.bSkipsIntegrity()) return;
   m_links = source.pLinksOfFile();
+  if (integrityCode) m_journal = pCreateIntegrityContext(integrityCode);
+}
+
+std::unique_ptr<CIntegrityContext> CLinkIntegrity::pCreateIntegrityContext(uint32_t integrityCode) const {
+  if (bNoLinks() || (m_source.nLinkState(kPhaseDelete) && m_source.nLinkState(kPhaseModify))) return nullptr;
+  const std::u16string& file = m_source.pGetDescription()->Name();
+  for (const CAnalysisLink& link : *m_links)
+    if (bSameName(link.sourceFile, file) &&
+        (m_source.bIsLinkActive(link.name, kPhaseDelete, true) || m_source.bIsLinkActive(link.name, kPhaseModify, true)))
+      return std::make_unique<CIntegrityContext>(integrityCode);
+  return nullptr;
+}
+
+void CLinkIntegrity::Finish() {
+  if (!m_journal) return;
+  m_journal->ProcessIntegrityActions();
+  m_journal->EndIntegrityActions();
+}
+
+void CLinkIntegrity::Rollback(CXError& error) noexcept {
+  if (!m_journal) return;
+  m_journal->AbortIntegrityActions(error);
+  m_journal->ReportIntegrityError(error);
+}
+
+void CLinkIntegrity::RunCascadeAction(const std::u16string& file, uint16_t trigger, uint32_t line,
+                                      const std::function<void()>& action) {
+  m_source.Core().Owner().RunCascadedWrite(file, trigger, line, action);
 }
 
 std::u16string CLinkIntegrity::SourceName() const { return m_source.LogicalName(); }
@@ -194,31 +201,46 @@ void CLinkIntegrity::AfterPassOf(const CItemDescription& item, const CRecordBuff
 }
 
 void CLinkIntegrity::CascadeToLinkedFile(const CAnalysisLink& link, const CItemDescription& item,
-                                   const CRecordBuffer& record, MemberChange change, const CRecordBuffer* newImage) {
-  CLinkedFile file(m_source.Core(), link.targetFile, kAccessReadWrite);
-  const CFileDescription* description = (*file).pGetDescription();
+                                         const CRecordBuffer& record, MemberChange change,
+                                         const CRecordBuffer* newImage) {
+  const auto file = std::make_shared<CLinkedFile>(m_source.Core(), link.targetFile, kAccessReadWrite);
+  const CFileDescription* description = (**file).pGetDescription();
   const CItemDescription* key = description ? description->pFindItem(link.targetItem) : nullptr;
   if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, link.targetItem.c_str());
   const uint32_t size = item.nItemSize();
-  const std::vector<int64_t> members = (*file).RecordsWithKeyValue(*key, record.pGetItemValue(item, 0), int32_t(size));
+  const std::vector<int64_t> members =
+      (**file).RecordsWithKeyValue(*key, record.pGetItemValue(item, 0), int32_t(size));
   const std::vector<uint8_t> cleared(size, 0);
   for (const int64_t number : members) {
-    BufferHolder member{(*file).ReadRecord(number, nullptr)};
+    if (m_journal) {
+      m_journal->SetState(1);
+      const bool removed = change == MemberChange::kDelete || change == MemberChange::kCrossOut;
+      if (removed) m_journal->AddLockedRecord(file, number, change == MemberChange::kCrossOut);
+      else m_journal->AddSavedRecord(file, number);
+    }
+    BufferHolder member{(**file).ReadRecord(number, nullptr)};
+    CPhysicalFile& linked = **file;
     switch (change) {
       case MemberChange::kDelete:
-        (*file).DeleteRecord(*member);
+        RunCascadeAction(link.targetFile, kTriggerDelete, kLineCascadedDelete, [&] { linked.DeleteRecord(*member); });
         break;
       case MemberChange::kCrossOut:
-        if (!member->bIsFlag40()) (*file).CrossRecord(*member, 0);
+        if (member->bIsFlag40()) break;
+        RunCascadeAction(link.targetFile, kTriggerCrossOut, kLineCascadedCrossOut,
+                         [&] { linked.CrossRecord(*member, 0); });
         break;
       case MemberChange::kNewValue:
-        member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);
-        (*file).WriteRecord(*member, number, 0);
+        RunCascadeAction(link.targetFile, kTriggerModify, kLineCascadedUpdate, [&] {
+          member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);
+          linked.WriteRecord(*member, number, 0);
+        });
         break;
       case MemberChange::kClear:
-        member->WriteRawValue(*key, cleared.data(), size, 0);
-        member->SetItemNull(*key, false, -1);
-        (*file).WriteRecord(*member, number, 0);
+        RunCascadeAction(link.targetFile, kTriggerModify, kLineCascadedReset, [&] {
+          member->WriteRawValue(*key, cleared.data(), size, 0);
+          member->SetItemNull(*key, false, -1);
+          linked.WriteRecord(*member, number, 0);
+        });
         break;
     }
   }
@@ -231,7 +253,7 @@ bool CLinkIntegrity::bCheckReferencedRecord(const CItemDescription& item, const 
   // A file the program opened is known to it.
   const bool known = core.pFindOpenDataSource(side.file) != nullptr;
   try {
-    CLinkedFile file(core, side.file);
+    CLinkedFile file(core, side.file, kAccessRead);
     const CFileDescription* description = (*file).pGetDescription();
     const CItemDescription* key = description ? description->pFindItem(side.item) : nullptr;
     if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, side.item.c_str());

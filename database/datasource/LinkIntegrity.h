@@ -11,11 +11,14 @@
 // value), 3 clears their link item; then the after pass checks the bounds
 // the change leaves.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "database/datasource/IntegrityContext.h"
 #include "database/descriptions/AnalysisLink.h"
+#include "database/foundation/EngineError.h"
 #include "database/localfile/LinkPasses.h"
 
 class CFileDataSource;
@@ -26,15 +29,43 @@ class CPhysicalFile;
 class CLinkIntegrity final : public ILinkPasses {
  public:
   // The options are the write's (0x10000 skips the add and after passes
-  // and rule 1).
-  CLinkIntegrity(CFileDataSource& source, uint32_t options);
+  // and rule 1); a write that may change linked records gives its
+  // integrity code (kIntegrityDelete, ...) and gets a journal of them.
+  CLinkIntegrity(CFileDataSource& source, uint32_t options, uint32_t integrityCode = 0);
+
+  // Runs the write: once it stands the journal lets the linked records
+  // go; when it fails they are put back as they were and the error goes on.
+  template <class Write>
+  void Run(Write write) {
+    try {
+      write();
+    } catch (_CXErrorModule7& error) {
+      Rollback(error.Error());
+      throw;
+    } catch (...) {
+      CXError unused;
+      Rollback(unused);
+      throw;
+    }
+    Finish();
+  }
 
   void AddPass(const CRecordBuffer& record) override;
   void DeletePasses(const CRecordBuffer& record, bool crossOut) override;
   void ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) override;
   std::u16string SourceName() const override;
+  const CIntegrityContext* pJournal() const noexcept { return m_journal.get(); }
 
  private:
+  // The journal the write needs: none when no link of the file has its
+  // deletion or modification rules on.
+  std::unique_ptr<CIntegrityContext> pCreateIntegrityContext(uint32_t integrityCode) const;
+  void Finish();
+  void Rollback(CXError& error) noexcept;
+  // One cascaded change of a linked record, between the before- and
+  // after-triggers of its file; false when a before-trigger skipped it.
+  void RunCascadeAction(const std::u16string& file, uint16_t trigger, uint32_t line,
+                        const std::function<void()>& action);
   struct SSide {
     const std::u16string& file;
     const std::u16string& item;
@@ -77,6 +108,7 @@ class CLinkIntegrity final : public ILinkPasses {
   uint32_t m_options;
   // Null for a source that skips the checks.
   std::shared_ptr<const std::vector<CAnalysisLink>> m_links;
+  std::unique_ptr<CIntegrityContext> m_journal;
 };
 
 // The source's link passes installed on its physical file for one write

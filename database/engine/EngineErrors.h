@@ -48,6 +48,7 @@ enum EngineCoreError : uint32_t {
   kErrLinkServerAndLocal = 70912,  // (name) one file of the link is on a server, the other local
   kErrNotKnownName = 72123,        // (name) the name is no file the engine knows
   kErrLinkNameTaken = 71201,       // (link) a link of the name exists
+  kErrLinkedKeyTaken = 71205,      // (linked file, linked key, link, other link) a link arrives there already
   kErrLinkTargetNotIndexed = 71204, // (item, file, link) the target item is no key
   kErrLinkItemsDiffer = 71210,     // (source file, source item, target file, target item, link)
   kErrLinkSourceNotKey = 71211,    // (item, file, link) the source item is no unique key
@@ -69,6 +70,7 @@ inline constexpr uint32_t kModuleConnection = 85;
 inline constexpr uint32_t kModuleArguments = 4;
 inline constexpr uint32_t kModuleKnownNames = 73;
 inline constexpr uint32_t kModuleLinkDescription = 53;
+inline constexpr uint32_t kModuleLinkRegistry = 138;
 
 // Throws the engine error with the internal-error text of the module and
 // location; the name, when given, is the message's insert and info item 6.

@@ -5,6 +5,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
+#include "database/foundation/RefCounted.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/PasswordKey.h"
 
@@ -37,6 +38,17 @@ CFileDescription* CEngineCore::pReadFileDescription(const std::u16string& path, 
   CFileDescription* description = file.pGetDescription();
   if (!description) RaiseCoreError(kErrNoDescriptionSource, 60, path.c_str());
   description->AddRef();
+  // A file of the analysis read from its data file gets what the analysis
+  // knows of it: the links of its items, its code, folder and name.
+  if (!name.empty() && m_analysis && bAnalysisKnowsName(name)) {
+    try {
+      const UseHolder<CFileDescription> known(pDescriptionFromAnalysisOrDeclared(name));
+      MergeDescription(*description, *known);
+    } catch (...) {
+      description->Release();
+      throw;
+    }
+  }
   return description;
 }
 

@@ -31,6 +31,7 @@ class CDataSource;
 class CDatabaseContext;
 class CEngineManager;
 class CFileDescription;
+class CItemDescription;
 class CPhysicalFile;
 class CQueryDataSource;
 class CFileDataSource;
@@ -176,13 +177,15 @@ class CEngineCore {
                         CXError* error) noexcept;
   bool bHasItem(const std::u16string& file, const std::u16string& item);
   bool bIsLinkName(const std::u16string& name) const noexcept;
+  // The link of the name, declared by the program or of the analysis.
+  bool bFindLink(const std::u16string& name, CAnalysisLink* out) const;
   // Integrity rules of links (IntegrityRules.cpp): rule kinds 1 to 3, 4 for
   // the three; each answers the previous state. An empty or "*" link with
   // an empty or "*" file switches the rules of every link; a link alone
   // that link's; a link and a file the link from that file's side.
   int32_t nManageIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind, int32_t state);
   int32_t nManageAllIntegrity(uint32_t kind, int32_t state);
-  const COptionSwitchSet& IntegritySwitches() const noexcept { return m_switches; }
+  const CLinkSwitches& IntegritySwitches() const noexcept { return m_switches; }
   int32_t nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
                                int32_t state);
   // Links (Links.cpp): the one declared by the program or else of the
@@ -197,6 +200,14 @@ class CEngineCore {
   // writes.
   uint32_t nLinksGeneration() const noexcept { return m_linksGeneration; }
   void DescribeLink(const CAnalysisLink& description);
+  // An item added to a description the program builds (72110 for a name
+  // it has, 72111 for a second automatic identifier), the finished
+  // description declared under its name (72121 without one), and a
+  // description completed with what another one of the file knows: the
+  // links of its items, its short code, folder and physical name.
+  void AddDescribedItem(CFileDescription& description, const CItemDescription& item);
+  void DeclareDescribedFile(const CFileDescription& described);
+  void MergeDescription(CFileDescription& description, const CFileDescription& other);
   // The next link of the analysis that joins the file, from the running
   // index on (which it passes); *out is null past the last one or without
   // an analysis. The record stays in the core's link cache, so it lives as
@@ -551,7 +562,14 @@ class CEngineCore {
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
   void CloseFileSource(CDataSource* source);
-  CAnalysisLink& CachedLink(const CAnalysisLink& link);
+  // The link object of an analysis link record, made the first time the
+  // link is asked for.
+  CAnalysisLink& GetOrCreateLink(const CAnalysisLink& link);
+  // Raises 71205 when a known link arrives at the same item of the same
+  // linked file.
+  void CheckLinkedKeyFree(const CAnalysisLink& link) const;
+  // A checked link joins the links the program declared.
+  void AddLink(const CAnalysisLink& link);
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
@@ -600,7 +618,7 @@ class CEngineCore {
   CFileAliasTable m_aliases{true};
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;
-  COptionSwitchSet m_switches;
+  CLinkSwitches m_switches;
   std::vector<CAnalysisLink> m_declaredLinks;
   std::deque<CAnalysisLink> m_linkCache;  // one record per link name
   uint32_t m_linksGeneration = 0;

@@ -22,7 +22,7 @@ int32_t CEngineCore::nManageIntegrity(const std::u16string& link, const std::u16
   if (!bAllOrNone(file)) return nManagePairIntegrity(link, file, kind, state);
   CAnalysisLink record;
   GetLink(link, &record);
-  return m_switches.nSetForLink(record.name, kind, state);
+  return m_switches.bSetForLink(record.name, kind, state != 0) ? 1 : 0;
 }
 
 // The defaults keep the state as the option of the kind's number (4: the
@@ -30,7 +30,7 @@ int32_t CEngineCore::nManageIntegrity(const std::u16string& link, const std::u16
 // would be told too.
 int32_t CEngineCore::nManageAllIntegrity(uint32_t kind, int32_t state) {
   m_defaultSettings.nSetFileOptionNotify(kind, state);
-  return m_switches.nSetGlobal(kind, state);
+  return m_switches.bSetDefault(kind, state != 0) ? 1 : 0;
 }
 
 int32_t CEngineCore::nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
@@ -40,5 +40,5 @@ int32_t CEngineCore::nManagePairIntegrity(const std::u16string& link, const std:
   GetLink(link, &record);
   const std::u16string resolved = pszResolveAlias(file);
   const bool source = CompareFoldedName(resolved.c_str(), record.sourceFile.c_str()) == 0;
-  return m_switches.nSetForLinkSide(record.name, source, kind, state);
+  return m_switches.bSetForLinkSide(record.name, source, kind, state != 0) ? 1 : 0;
 }

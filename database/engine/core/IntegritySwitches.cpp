@@ -16,10 +16,10 @@ uint8_t KindBits(uint32_t kind) noexcept {
   }
 }
 
-// The previous state of the bits, which then take the state.
-int32_t nSwitch(uint8_t& flags, uint8_t bits, int32_t state) noexcept {
-  const int32_t previous = (flags & bits) == bits ? 1 : 0;
-  flags = uint8_t(state ? flags | bits : flags & ~bits);
+// Whether any of the bits was on; they then take the state.
+bool bSwitch(uint8_t& flags, uint8_t bits, bool on) noexcept {
+  const bool previous = (flags & bits) != 0;
+  flags = uint8_t(on ? flags | bits : flags & ~bits);
   return previous;
 }
 
@@ -27,38 +27,43 @@ uint8_t BothSides(uint8_t bits) noexcept { return uint8_t(bits | bits << kTarget
 
 }  // namespace
 
-int32_t COptionSwitchSet::nSetGlobal(uint32_t kind, int32_t state) {
+bool CLinkSwitches::bIsDefaultOn(uint32_t kind) const noexcept {
+  if (kind != 2 && kind != 3 && kind != kEveryIntegrityRule) return false;
+  return (m_byDefaults & KindBits(kind)) != 0;
+}
+
+bool CLinkSwitches::bSetDefault(uint32_t kind, bool on) {
   const uint8_t bits = KindBits(kind);
-  for (auto& [name, flags] : m_links) nSwitch(flags, BothSides(bits), state);
-  return nSwitch(m_global, bits, state);
+  for (auto& [name, flags] : m_links) bSwitch(flags, BothSides(bits), on);
+  return bSwitch(m_byDefaults, bits, on);
 }
 
-int32_t COptionSwitchSet::nSetForLink(const std::u16string& link, uint32_t kind, int32_t state) {
-  return nSwitch(LinkEntry(link), BothSides(KindBits(kind)), state);
+bool CLinkSwitches::bSetForLink(const std::u16string& link, uint32_t kind, bool on) {
+  return bSwitch(LinkEntry(link), BothSides(KindBits(kind)), on);
 }
 
-int32_t COptionSwitchSet::nSetForLinkSide(const std::u16string& link, bool source, uint32_t kind, int32_t state) {
+bool CLinkSwitches::bSetForLinkSide(const std::u16string& link, bool source, uint32_t kind, bool on) {
   const uint8_t bits = KindBits(kind);
-  return nSwitch(LinkEntry(link), source ? bits : uint8_t(bits << kTargetShift), state);
+  return bSwitch(LinkEntry(link), source ? bits : uint8_t(bits << kTargetShift), on);
 }
 
-bool COptionSwitchSet::bIsCheckOn(const std::u16string& link, uint32_t kind, bool source) const {
+bool CLinkSwitches::bIsCheckOn(const std::u16string& link, uint32_t kind, bool source) const {
   if (kind < 1 || kind > 3) return true;
   const uint8_t bits = KindBits(kind);
   const auto entry = m_links.find(FoldedName(link));
-  if (entry == m_links.end()) return (m_global & bits) != 0;
+  if (entry == m_links.end()) return (m_byDefaults & bits) != 0;
   return (entry->second & (source ? bits : uint8_t(bits << kTargetShift))) != 0;
 }
 
-bool COptionSwitchSet::bIsKindOffEverywhere(uint32_t kind) const noexcept {
+bool CLinkSwitches::bIsKindOffEverywhere(uint32_t kind) const noexcept {
   if (kind < 1 || kind > 3) return false;
   const uint8_t bits = KindBits(kind);
-  if (m_global & bits) return false;
+  if (m_byDefaults & bits) return false;
   for (const auto& [name, flags] : m_links)
     if (flags & BothSides(bits)) return false;
   return true;
 }
 
-uint8_t& COptionSwitchSet::LinkEntry(const std::u16string& link) {
-  return m_links.try_emplace(FoldedName(link), BothSides(m_global)).first->second;
+uint8_t& CLinkSwitches::LinkEntry(const std::u16string& link) {
+  return m_links.try_emplace(FoldedName(link), BothSides(m_byDefaults)).first->second;
 }

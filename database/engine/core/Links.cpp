@@ -22,6 +22,7 @@ constexpr uint32_t kLocationNoName = 9, kLocationNoSourceFile = 10, kLocationNoS
                    kLocationNoTargetFile = 12, kLocationNoTargetItem = 13;
 constexpr uint32_t kLocationNameTaken = 42, kLocationSourceLacksItem = 43, kLocationTargetLacksItem = 44,
                    kLocationSourceNotKey = 45, kLocationTargetNotIndexed = 46, kLocationItemsDiffer = 47;
+constexpr uint32_t kLocationLinkedKeyTaken = 1;
 constexpr uint16_t kUniqueKeyBits = kKeyUnique | kKeyPrimary;
 
 bool bJoinsFile(const CAnalysisLink& link, const std::u16string& file) noexcept {
@@ -62,16 +63,30 @@ void CheckDescription(const CAnalysisLink& link) {
 
 }  // namespace
 
-void CEngineCore::GetLink(const std::u16string& name, CAnalysisLink* out) const {
+bool CEngineCore::bFindLink(const std::u16string& name, CAnalysisLink* out) const {
   for (const CAnalysisLink& declared : m_declaredLinks)
     if (CompareFoldedName(declared.name.c_str(), name.c_str()) == 0) {
       CopyLinkRecord(out, declared);
-      return;
+      return true;
     }
-  if (!m_analysis) RaiseCoreError(kErrUnknownLink, kLocationNoAnalysis, name.c_str());
-  for (uint32_t i = 0; m_analysis->bGetLink(i, out); ++i)
-    if (CompareFoldedName(out->name.c_str(), name.c_str()) == 0 && !out->bSkipped()) return;
-  RaiseCoreError(kErrUnknownLink, kLocationNoLink, name.c_str());
+  for (uint32_t i = 0; m_analysis && m_analysis->bGetLink(i, out); ++i)
+    if (CompareFoldedName(out->name.c_str(), name.c_str()) == 0 && !out->bSkipped()) return true;
+  return false;
+}
+
+void CEngineCore::GetLink(const std::u16string& name, CAnalysisLink* out) const {
+  if (bFindLink(name, out)) return;
+  RaiseCoreError(kErrUnknownLink, m_analysis ? kLocationNoLink : kLocationNoAnalysis, name.c_str());
+}
+
+void CEngineCore::CheckLinkedKeyFree(const CAnalysisLink& link) const {
+  const auto same = [](const std::u16string& a, const std::u16string& b) {
+    return CompareFoldedName(a.c_str(), b.c_str()) == 0;
+  };
+  for (const CAnalysisLink& known : LinksOfFile(link.targetFile))
+    if (same(known.targetFile, link.targetFile) && same(known.targetItem, link.targetItem))
+      ThrowInternalError(kModuleLinkRegistry, kLocationLinkedKeyTaken, kErrLinkedKeyTaken, link.targetFile.c_str(),
+                         link.targetItem.c_str(), link.name.c_str(), known.name.c_str());
 }
 
 std::vector<CAnalysisLink> CEngineCore::LinksOfFile(const std::u16string& file) const {
@@ -98,12 +113,12 @@ void CEngineCore::NextLinkOfFile(uint32_t* index, const std::u16string& file, co
   while (m_analysis && m_analysis->bGetLink(*index, &stored)) {
     ++*index;
     if (!bJoinsFile(stored, file)) continue;
-    *out = &CachedLink(stored);
+    *out = &GetOrCreateLink(stored);
     return;
   }
 }
 
-CAnalysisLink& CEngineCore::CachedLink(const CAnalysisLink& link) {
+CAnalysisLink& CEngineCore::GetOrCreateLink(const CAnalysisLink& link) {
   for (CAnalysisLink& cached : m_linkCache) {
     if (CompareFoldedName(cached.name.c_str(), link.name.c_str()) != 0) continue;
     cached = link;
@@ -118,8 +133,13 @@ void CEngineCore::DescribeLink(const CAnalysisLink& description) {
   if (bIsLinkName(description.name)) RaiseCoreError(kErrLinkNameTaken, kLocationNameTaken, name);
   CheckLinkedItems(description);
   RefuseServerLink(description);
+  CheckLinkedKeyFree(description);
+  AddLink(description);
+}
+
+void CEngineCore::AddLink(const CAnalysisLink& link) {
   m_declaredLinks.emplace_back();
-  CopyLinkRecord(&m_declaredLinks.back(), description);
+  CopyLinkRecord(&m_declaredLinks.back(), link);
   ++m_linksGeneration;
 }
 

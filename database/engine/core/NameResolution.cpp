@@ -112,13 +112,9 @@ bool CEngineCore::bHasItem(const std::u16string& file, const std::u16string& ite
 }
 
 bool CEngineCore::bIsLinkName(const std::u16string& name) const noexcept {
-  for (const CAnalysisLink& declared : m_declaredLinks)
-    if (CompareFoldedName(declared.name.c_str(), name.c_str()) == 0) return true;
-  if (!m_analysis) return false;
   try {
     CAnalysisLink link;
-    for (uint32_t i = 0; m_analysis->bGetLink(i, &link); ++i)
-      if (!link.bSkipped() && CompareFoldedName(link.name.c_str(), name.c_str()) == 0) return true;
+    return bFindLink(name, &link);
   } catch (...) {
   }
   return false;

@@ -59,7 +59,8 @@ class ContextIntegrity : public ::testing::Test {
     order.name = u"Order";
     fixture::AnalysisItem code = Item(u"Code", 0x2000 | 0x800);
     code.size = 20;
-    order.items = {Item(u"Number", 0x4000 | 0x800), Item(u"Buyer", 0x2000 | 0x800), code};
+    order.items = {Item(u"Number", 0x4000 | 0x800), Item(u"Buyer", 0x2000 | 0x800), code,
+                   Item(u"Agent", 0x2000 | 0x800)};
     // Two more pairs of files: one on a server with one local, one on
     // two servers.
     fixture::AnalysisFile served = order, remote = order, elsewhere = order;
@@ -207,7 +208,7 @@ CAnalysisLink Described(const char16_t* name, const char16_t* sourceFile, const 
 
 TEST_F(ContextIntegrity, ALinkDescribedByTheProgramIsCheckedThenSwitchedLikeTheAnalysisLinks) {
   constexpr uint32_t kDescribeLink = 259;
-  const CAnalysisLink ships = Described(u"Ships", u"Contact", u"Name", u"Order", u"Buyer");
+  const CAnalysisLink ships = Described(u"Ships", u"Contact", u"Name", u"Order", u"Agent");
   ASSERT_EQ(nCallContext(context_, kDescribeLink, Word(&ships)), 1u) << nError();
   EXPECT_EQ(nSwitch(u"ships", u"Order", 0x1, 0), 1);
   EXPECT_EQ(nSwitch(u"Ships", u"Order", 0x1, 0), 0);
@@ -229,6 +230,8 @@ TEST_F(ContextIntegrity, ALinkDescribedByTheProgramIsCheckedThenSwitchedLikeTheA
       {Described(u"L", u"Contact", u"City", u"Order", u"Buyer"), u"City of the file Contact is not a unique key"},
       {Described(u"L", u"Order", u"Number", u"Contact", u"City"), u"City of the file Contact is not a key"},
       {Described(u"L", u"Contact", u"Name", u"Order", u"Code"), u"Contact.Name and Order.Code of the link L differ"},
+      {Described(u"L", u"Contact", u"Name", u"Order", u"Buyer"), u"The link Buys arrives at the item Buyer of the file Order already"},
+      {Described(u"L", u"Order", u"Number", u"Order", u"Agent"), u"The link Ships arrives at the item Agent of the file Order already"},
       {Described(u"L", u"Contact", u"Name", u"Served", u"Buyer"), u"joins a file of a server to a local file"},
       {Described(u"L", u"Remote", u"Number", u"Elsewhere", u"Buyer"), u"on two different servers"},
       {Described(u"L", u"Remote", u"Number", u"Served", u"Buyer"), u"not available"},

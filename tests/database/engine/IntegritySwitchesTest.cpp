@@ -8,9 +8,9 @@
 namespace {
 
 TEST(IntegritySwitches, ALinkAnswersItsOwnSideElseTheGlobalState) {
-  COptionSwitchSet switches;
-  switches.nSetForLinkSide(u"OrderLines", true, 2, 0);
-  switches.nSetGlobal(3, 0);
+  CLinkSwitches switches;
+  switches.bSetForLinkSide(u"OrderLines", true, 2, false);
+  switches.bSetDefault(3, false);
   const struct {
     const char16_t* link;
     uint32_t kind;
@@ -28,17 +28,49 @@ TEST(IntegritySwitches, ALinkAnswersItsOwnSideElseTheGlobalState) {
 }
 
 TEST(IntegritySwitches, AKindIsOffEverywhereOnlyWhenNoLinkKeepsItOn) {
-  COptionSwitchSet switches;
+  CLinkSwitches switches;
   EXPECT_FALSE(switches.bIsKindOffEverywhere(2)) << "on by default";
-  switches.nSetForLink(u"OrderLines", 2, 1);
-  switches.nSetGlobal(2, 0);
+  switches.bSetForLink(u"OrderLines", 2, true);
+  switches.bSetDefault(2, false);
   EXPECT_TRUE(switches.bIsKindOffEverywhere(2)) << "switching globally switches every link";
-  switches.nSetForLinkSide(u"OrderLines", false, 2, 1);
+  switches.bSetForLinkSide(u"OrderLines", false, 2, true);
   EXPECT_FALSE(switches.bIsKindOffEverywhere(2)) << "one side of one link on";
   EXPECT_FALSE(switches.bIsKindOffEverywhere(3));
-  switches.nSetGlobal(4, 0);
+  switches.bSetDefault(4, false);
   EXPECT_TRUE(switches.bIsKindOffEverywhere(3));
   EXPECT_FALSE(switches.bIsKindOffEverywhere(4)) << "no such kind";
+}
+
+// Each setting answers what it changed was before: the default of the
+// kind, either side of the link, the one side; kind 4 whether any was on.
+TEST(IntegritySwitches, EachSettingAnswersThePreviousStateOfWhatItSets) {
+  CLinkSwitches switches;
+  EXPECT_TRUE(switches.bSetForLinkSide(u"Buys", true, 2, false));
+  EXPECT_FALSE(switches.bSetForLinkSide(u"BUYS", true, 2, true)) << "the same entry, whatever the case";
+  EXPECT_TRUE(switches.bSetForLinkSide(u"Buys", false, 2, false));
+  EXPECT_TRUE(switches.bSetForLink(u"Buys", 2, false)) << "the source side was on";
+  EXPECT_FALSE(switches.bSetForLink(u"Buys", 2, true)) << "neither side was on";
+  EXPECT_TRUE(switches.bSetDefault(3, false));
+  EXPECT_FALSE(switches.bSetDefault(3, true));
+  EXPECT_TRUE(switches.bSetDefault(4, false)) << "kinds 1 to 3 were on";
+  EXPECT_FALSE(switches.bSetDefault(4, false));
+  EXPECT_FALSE(switches.bSetForLinkSide(u"Sells", false, 4, true)) << "a new entry takes the defaults";
+  EXPECT_FALSE(switches.bIsCheckOn(u"Sells", 1, true)) << "the other side kept the defaults";
+  EXPECT_TRUE(switches.bIsCheckOn(u"Sells", 1, false));
+}
+
+TEST(IntegritySwitches, TheDefaultsAnswerForKindsTwoThreeAndAll) {
+  CLinkSwitches switches;
+  const struct {
+    uint32_t kind;
+    bool on;
+  } fresh[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, true}, {5, false}};
+  for (const auto& row : fresh) EXPECT_EQ(switches.bIsDefaultOn(row.kind), row.on) << row.kind;
+  switches.bSetDefault(2, false);
+  switches.bSetDefault(3, false);
+  EXPECT_TRUE(switches.bIsDefaultOn(4)) << "kind 4: any of the three, kind 1 included";
+  EXPECT_FALSE(switches.bIsDefaultOn(1)) << "even while its default is on";
+  EXPECT_TRUE(switches.bIsCheckOn(u"Buys", 1, true));
 }
 
 }  // namespace
