@@ -189,7 +189,7 @@ __attribute__((no_sanitize("vptr"))) bool CArraySource::bRead(ISourceHost* chart
     CTypedValue value;
     const bool bValue = element && element->bGetTypedValue(&value, 0, machine, &error);
     if (element) element->Release();
-    Append(bValue ? &value : nullptr, value.nLowType());
+    AppendFromSource(bValue ? &value : nullptr, value.nLowType());
   }
   variable->Release();
   return bRead;
