@@ -8,7 +8,6 @@
 #include <dlfcn.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ constexpr uint32_t kChartComponent = 6;
 constexpr int32_t kCharts = 200, kSectors = 12;
 // Elements and syntaxes of the functions used, each reaching its chart by name.
 constexpr uint32_t kCreate = 0, kTitle = 2, kAddData = 6, kCategoryLabel = 9, kLegend = 11, kDelete = 25,
-                   kSaveImage = 44;
+                   kPictureFile = 42, kSaveImage = 44;
 constexpr uint32_t kTitleText = 1;
 constexpr int32_t kLegendRight = 1;
 
@@ -53,7 +52,7 @@ class CChartCalls {
     auto handler = reinterpret_cast<Handler>(syntaxes[syntax].handler);
     CElementCallRecord call{};
     call.nArgCount = uint32_t(arguments.size());
-    arguments.resize(charts::kArgumentBlockSize, nullptr);
+    arguments.resize(kArgumentBlockSize, nullptr);
     m_library->pGetError()->Reset();
     handler(&call, m_library, arguments.data());
     return !m_library->pGetError()->bIsError();
@@ -64,7 +63,7 @@ class CChartCalls {
   const charts::ChartElementRecord* m_functions = nullptr;
 };
 
-bool bDrawOne(CChartCalls& calls, int32_t n, const std::u16string& folder) {
+bool bDrawOne(CChartCalls& calls, int32_t n) {
   const std::u16string name = u"pie" + Utf8ToUtf16(std::to_string(n));
   const char16_t* chart = name.c_str();
   int32_t type = 0;
@@ -82,16 +81,16 @@ bool bDrawOne(CChartCalls& calls, int32_t n, const std::u16string& folder) {
     bDrawn = calls.Call(kAddData, 0, {&chart, &series, &value}) &&
              calls.Call(kCategoryLabel, 0, {&chart, &i, &labelText});
   }
-  const std::u16string path = folder + u"/ours" + Utf8ToUtf16(std::to_string(n)) + u".png";
+  // In the device's root folder (KP_DEVICE_ROOT when it is set).
+  const std::u16string path = u"\\ours" + Utf8ToUtf16(std::to_string(n)) + u".png";
   const char16_t* pathText = path.c_str();
-  bDrawn = bDrawn && calls.Call(kSaveImage, 0, {&chart, &pathText});
+  bDrawn = bDrawn && calls.Call(kPictureFile, 0, {&chart, &pathText}) &&
+           calls.Call(kSaveImage, 0, {&chart, &pathText});
   calls.Call(kDelete, 0, {&chart});
   return bDrawn;
 }
 
 void BM_PieChartsSavedAsPng(benchmark::State& state) {
-  const char* out = std::getenv("KP_CHART_BENCH_DIR");
-  const std::u16string folder = Utf8ToUtf16(out && *out ? out : "/tmp");
   void* vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
   if (!vmModule) return state.SkipWithError("kp200vm.so could not be loaded");
   auto vm = std::make_unique<CVM>(vmModule);
@@ -104,7 +103,7 @@ void BM_PieChartsSavedAsPng(benchmark::State& state) {
   if (!calls.bReady()) return state.SkipWithError("kp200grf.so could not be loaded");
   for (auto _ : state)
     for (int32_t n = 1; n <= kCharts; ++n)
-      if (!bDrawOne(calls, n, folder)) return state.SkipWithError("a chart was not saved");
+      if (!bDrawOne(calls, n)) return state.SkipWithError("a chart was not saved");
   vm.reset();
 }
 BENCHMARK(BM_PieChartsSavedAsPng)->Unit(benchmark::kMillisecond)->Iterations(1);

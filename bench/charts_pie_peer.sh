@@ -2,15 +2,16 @@
 # Runs the chart benchmark (200 pie charts of 12 sectors with a title,
 # labels and a legend, 640 x 480, each saved as PNG) and, in the same run,
 # its peer: gnuplot drawing the same 200 charts with its pngcairo terminal in
-# one process. Prints the milliseconds of each (the best of three) and the
-# ratio peer / ours (above 1: ours is faster).
-# Usage: bench/charts_pie_peer.sh <build folder>
+# one process. Prints the milliseconds of each (the best of RUNS runs, 3 by
+# default) and the ratio peer / ours (above 1: ours is faster).
+# Usage: [RUNS=n] bench/charts_pie_peer.sh <build folder>
 set -eu
 build=${1:-build-rel}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-ours=$(for run in 1 2 3; do
-  KP_CHART_BENCH_DIR="$out" "$build/bench/charts_pie_bench" --benchmark_format=csv 2>/dev/null |
+runs=${RUNS:-3}
+ours=$(for run in $(seq "$runs"); do
+  KP_DEVICE_ROOT="$out" "$build/bench/charts_pie_bench" --benchmark_format=csv 2>/dev/null |
     awk -F, '/BM_PieChartsSavedAsPng/ {print $3}'
 done | sort -n | head -1)
 test -n "$ours" || { echo "the chart benchmark failed" >&2; exit 1; }
@@ -34,7 +35,7 @@ do for [n=1:200] {
 }
 GP
 peer=$( { /usr/bin/time -f %e gnuplot "$out/pies.gp" >/dev/null; } 2>&1 | tail -1)
-for run in 2 3; do
+for run in $(seq 2 "$runs"); do
   again=$( { /usr/bin/time -f %e gnuplot "$out/pies.gp" >/dev/null; } 2>&1 | tail -1)
   peer=$(printf '%s\n%s\n' "$peer" "$again" | sort -n | head -1)
 done
