@@ -52,9 +52,22 @@ CChart::~CChart() {
     auto* context = static_cast<IDatabaseContextFace*>(pDataAccess);
     context->pOperations[kOpReleaseNoCaller](context, 0, 0, 0, 0, 0, 0);
   }
-  if (pLanguageObject) pLanguageObject->ForgetChart(this);
+  if (pLanguageObject) {
+    CChartHandle* handle = pLanguageObject;
+    pLanguageObject = nullptr;
+    handle->ForgetChart(this);
+    if (bOwnsHandle) handle->Release();
+  }
   AttachSurface(nullptr);
   if (pPaintGate) pPaintGate->Destroy();
+  SetNameResolver(nullptr);
+}
+
+void CChart::SetNameResolver(IChartNameResolver* resolver) noexcept {
+  if (resolver == pNameResolver) return;
+  if (pNameResolver) pNameResolver->Release();
+  pNameResolver = resolver;
+  if (resolver) resolver->AddRef();
 }
 
 void* CChart::pSourceHandle() noexcept { return pLanguageObject ? pLanguageObject->pInterface() : nullptr; }
@@ -181,7 +194,7 @@ bool CChart::bGetValue(int32_t series, int32_t point, double* out) noexcept {
 
 std::u16string CChart::GetPointLabel(int32_t point) noexcept {
   try {
-    return Series.pLabels ? Series.pLabels->GetLabel(point) : std::u16string();
+    return Series.pLabels && Series.pLabels->HasLabel(point) ? Series.pLabels->GetLabel(point) : std::u16string();
   } catch (...) {
     return {};
   }

@@ -57,6 +57,17 @@ class IRangeListener {
   ~IRangeListener() = default;
 };
 
+// Resolves the name of a linked chart for the chart; held with a
+// reference (slot 0 adds one, slot 1 releases it).
+class IChartNameResolver {
+ public:
+  virtual int32_t AddRef() noexcept = 0;   // 0
+  virtual int32_t Release() noexcept = 0;  // 1
+
+ protected:
+  ~IChartNameResolver() = default;
+};
+
 class CChart : public ISourceHost {
  public:
   CChart() noexcept;
@@ -140,6 +151,8 @@ class CChart : public ISourceHost {
   bool SetDeviceContext(uint32_t dc) noexcept;
   void AttachSurface(ISurface* surface) noexcept;
   void SetExecContext(IExecContext* context) noexcept;
+  // The old resolver released, the new one referenced.
+  void SetNameResolver(IChartNameResolver* resolver) noexcept;
   void* pGetDataAccess() noexcept;
   // Whether the chart draws sample data (no series while the component is
   // in sample mode).
@@ -158,6 +171,12 @@ class CChart : public ISourceHost {
   // The requested host: kind 0 with this host, its resolution taken.
   void SetHost(IChartHost* host) noexcept;
   void DetachDestination() noexcept;
+  // The chart's handle made when it has none (the chart then owns it), and
+  // the chart marked attached to its host.
+  void AttachToDestination() noexcept;
+  // One drawing on the surface (or device context) the host hands out;
+  // false with nLastError set when it hands out neither.
+  bool DrawIntoDestination(bool bRefresh) noexcept;
   // The drawing rectangle: the host's, else the chart rectangle of the
   // parameters, else (0, 0, 639, 479); with margins taken off when asked.
   bool bGetDrawingRect(ChartRect* out, bool bMargins) noexcept;
@@ -200,6 +219,7 @@ class CChart : public ISourceHost {
   int32_t nAnimSteps = 0;
   int32_t nAnimStep = -1;
   int32_t bBoundsSetByProgram = 0;
+  IChartNameResolver* pNameResolver = nullptr;
 
  protected:
   // The title band, then the legend, taken off rcChart (automatic layout),

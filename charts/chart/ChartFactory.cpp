@@ -82,6 +82,7 @@ void CopyInto(CChart& copy, CChart& source) noexcept {
   copy.nFirstXOrientation = source.nFirstXOrientation;
   copy.nAnimSteps = source.nAnimSteps;
   copy.nAnimStep = source.nAnimStep;
+  copy.SetNameResolver(source.pNameResolver);
   copy.pUserData = source.pUserData;
   copy.pUserData2 = source.pUserData2;
 }

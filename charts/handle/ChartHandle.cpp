@@ -442,7 +442,9 @@ IChart* CChartHandle::pClone() noexcept {
   return handle;
 }
 
-void CChartHandle::SetNameResolver(void*) noexcept {}
+void CChartHandle::SetNameResolver(void* resolver) noexcept {
+  if (pChart) pChart->SetNameResolver(static_cast<IChartNameResolver*>(resolver));
+}
 
 IChart* CChartHandle::pLinkedChart() noexcept {
   CChart* linked = pChart ? pChart->GetLinkedChart() : nullptr;

@@ -79,9 +79,9 @@ std::u16string CPieChart::LabelText(int32_t point, double value) {
   };
   const double magnitude = std::fabs(value);
   if (EffectiveParams.bShowLabels) add(GetPointLabel(point));
-  if (EffectiveParams.bShowValues) add(ValueText(magnitude, EffectiveParams.aStrings[kTextValueMask]));
+  if (EffectiveParams.bShowValues) add(ValueText(*this, magnitude, kTextValueMask));
   if (EffectiveParams.bShowPercent) {
-    add(ValueText(m_values.dPercentOf(value), EffectiveParams.aStrings[kTextPercentMask]));
+    add(ValueText(*this, m_values.dPercentOf(value), kTextPercentMask));
   }
   return text;
 }

@@ -4,6 +4,7 @@
 // drawing component's surfaces.
 #include "charts/chart/Chart.h"
 #include "charts/component/ChartServices.h"
+#include "charts/handle/ChartHandle.h"
 #include "charts/render/ChartPicture.h"
 #include "common/component/DrawingInterfaces.h"
 #include "common/component/DrawingSurfaceInterface.h"
@@ -60,7 +61,8 @@ void CChart::SetHost(IChartHost* host) noexcept {
     RequestedParams.dResolutionX = x;
     RequestedParams.dResolutionY = y;
   }
-  bAttached = host ? 1 : 0;
+  bAttached = 0;
+  if (host) AttachToDestination();
 }
 
 void CChart::DetachDestination() noexcept {
@@ -96,6 +98,43 @@ void CChart::PrepareDrawing() noexcept {
   if (settings.Type == 27 || settings.Type == 28) settings.AxeXOrizontal = 0;
 }
 
+void CChart::AttachToDestination() noexcept {
+  if (bAttached || (!EffectiveParams.pHost && !RequestedParams.pHost)) return;
+  if (!pLanguageObject && CChartHandle::pCreate(this, !bPrivate, false)) bOwnsHandle = 1;
+  bAttached = 1;
+}
+
+bool CChart::DrawIntoDestination(bool bRefresh) noexcept {
+  HitResult.bValid = 0;
+  bModified = 0;
+  IChartHost* host = EffectiveParams.pHost;
+  if (!host) return false;
+  uint32_t dc = 0;
+  ISurface* surface = host->pBeginPaint(&dc);
+  if (!surface && !dc) {
+    nLastError = kErrNoDestination;
+    return false;
+  }
+  if (surface) {
+    AttachSurface(surface);
+    rcPlotFrame = {};
+    Draw();
+    AttachSurface(nullptr);
+  } else {
+    // A host's device context keeps what was drawn before: the chart
+    // starts on white, as a picture does.
+    ChartRect area{};
+    if (bGetDrawingRect(&area, false))
+      platform::gdi::PatternBlit(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                                 platform::gdi::WHITENESS);
+    RenderOnDc(dc);
+  }
+  bDrawnOnce = 1;
+  host->EndPaint(surface, bRefresh ? 1 : 0);
+  if (surface) surface->Release();
+  return true;
+}
+
 bool CChart::Render(bool bRefresh) noexcept {
   if (!pGetPaintGate()) {
     nLastError = kErrNoSurface;
@@ -106,31 +145,9 @@ bool CChart::Render(bool bRefresh) noexcept {
   bool bDrawn = false;
   if (EffectiveParams.nDestinationKind == kDestinationImageFile) {
     bDrawn = bSaveAsPicture(*this, EffectiveParams.sImageFileName);
-  } else if (EffectiveParams.nDestinationKind == kDestinationHost && EffectiveParams.pHost) {
-    bAttached = 1;
-    HitResult.bValid = 0;
-    bModified = 0;
-    uint32_t dc = 0;
-    ISurface* surface = EffectiveParams.pHost->pBeginPaint(&dc);
-    if (surface) {
-      AttachSurface(surface);
-      rcPlotFrame = {};
-      Draw();
-      AttachSurface(nullptr);
-      bDrawn = true;
-    } else if (dc) {
-      // A host's device context keeps what was drawn before: the chart
-      // starts on white, as a picture does.
-      ChartRect area{};
-      if (bGetDrawingRect(&area, false))
-        platform::gdi::PatternBlit(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                                   platform::gdi::WHITENESS);
-      RenderOnDc(dc);
-      bDrawn = true;
-    }
-    if (bDrawn) bDrawnOnce = 1;
-    if (surface || dc) EffectiveParams.pHost->EndPaint(surface, bRefresh ? 1 : 0);
-    if (surface) surface->Release();
+  } else if (EffectiveParams.nDestinationKind == kDestinationHost) {
+    AttachToDestination();
+    bDrawn = DrawIntoDestination(bRefresh);
   }
   if (!bDrawn) {
     RequestedParams.nDestinationKind = kDestinationNone;

@@ -60,15 +60,18 @@ ChartRect Union(const ChartRect& a, const ChartRect& b) noexcept {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-CChartFont::CChartFont(CChart& chart, const FontEntry& entry) noexcept {
-  m_colour = nScreenColour(entry.nColour);
-  if (!chart.pSurface) return;
-  m_font = chart.pSurface->CreateFont();
-  if (!m_font) return;
+IDrawingFont* pMakeFont(CChart& chart, const FontEntry& entry) noexcept {
+  if (!chart.pSurface) return nullptr;
+  IDrawingFont* made = chart.pSurface->CreateFont();
+  if (!made) return nullptr;
   platform::gdi::LogFont font = entry.font;
   font.faceName[31] = 0;
-  m_font->bSetLogFont(&font);
+  made->bSetLogFont(&font);
+  return made;
 }
+
+CChartFont::CChartFont(CChart& chart, const FontEntry& entry) noexcept
+    : m_font(pMakeFont(chart, entry)), m_colour(nScreenColour(entry.nColour)) {}
 
 CChartFont::~CChartFont() {
   if (m_font) m_font->Release();

@@ -18,6 +18,10 @@ namespace charts {
 inline int32_t nHorizontalRule(int32_t anchor) noexcept { return anchor & 3; }
 inline int32_t nVerticalRule(int32_t anchor) noexcept { return anchor >> 2 & 3; }
 
+// A font of the chart's surface made from a font entry of the parameters;
+// null without a surface. The caller releases it.
+IDrawingFont* pMakeFont(CChart& chart, const FontEntry& entry) noexcept;
+
 // A surface font of a font entry, released with the holder.
 class CChartFont {
  public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "charts/chart/Chart.h"
 #include "charts/render/ChartColours.h"
 
 namespace charts {
@@ -81,6 +82,18 @@ std::u16string FormatWithMask(double value, const CNumberMask& mask) {
 std::u16string ValueText(double value, const std::u16string& mask) {
   if (mask.empty()) return FormatNumberText(value, kDefaultDecimals);
   return FormatWithMask(value, CNumberMask(mask));
+}
+
+std::unique_ptr<CNumberMask> MakeNumberMask(const CChart& chart, uint32_t number) {
+  if (number != kTextValueMask && number != kTextPercentMask) return nullptr;
+  const std::u16string& text = chart.EffectiveParams.aStrings[number];
+  if (text.empty()) return nullptr;
+  return std::make_unique<CNumberMask>(text);
+}
+
+std::u16string ValueText(const CChart& chart, double value, uint32_t number) {
+  const std::unique_ptr<CNumberMask> mask = MakeNumberMask(chart, number);
+  return mask ? FormatWithMask(value, *mask) : FormatNumberText(value, kDefaultDecimals);
 }
 
 }  // namespace charts

@@ -7,9 +7,12 @@
 // percentage. A number with more integer digits than the mask shows them
 // all.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace charts {
+
+class CChart;
 
 class CNumberMask {
  public:
@@ -33,5 +36,11 @@ std::u16string FormatWithMask(double value, const CNumberMask& mask);
 // The text of a value with the mask of the parameters, or the default text
 // (six decimals, trailing zeros and separator dropped) when it is empty.
 std::u16string ValueText(double value, const std::u16string& mask);
+
+// The mask of the chart's effective parameters, number 7 (values) or 8
+// (percentages); null when that mask is empty (or another number is asked).
+std::unique_ptr<CNumberMask> MakeNumberMask(const CChart& chart, uint32_t number);
+// The value through the chart's mask, or in the default text without one.
+std::u16string ValueText(const CChart& chart, double value, uint32_t number);
 
 }  // namespace charts

@@ -75,7 +75,6 @@ struct External {
   __attribute__((no_sanitize("vptr"))) int32_t nColumns() const noexcept {
     return face ? int32_t(face->nDescriptionWord6()) : 0;
   }
-  __attribute__((no_sanitize("vptr"))) int32_t nCount() const noexcept { return face ? face->nMemberCount() : 0; }
   IElementExternal* face;
 };
 
@@ -170,7 +169,8 @@ __attribute__((no_sanitize("vptr"))) bool CArraySource::bRead(ISourceHost* chart
   const bool bColumns = shape == kShapeTwoLevelArray;
   bool bRead = external.face && (shape == kShapeArray || (bStructures && !m_member.empty()) ||
                                  (bColumns && m_column >= 0));
-  const int32_t count = !bRead ? 0 : bColumns ? external.nRows() : external.nCount();
+  // The elements (the rows of a two-dimension array) of the first dimension.
+  const int32_t count = bRead ? external.nRows() : 0;
   if (count > 0) Reserve(uint32_t(count));
   CExecContext* machine = pMachineContext(context);
   for (int32_t e = 0; bRead && e < count && e < kMostElements; ++e) {
@@ -189,7 +189,7 @@ __attribute__((no_sanitize("vptr"))) bool CArraySource::bRead(ISourceHost* chart
     CTypedValue value;
     const bool bValue = element && element->bGetTypedValue(&value, 0, machine, &error);
     if (element) element->Release();
-    Append(bValue ? &value : nullptr, value.nLowType());
+    AppendFromSource(bValue ? &value : nullptr, value.nLowType());
   }
   variable->Release();
   return bRead;

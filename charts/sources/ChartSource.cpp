@@ -27,6 +27,11 @@ bool CChartSource::Append(const CTypedValue* value, uint16_t kind) noexcept {
   return pLabels && pLabels->AppendTypedValue(value, kind);
 }
 
+bool CChartSource::AppendFromSource(const CTypedValue* value, uint16_t kind) noexcept {
+  if (pSeries) return pSeries->AppendFromSource(value);
+  return pLabels && pLabels->AppendFromSource(value, kind);
+}
+
 bool CChartSource::AppendText(const char16_t* text, size_t length) noexcept {
   if (pSeries) return pSeries->AppendText(text, length);
   return pLabels && pLabels->AppendText(text, length);

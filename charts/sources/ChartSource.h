@@ -98,6 +98,8 @@ class CChartSource {
   // Before a read: bReadPending cleared and the series' values reset.
   void BeginRead() noexcept;
   bool Append(const CTypedValue* value, uint16_t kind) noexcept;
+  // An element of a variable, as the variable source reads it.
+  bool AppendFromSource(const CTypedValue* value, uint16_t kind) noexcept;
   bool AppendText(const char16_t* text, size_t length) noexcept;
   void Reserve(uint32_t count) noexcept;
   std::u16string m_text1;

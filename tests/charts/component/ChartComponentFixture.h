@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart/Chart.h"
 #include "charts/component/ChartManager.h"
 #include "charts/handle/ChartInterface.h"
 #include "charts/language/ChartElementTables.h"

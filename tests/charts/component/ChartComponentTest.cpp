@@ -10,6 +10,7 @@
 namespace {
 
 using charts::IChart;
+using charts::IChartNameResolver;
 
 TEST_F(ChartComponentTest, DescribesItselfAndItsElementTables) {
   EXPECT_EQ(Info(0), 13u);
@@ -149,6 +150,36 @@ TEST_F(ChartComponentTest, AClonedChartIsPrivateAndGoesWithItsHandle) {
   EXPECT_EQ(clone->bHasChart(), 0) << "detaching a private copy destroys it";
   clone->Release();
   m_charts->ReleaseChart(chart, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CountedResolver final : public IChartNameResolver {
+ public:
+  int32_t AddRef() noexcept override { return ++references; }
+  int32_t Release() noexcept override { return --references; }
+  int32_t references = 0;
+};
+
+TEST_F(ChartComponentTest, TheNameResolverIsHeldWithOneReferenceThroughReCreation) {
+  IChart* chart = Make(u"resolved", 0);
+  CountedResolver first, second;
+  chart->SetNameResolver(&first);
+  chart->SetNameResolver(&first);
+  EXPECT_EQ(first.references, 1) << "the same resolver again changes nothing";
+  chart->SetNameResolver(&second);
+  EXPECT_EQ(first.references, 0);
+  EXPECT_EQ(second.references, 1);
+  // A new type re-creates the chart at its drawing: the copy takes its own
+  // reference and the old object lets go of its one.
+  Settings(chart).Type = 1;
+  chart->Draw();
+  EXPECT_EQ(second.references, 1);
+  EXPECT_EQ(chart->bHasChart(), 1);
+  m_charts->ReleaseChart(chart, 0);
+  EXPECT_EQ(second.references, 0) << "the chart's end releases it";
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ListLiteral.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/instancevalues/VariantAccess.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/LocalViews.h"
@@ -263,6 +265,10 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
       return pVariantMember(m_pStorage, pszName, pContext, pError);
     case kVtObjectDescription: case kVtStructure: case kVtDynamicStructure:
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      // A structure that describes itself (an element of an array of
+      // structures, say) finds its members in its own description.
+      if (CMemberScope* pScope = pSelfDescribedStructure(m_type); pScope && nCode == kVtStructure && m_pStorage)
+        return CStructRef::pGetBlockMember(static_cast<uint8_t*>(m_pStorage), pScope, pszName, pError);
       CObjectRef target;
       if (!bGetCallTarget(&target, pContext, pError)) return nullptr;
       CNameKey key;
