@@ -91,8 +91,7 @@ void CXmlNode::SetText(const char* text) noexcept {
   for (xmlNodePtr child = m_pNode->children; child;) {
     xmlNodePtr next = child->next;
     if (bIsTextLike(child)) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
+      DeleteNode(child);
     }
     child = next;
   }
@@ -124,8 +123,7 @@ bool CXmlNode::bSetXmlSource(const char* text, CXError* error) noexcept {
   }
   if (xmlNodePtr node = m_pNode) {
     Unbind();
-    xmlUnlinkNode(node);
-    xmlFreeNode(node);
+    DeleteNode(node);
   }
   m_nState = kXmlNodeNormal;
   if (!text || !*text) return true;

@@ -240,8 +240,7 @@ int32_t CXmlNode::bDeleteChildElement(const char* name, int32_t index) noexcept 
   xmlNodePtr child = pFindChildElement(name, index);
   if (!child) return 0;
   Confirm();
-  xmlUnlinkNode(child);
-  xmlFreeNode(child);
+  DeleteNode(child);
   return 1;
 }
 
@@ -249,8 +248,7 @@ int32_t CXmlNode::bDeleteChild(int32_t index) noexcept {
   xmlNodePtr child = pChildAt(m_pNode, index, kXmlAnyKind);
   if (!child) return 0;
   Confirm();
-  xmlUnlinkNode(child);
-  xmlFreeNode(child);
+  DeleteNode(child);
   return 1;
 }
 
@@ -314,8 +312,7 @@ int32_t CXmlNode::bDelete() noexcept {
   if (!node) return 0;
   Unbind();
   m_nState = kXmlNodeDeleted;
-  xmlUnlinkNode(node);
-  xmlFreeNode(node);
+  DeleteNode(node);
   return 1;
 }
 
@@ -338,8 +335,7 @@ int32_t CXmlNode::bMoveToNextSibling(int32_t kindMask, int32_t deleteCurrent) no
   Unbind();
   // A detached node belongs to its object: letting go of it frees it.
   if (deleteCurrent || !current->parent) {
-    xmlUnlinkNode(current);
-    xmlFreeNode(current);
+    DeleteNode(current);
   }
   // The sibling's own object, if any, lets go of it (one object per node).
   if (next) Rebind(next);
