@@ -8,6 +8,7 @@
 #include "common/text/Utf8.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/NamespaceFixups.h"
 #include "xml/node/XmlAttribute.h"
 #include "xml/node/XmlNode.h"
 
@@ -31,11 +32,9 @@ bool bSameUri(const xmlNs* a, const xmlNs* b) {
 bool CXmlNode::bCreateProvisionalAttribute(const char* name, const char* namespaceUri, CXmlAttribute** out) noexcept {
   *out = nullptr;
   if (!m_pNode || m_pNode->type != XML_ELEMENT_NODE || !name || !*name) return false;
-  xmlNsPtr ns = nullptr;
-  if (namespaceUri && *namespaceUri && !(ns = xmlSearchNsByHref(m_pNode->doc, m_pNode, X(namespaceUri))))
-    return false;
-  xmlAttrPtr attribute = xmlNewNsProp(m_pNode, ns, X(name), nullptr);
+  xmlAttrPtr attribute = xmlNewNsProp(m_pNode, nullptr, X(name), nullptr);
   if (!attribute) return false;
+  EnsureNamespace(reinterpret_cast<xmlNodePtr>(attribute), namespaceUri);
   *out = CXmlAttribute::pGetAttributeObject(this, attribute);
   if (!*out) {
     xmlRemoveProp(attribute);

@@ -9,6 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/NamespaceFixups.h"
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
 #include "xml/node/XmlNode.h"
@@ -195,10 +196,7 @@ bool CXmlNode::bCreateProvisionalElement(const char* localName, const char* name
   xmlNodePtr element = xmlNewDocNode(m_pNode->doc, nullptr, X(localName), nullptr);
   if (!element) return false;
   xmlAddChildList(m_pNode, element);
-  if (namespaceUri && *namespaceUri) {
-    xmlNsPtr ns = xmlSearchNsByHref(element->doc, element, X(namespaceUri));
-    xmlSetNs(element, ns ? ns : xmlNewNs(element, X(namespaceUri), nullptr));
-  }
+  EnsureNamespace(element, namespaceUri);
   *out = pGetNodeObject(this, element, false);
   if (*out) (*out)->m_nState = kXmlNodeProvisional;
   return *out != nullptr;

@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/NamespaceFixups.h"
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
 #include "xml/node/XmlAttribute.h"
@@ -67,27 +68,6 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 std::string Utf8Of(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
-
-// "%d" filled with the number; any other directive makes the format unusable.
-bool bFillNumberFormat(const char* format, int32_t number, std::string* out) {
-  out->clear();
-  bool filled = false;
-  for (const char* p = format; *p; ++p) {
-    if (*p != '%') {
-      out->push_back(*p);
-    } else if (p[1] == '%') {
-      out->push_back('%');
-      ++p;
-    } else if (p[1] == 'd' && !filled) {
-      *out += std::to_string(number);
-      filled = true;
-      ++p;
-    } else {
-      return false;
-    }
-  }
-  return filled;
-}
 
 }  // namespace
 
@@ -469,15 +449,10 @@ IXmlNode* CXmlNode::pChildNamedTrimmed(const char16_t* name) noexcept {
 
 int32_t CXmlNode::bMakeFreshPrefix(const char* format, CRefString* out) noexcept {
   if (!format || !out) return 0;
-  std::string prefix;
-  for (int32_t n = 1; n < 1000000; ++n) {
-    if (!bFillNumberFormat(format, n, &prefix)) return 0;
-    if (!m_pNode || !xmlSearchNs(m_pNode->doc, m_pNode, X(prefix.c_str()))) {
-      out->nAssignBytes(prefix.data(), int32_t(prefix.size()));
-      return 1;
-    }
-  }
-  return 0;
+  const std::string prefix = MakeFreshPrefix(m_pNode, format);
+  if (prefix.empty()) return 0;
+  out->nAssignBytes(prefix.data(), int32_t(prefix.size()));
+  return 1;
 }
 
 char* CXmlNode::pszNsAttribute(const char* name, const char* uri) noexcept {
