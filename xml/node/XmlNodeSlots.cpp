@@ -140,9 +140,7 @@ IXmlNamespace* CXmlNode::pNamespaceByPrefix(const char* prefix) noexcept {
   return ns ? CXmlNamespace::pGetNamespaceObject(ns) : nullptr;
 }
 
-IXmlNamespace* CXmlNode::pOwnNamespace() noexcept {
-  return CXmlNamespace::pGetNamespaceObject(bIsElement(m_pNode) ? m_pNode->ns : nullptr);
-}
+IXmlNamespace* CXmlNode::pOwnNamespace() noexcept { return GetNamespace(); }
 
 IXmlAttribute* CXmlNode::pAttributeAt(int32_t index) noexcept {
   xmlAttrPtr attribute = pAttributeAtIndex(m_pNode, index);
