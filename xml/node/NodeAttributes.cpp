@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/text/Utf8.h"
 #include "xml/component/XmlModule.h"
@@ -89,4 +90,12 @@ bool CXmlNode::bAddAttribute(CXmlAttribute* attribute, CXError* error, _xmlAttr*
   attribute->AttachAttribute(linked);
   Confirm();
   return true;
+}
+
+bool CXmlNode::bSetAttributeFromStrings(const char16_t* name, const char16_t* value) noexcept {
+  if (!m_pNode || m_pNode->type != XML_ELEMENT_NODE || !name || !*name) return false;
+  Confirm();
+  const std::string utf8Name = Utf16ToUtf8(name);
+  const std::string utf8Value = Utf16ToUtf8(value ? value : u"");
+  return xmlSetNsProp(m_pNode, nullptr, X(utf8Name.c_str()), X(utf8Value.c_str())) != nullptr;
 }

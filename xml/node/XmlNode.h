@@ -100,6 +100,8 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   const char* pszNamespaceUri() const noexcept;
   _xmlNode* pFindChildElement(const char* name, int32_t index) const noexcept;
   const char* pszAttributeValue(const char* name) const noexcept;
+  // Sets the attribute without namespace, both texts converted to UTF-8.
+  bool bSetAttributeFromStrings(const char16_t* name, const char16_t* value) noexcept;
   bool bHasElementChildren() const noexcept;
   bool bHasAttributes() const noexcept;
 

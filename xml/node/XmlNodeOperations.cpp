@@ -74,7 +74,7 @@ void CXmlNode::GetText(CRefString* out, bool keepBlanks) const noexcept {
     out->Release();
     return;
   }
-  const std::string raw = RawNodeText(m_pNode);
+  const std::string raw = GetRawText(m_pNode);
   AssignUtf8View(out, keepBlanks ? std::string_view(raw) : TrimXmlText(raw));
 }
 

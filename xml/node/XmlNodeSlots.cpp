@@ -349,7 +349,7 @@ IXmlNode* CXmlNode::pChildElementByValue(const CTypedValue* name, int32_t index)
 }
 
 int32_t CXmlNode::bSetAttributeWide(const char16_t* name, const char16_t* value) noexcept {
-  return bSetAttribute(Utf8Of(name).c_str(), Utf8Of(value).c_str());
+  return bSetAttributeFromStrings(name, value) ? 1 : 0;
 }
 
 int32_t CXmlNode::bAddChildWide(const char16_t* name, const char16_t* text, IXmlNode** out) noexcept {
