@@ -157,8 +157,8 @@ uint32_t CAttributeCollection::nReorder(const CTypedValue& a, const CTypedValue&
   xmlAttrPtr* head = &first->parent->properties;
   if (swap)
     SwapSiblings(head, static_cast<xmlAttrPtr*>(nullptr), first, second);
-  else
-    MoveSiblingToward(head, static_cast<xmlAttrPtr*>(nullptr), first, second);
+  else  // after b when b follows, else before it
+    MoveSibling(head, static_cast<xmlAttrPtr*>(nullptr), first, second, !bComesAfter(first, second));
   return kXmlEditDone;
 }
 

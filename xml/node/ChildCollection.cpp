@@ -200,8 +200,8 @@ uint32_t CChildCollection::nReorder(const CTypedValue& a, const CTypedValue& b, 
   xmlNodePtr parent = first->parent;
   if (swap)
     SwapSiblings(&parent->children, &parent->last, first, second);
-  else
-    MoveSiblingToward(&parent->children, &parent->last, first, second);
+  else  // after b when b follows, else before it
+    MoveSibling(&parent->children, &parent->last, first, second, !bComesAfter(first, second));
   return kXmlEditDone;
 }
 

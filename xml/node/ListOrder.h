@@ -87,10 +87,3 @@ void MoveSibling(T** ppHead, T** ppLast, T* a, T* b, bool before) {
   a->next = before ? b : b->next;
   LinkNeighbours(a, ppHead, ppLast);
 }
-
-// The collections' move: a goes immediately after b when b follows it,
-// else immediately before b.
-template <typename T>
-void MoveSiblingToward(T** ppHead, T** ppLast, T* a, T* b) {
-  MoveSibling(ppHead, ppLast, a, b, !bComesAfter(a, b));
-}

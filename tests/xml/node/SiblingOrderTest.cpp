@@ -58,7 +58,7 @@ TEST(SiblingOrder, AttributeListsFollowWithoutALastLink) {
   xmlNodePtr r = p.root->pNode();
   xmlAttrPtr x = r->properties, z = x->next->next;
   SwapSiblings(&r->properties, static_cast<xmlAttrPtr*>(nullptr), x, z);
-  MoveSiblingToward(&r->properties, static_cast<xmlAttrPtr*>(nullptr), x, r->properties);
+  MoveSibling(&r->properties, static_cast<xmlAttrPtr*>(nullptr), x, r->properties, true);
   EXPECT_EQ(p.Dump(), R"(<r x="1" z="3" y="2"/>)");
   EXPECT_EQ(r->properties->next->next->prev->prev, r->properties);
 }
