@@ -409,12 +409,8 @@ const char* CXmlDocument::pszEncoding() noexcept { return m_pTree ? C(m_pTree->e
 int32_t CXmlDocument::bAddTopLevelElement(const char* name, IXmlNode** out) noexcept {
   if (out) *out = nullptr;
   if (!name || !*name || !pEnsureTree()) return 0;
-  xmlNodePtr element = xmlNewDocNode(m_pTree, nullptr, X(name), nullptr);
+  xmlNodePtr element = xmlNewChild(reinterpret_cast<xmlNodePtr>(m_pTree), nullptr, X(name), nullptr);
   if (!element) return 0;
-  if (!xmlAddChild(reinterpret_cast<xmlNodePtr>(m_pTree), element)) {
-    xmlFreeNode(element);
-    return 0;
-  }
   if (out) *out = CXmlNode::pGetNodeObjectInDocument(this, element);
   return 1;
 }

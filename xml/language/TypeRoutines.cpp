@@ -178,8 +178,8 @@ bool bSetNodeKind(void* object, const void* value, uintptr_t, CXError* error) {
 
 bool bGetNodeNamespace(void* object, SAccessRecord* access, CXError* error) {
   if (!object || bDeleted(Node(object), error)) return false;
-  IXmlNamespace* ns = Node(object)->pOwnNamespace();
-  return GiveObject(access, ns ? CXmlNamespace::pOf(ns)->pLanguageFace() : nullptr, kXmlNamespaceCode);
+  CXmlNamespace* ns = Node(object)->GetNamespace();
+  return GiveObject(access, ns ? ns->pLanguageFace() : nullptr, kXmlNamespaceCode);
 }
 
 bool bGetNodeOccurrence(void* object, SAccessRecord* access, CXError*) {
@@ -252,7 +252,7 @@ bool bSetAttributeValue(void* object, const void* value, uintptr_t, CXError* err
 
 bool bGetAttributeNamespace(void* object, SAccessRecord* access, CXError* error) {
   if (!object || bAttributeDeleted(Attribute(object), error)) return false;
-  CXmlNamespace* ns = Attribute(object)->pGetNamespace();
+  CXmlNamespace* ns = Attribute(object)->GetNamespace();
   return GiveObject(access, ns ? ns->pLanguageFace() : nullptr, kXmlNamespaceCode);
 }
 
@@ -283,7 +283,7 @@ bool bAssignAttribute(void* target, const void* source, SAccessRecord*, CXError*
 bool bGetPrefix(void* object, SAccessRecord* access, CXError*) {
   if (!object) return false;
   CRefString text;
-  AssignXmlText(&text, Namespace(object)->pszPrefix());
+  Namespace(object)->GetPrefix(&text);
   return GiveText(access, text);
 }
 
@@ -298,7 +298,7 @@ bool bSetPrefix(void* object, const void* value, uintptr_t, CXError*) {
 bool bGetUri(void* object, SAccessRecord* access, CXError*) {
   if (!object) return false;
   CRefString text;
-  AssignXmlText(&text, Namespace(object)->pszUri());
+  Namespace(object)->GetUri(&text);
   return GiveText(access, text);
 }
 

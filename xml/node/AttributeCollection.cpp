@@ -153,7 +153,12 @@ uint32_t CAttributeCollection::nReorder(const CTypedValue& a, const CTypedValue&
   xmlAttrPtr second = first ? pFindByKey(b, error) : nullptr;
   if (!second) return kXmlEditFailed;
   if (first == second) return kXmlEditDone;
-  ReorderList(&first->parent->properties, first, second, swap);
+  // An element's attribute list has no last link.
+  xmlAttrPtr* head = &first->parent->properties;
+  if (swap)
+    SwapSiblings(head, static_cast<xmlAttrPtr*>(nullptr), first, second);
+  else  // after b when b follows, else before it
+    MoveSibling(head, static_cast<xmlAttrPtr*>(nullptr), first, second, !bComesAfter(first, second));
   return kXmlEditDone;
 }
 

@@ -11,6 +11,7 @@
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
 #include "xml/node/ListOrder.h"
+#include "xml/node/NodeLinks.h"
 #include "xml/node/XmlNode.h"
 #include "xml/text/XmlText.h"
 
@@ -178,17 +179,14 @@ uint32_t CChildCollection::nInsert(const CTypedValue& position, CXmlNode* item, 
 uint32_t CChildCollection::nDelete(const CTypedValue& key, CXError* error) const noexcept {
   xmlNodePtr found = pFindByKey(key, error);
   if (!found) return kXmlEditFailed;
-  xmlUnlinkNode(found);
-  xmlFreeNode(found);
+  DeleteNode(found);
   return kXmlEditDone;
 }
 
 uint32_t CChildCollection::nDeleteAll() const noexcept {
   xmlNodePtr node = pOwnerNode(nullptr);
   if (!node) return kXmlEditFailed;
-  xmlNodePtr list = node->children;
-  node->children = node->last = nullptr;
-  xmlFreeNodeList(list);
+  DeleteChildren(node);
   return kXmlEditDone;
 }
 
@@ -199,7 +197,11 @@ uint32_t CChildCollection::nReorder(const CTypedValue& a, const CTypedValue& b, 
   if (!second) return kXmlEditFailed;
   if (first == second) return kXmlEditDone;
   // Every child keeps its place, comments and instructions included.
-  first->parent->last = ReorderList(&first->parent->children, first, second, swap);
+  xmlNodePtr parent = first->parent;
+  if (swap)
+    SwapSiblings(&parent->children, &parent->last, first, second);
+  else  // after b when b follows, else before it
+    MoveSibling(&parent->children, &parent->last, first, second, !bComesAfter(first, second));
   return kXmlEditDone;
 }
 

@@ -38,22 +38,52 @@ void ReorderItems(std::vector<T*>& list, T* a, T* b, bool swap) {
   }
 }
 
-// ReorderItems, then the prev/next links are set in the new order.
+// Whether b comes after a in their sibling list.
 template <typename T>
-void ReorderSiblings(std::vector<T*>& list, T* a, T* b, bool swap) {
-  ReorderItems(list, a, b, swap);
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]->prev = i ? list[i - 1] : nullptr;
-    list[i]->next = i + 1 < list.size() ? list[i + 1] : nullptr;
-  }
+bool bComesAfter(const T* a, const T* b) {
+  for (const T* item = a ? a->next : nullptr; item; item = item->next)
+    if (item == b) return true;
+  return false;
 }
 
-// Swaps or moves a and b (as ReorderSiblings) in the list that starts at
-// *ppHead, which then points at the new first item; answers the new last.
+// Points a's neighbours (or the list's head and last links) at it.
 template <typename T>
-T* ReorderList(T** ppHead, T* a, T* b, bool swap) {
-  std::vector<T*> list = SiblingList(*ppHead);
-  ReorderSiblings(list, a, b, swap);
-  *ppHead = list.front();
-  return list.back();
+void LinkNeighbours(T* a, T** ppHead, T** ppLast) {
+  if (a->prev) a->prev->next = a;
+  else *ppHead = a;
+  if (a->next) a->next->prev = a;
+  else if (ppLast) *ppLast = a;
+}
+
+// Exchanges the places of two siblings of one doubly linked list, adjacent
+// or not; the list's head (and last link, when it has one) follow.
+template <typename T>
+void SwapSiblings(T** ppHead, T** ppLast, T* a, T* b) {
+  if (a == b) return;
+  T* aPrev = a->prev;
+  T* aNext = a->next;
+  T* bPrev = b->prev;
+  T* bNext = b->next;
+  if (aNext == b) {
+    a->prev = b, a->next = bNext, b->prev = aPrev, b->next = a;
+  } else if (bNext == a) {
+    b->prev = a, b->next = aNext, a->prev = bPrev, a->next = b;
+  } else {
+    a->prev = bPrev, a->next = bNext, b->prev = aPrev, b->next = aNext;
+  }
+  LinkNeighbours(a, ppHead, ppLast);
+  LinkNeighbours(b, ppHead, ppLast);
+}
+
+// Unlinks a and links it immediately before b, or immediately after it.
+template <typename T>
+void MoveSibling(T** ppHead, T** ppLast, T* a, T* b, bool before) {
+  if (a == b) return;
+  if (a->prev) a->prev->next = a->next;
+  else *ppHead = a->next;
+  if (a->next) a->next->prev = a->prev;
+  else if (ppLast) *ppLast = a->prev;
+  a->prev = before ? b->prev : b;
+  a->next = before ? b : b->next;
+  LinkNeighbours(a, ppHead, ppLast);
 }

@@ -87,22 +87,12 @@ CXmlNamespace* CNamespaceCollection::pItemAt(int32_t index, bool makeEmpty, CXEr
 uint32_t CNamespaceCollection::nLink(int32_t index, CXmlNamespace* item, CXError* error) const noexcept {
   xmlNodePtr element = pElement(error);
   if (!element || !item) return kXmlEditFailed;
-  const int32_t count = nCount();
-  if (index < 0 || index > count) {
+  if (index < 0 || index > nCount()) {
     RecordXmlError(error, kErrXmlNoItemAtIndex, DecimalText(index + 1).c_str());
     return kXmlEditFailed;
   }
-  try {
-    std::vector<xmlNsPtr> list = DeclarationList(element);
-    list.reserve(list.size() + 1);
-    xmlNsPtr ns = item->pTakeForList(error);
-    if (!ns) return kXmlEditFailed;
-    list.insert(list.begin() + index, ns);
-    Relink(element, list);
-  } catch (...) {
-    return kXmlEditFailed;
-  }
-  return kXmlEditDone;
+  xmlNsPtr before = index < nCount() ? pAt(element, index, error) : nullptr;
+  return m_owner->bAddNamespace(item, error, before) ? kXmlEditDone : kXmlEditFailed;
 }
 
 uint32_t CNamespaceCollection::nAdd(CXmlNamespace* item, int32_t* count, CXError* error) const noexcept {

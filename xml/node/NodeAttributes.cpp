@@ -4,10 +4,12 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/text/Utf8.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/NamespaceFixups.h"
 #include "xml/node/XmlAttribute.h"
 #include "xml/node/XmlNode.h"
 
@@ -31,11 +33,9 @@ bool bSameUri(const xmlNs* a, const xmlNs* b) {
 bool CXmlNode::bCreateProvisionalAttribute(const char* name, const char* namespaceUri, CXmlAttribute** out) noexcept {
   *out = nullptr;
   if (!m_pNode || m_pNode->type != XML_ELEMENT_NODE || !name || !*name) return false;
-  xmlNsPtr ns = nullptr;
-  if (namespaceUri && *namespaceUri && !(ns = xmlSearchNsByHref(m_pNode->doc, m_pNode, X(namespaceUri))))
-    return false;
-  xmlAttrPtr attribute = xmlNewNsProp(m_pNode, ns, X(name), nullptr);
+  xmlAttrPtr attribute = xmlNewNsProp(m_pNode, nullptr, X(name), nullptr);
   if (!attribute) return false;
+  EnsureNamespace(reinterpret_cast<xmlNodePtr>(attribute), namespaceUri);
   *out = CXmlAttribute::pGetAttributeObject(this, attribute);
   if (!*out) {
     xmlRemoveProp(attribute);
@@ -90,4 +90,12 @@ bool CXmlNode::bAddAttribute(CXmlAttribute* attribute, CXError* error, _xmlAttr*
   attribute->AttachAttribute(linked);
   Confirm();
   return true;
+}
+
+bool CXmlNode::bSetAttributeFromStrings(const char16_t* name, const char16_t* value) noexcept {
+  if (!m_pNode || m_pNode->type != XML_ELEMENT_NODE || !name || !*name) return false;
+  Confirm();
+  const std::string utf8Name = Utf16ToUtf8(name);
+  const std::string utf8Value = Utf16ToUtf8(value ? value : u"");
+  return xmlSetNsProp(m_pNode, nullptr, X(utf8Name.c_str()), X(utf8Value.c_str())) != nullptr;
 }

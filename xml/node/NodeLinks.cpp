@@ -23,3 +23,16 @@ _xmlNode* LinkBefore(_xmlNode* node, _xmlNode* before) {
   before->prev = node;
   return node;
 }
+
+void DeleteNode(_xmlNode* node) {
+  if (!node) return;
+  xmlUnlinkNode(node);
+  xmlFreeNode(node);
+}
+
+void DeleteChildren(_xmlNode* node) {
+  if (!node) return;
+  xmlNodePtr list = node->children;
+  node->children = node->last = nullptr;
+  xmlFreeNodeList(list);
+}

@@ -9,3 +9,9 @@ bool bIsSelfOrAncestor(const _xmlNode* ancestor, const _xmlNode* node);
 // of the same document; null when they are not, when `before` has no parent
 // or when the node contains `before`.
 _xmlNode* LinkBefore(_xmlNode* node, _xmlNode* before);
+
+// Unlinks the node and frees it with its subtree.
+void DeleteNode(_xmlNode* node);
+
+// Frees the node's children; its child and last-child links become null.
+void DeleteChildren(_xmlNode* node);

@@ -26,7 +26,7 @@ bool bNameChar(char16_t c) { return bNameStart(c) || c == u'-' || c == u'.' || (
 
 }  // namespace
 
-std::string RawNodeText(const _xmlNode* node) {
+std::string GetRawText(const _xmlNode* node) {
   std::string text;
   if (!node) return text;
   switch (node->type) {

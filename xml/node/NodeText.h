@@ -8,7 +8,7 @@ struct _xmlNode;
 // The text of a node for reading: the content of text, CDATA, comment and
 // processing-instruction nodes; for elements, attributes and documents the
 // contents of their text and CDATA children (entity references expanded).
-std::string RawNodeText(const _xmlNode* node);
+std::string GetRawText(const _xmlNode* node);
 
 // Blank-only text becomes empty; otherwise the start is cut after the last
 // line feed before the first non-blank character, and trailing blanks go.

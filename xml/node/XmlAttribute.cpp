@@ -173,7 +173,7 @@ void CXmlAttribute::SetRawValue(const char* text) noexcept {
     CreateDetached("", text ? text : "");
 }
 
-CXmlNamespace* CXmlAttribute::pGetNamespace() noexcept {
+CXmlNamespace* CXmlAttribute::GetNamespace() noexcept {
   return CXmlNamespace::pGetNamespaceObject(m_pAttribute ? m_pAttribute->ns : nullptr);
 }
 
@@ -271,7 +271,7 @@ const char* CXmlAttribute::pszFirstText() noexcept {
   return nullptr;
 }
 
-IXmlNamespace* CXmlAttribute::pNamespace() noexcept { return pGetNamespace(); }
+IXmlNamespace* CXmlAttribute::pNamespace() noexcept { return GetNamespace(); }
 
 int32_t CXmlAttribute::bSetRawValue(const char* text) noexcept {
   SetRawValue(text);

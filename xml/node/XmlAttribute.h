@@ -52,7 +52,7 @@ class CXmlAttribute final : public CCountedObject<CXmlAttribute, IXmlAttribute> 
   void SetName(const char16_t* name) noexcept;
   bool bGetValue(CRefString* out, CXError* error) const noexcept;
   void SetRawValue(const char* text) noexcept;
-  CXmlNamespace* pGetNamespace() noexcept;
+  CXmlNamespace* GetNamespace() noexcept;
   bool bSetNamespace(CXmlNamespace* ns, CXError* error) noexcept;
   void Clear() noexcept;
   void AssignFrom(const CXmlAttribute& other) noexcept;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "xml/component/XmlModule.h"
+#include "xml/text/XmlText.h"
 
 namespace {
 
@@ -55,21 +56,6 @@ void CXmlNamespace::Unbind() noexcept {
   m_bOwned = false;
 }
 
-_xmlNs* CXmlNamespace::pTakeForList(CXError* error) noexcept {
-  if (!pDeclarationOrError(error)) return nullptr;
-  if (m_bOwned) {
-    m_bOwned = false;
-    return m_pDeclaration;
-  }
-  xmlNsPtr copy = xmlCopyNamespace(m_pDeclaration);
-  if (!copy) {
-    RecordXmlError(error, kErrXmlUnboundNamespace);
-    return nullptr;
-  }
-  Bind(copy);
-  return copy;
-}
-
 bool CXmlNamespace::bEnsureDeclaration() noexcept {
   if (m_pDeclaration) return true;
   xmlNsPtr ns = xmlNewNs(nullptr, nullptr, nullptr);  // detached
@@ -103,3 +89,11 @@ void CXmlNamespace::Assign(const CXmlNamespace& other) noexcept {
 
 const char* CXmlNamespace::pszPrefix() noexcept { return m_pDeclaration ? C(m_pDeclaration->prefix) : nullptr; }
 const char* CXmlNamespace::pszUri() noexcept { return m_pDeclaration ? C(m_pDeclaration->href) : nullptr; }
+
+void CXmlNamespace::GetPrefix(CRefString* out) const noexcept {
+  AssignXmlText(out, m_pDeclaration ? reinterpret_cast<const char*>(m_pDeclaration->prefix) : nullptr);
+}
+
+void CXmlNamespace::GetUri(CRefString* out) const noexcept {
+  AssignXmlText(out, m_pDeclaration ? reinterpret_cast<const char*>(m_pDeclaration->href) : nullptr);
+}

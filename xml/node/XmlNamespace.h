@@ -12,10 +12,13 @@
 #include "xml/language/LanguageFace.h"
 
 struct _xmlNs;
+class CRefString;
 struct _xmlNode;
 
 // A namespace object that is not bound to a declaration is used where one is needed.
 inline constexpr uint32_t kErrXmlUnboundNamespace = 40037;
+// The prefix is already declared on the element.
+inline constexpr uint32_t kErrXmlPrefixAlreadyDeclared = 40039;
 
 class CXmlNamespace final : public CCountedObject<CXmlNamespace, IXmlNamespace> {
  public:
@@ -34,13 +37,11 @@ class CXmlNamespace final : public CCountedObject<CXmlNamespace, IXmlNamespace> 
   static CXmlNamespace* pFromFace(const void* face) noexcept { return CLanguageFace<CXmlNamespace>::pOwnerOf(face); }
   _xmlNs* pDeclarationOrError(CXError* error) const noexcept;
   void Bind(_xmlNs* declaration) noexcept;
-  // The declaration to link into an element's list: the object's own
-  // detached one (no longer its own), or a copy of one that belongs to an
-  // element, which the object then stands for. Null with 40037 when the
-  // object is unbound or no memory is left.
-  _xmlNs* pTakeForList(CXError* error) noexcept;
   void Unbind() noexcept;
 
+  // The declaration's prefix and URI as language texts (empty when unbound).
+  void GetPrefix(CRefString* out) const noexcept;
+  void GetUri(CRefString* out) const noexcept;
   void SetPrefix(const char* prefix) noexcept;
   void SetUri(const char* uri) noexcept;
   void Assign(const CXmlNamespace& other) noexcept;

@@ -1,5 +1,6 @@
 // Node objects: finding the one object of a libxml2 node, binding, contexts
 // and the provisional and deleted states.
+#include "xml/node/NodeLinks.h"
 #include "xml/node/XmlNode.h"
 
 #include <libxml/tree.h>
@@ -104,8 +105,7 @@ void CXmlNode::ReleaseNode() noexcept {
   Unbind();
   if (!node) return;
   if (provisional) {
-    xmlUnlinkNode(node);
-    xmlFreeNode(node);
+    DeleteNode(node);
   } else if (!node->parent) {
     xmlFreeNode(node);
   }
@@ -153,8 +153,7 @@ _xmlNode* CXmlNode::pMoveIntoDocument(_xmlDoc* document) noexcept {
   if (!copy) return nullptr;
   xmlNodePtr original = m_pNode;
   Unbind();
-  xmlUnlinkNode(original);
-  xmlFreeNode(original);
+  DeleteNode(original);
   AttachNode(copy);
   return copy;
 }

@@ -15,6 +15,8 @@ struct _xmlDoc;
 struct _xmlNode;
 struct _xmlAttr;
 class CXmlAttribute;
+class CXmlNamespace;
+struct _xmlNs;
 class CXmlDocument;
 
 // Object states.
@@ -88,8 +90,18 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   // Links the attribute object's attribute to this element, before `before`
   // or at the end, and rebinds the object to it.
   bool bAddAttribute(CXmlAttribute* attribute, CXError* error, _xmlAttr* before) noexcept;
+  // Declares the namespace object's prefix and URI on this element, before
+  // `before` in its declaration list or at the end, and rebinds the object
+  // to the new declaration.
+  bool bAddNamespace(CXmlNamespace* ns, CXError* error, _xmlNs* before) noexcept;
+  // The object of the node's namespace; an unbound one when it has none.
+  CXmlNamespace* GetNamespace() const noexcept;
+  // The URI of the node's namespace, or null.
+  const char* pszNamespaceUri() const noexcept;
   _xmlNode* pFindChildElement(const char* name, int32_t index) const noexcept;
   const char* pszAttributeValue(const char* name) const noexcept;
+  // Sets the attribute without namespace, both texts converted to UTF-8.
+  bool bSetAttributeFromStrings(const char16_t* name, const char16_t* value) noexcept;
   bool bHasElementChildren() const noexcept;
   bool bHasAttributes() const noexcept;
 

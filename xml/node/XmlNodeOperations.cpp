@@ -9,6 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/NamespaceFixups.h"
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
 #include "xml/node/XmlNode.h"
@@ -73,7 +74,7 @@ void CXmlNode::GetText(CRefString* out, bool keepBlanks) const noexcept {
     out->Release();
     return;
   }
-  const std::string raw = RawNodeText(m_pNode);
+  const std::string raw = GetRawText(m_pNode);
   AssignUtf8View(out, keepBlanks ? std::string_view(raw) : TrimXmlText(raw));
 }
 
@@ -91,8 +92,7 @@ void CXmlNode::SetText(const char* text) noexcept {
   for (xmlNodePtr child = m_pNode->children; child;) {
     xmlNodePtr next = child->next;
     if (bIsTextLike(child)) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
+      DeleteNode(child);
     }
     child = next;
   }
@@ -124,8 +124,7 @@ bool CXmlNode::bSetXmlSource(const char* text, CXError* error) noexcept {
   }
   if (xmlNodePtr node = m_pNode) {
     Unbind();
-    xmlUnlinkNode(node);
-    xmlFreeNode(node);
+    DeleteNode(node);
   }
   m_nState = kXmlNodeNormal;
   if (!text || !*text) return true;
@@ -197,10 +196,7 @@ bool CXmlNode::bCreateProvisionalElement(const char* localName, const char* name
   xmlNodePtr element = xmlNewDocNode(m_pNode->doc, nullptr, X(localName), nullptr);
   if (!element) return false;
   xmlAddChildList(m_pNode, element);
-  if (namespaceUri && *namespaceUri) {
-    xmlNsPtr ns = xmlSearchNsByHref(element->doc, element, X(namespaceUri));
-    xmlSetNs(element, ns ? ns : xmlNewNs(element, X(namespaceUri), nullptr));
-  }
+  EnsureNamespace(element, namespaceUri);
   *out = pGetNodeObject(this, element, false);
   if (*out) (*out)->m_nState = kXmlNodeProvisional;
   return *out != nullptr;

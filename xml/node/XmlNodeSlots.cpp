@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/NamespaceFixups.h"
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
 #include "xml/node/XmlAttribute.h"
@@ -67,27 +68,6 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 std::string Utf8Of(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
-
-// "%d" filled with the number; any other directive makes the format unusable.
-bool bFillNumberFormat(const char* format, int32_t number, std::string* out) {
-  out->clear();
-  bool filled = false;
-  for (const char* p = format; *p; ++p) {
-    if (*p != '%') {
-      out->push_back(*p);
-    } else if (p[1] == '%') {
-      out->push_back('%');
-      ++p;
-    } else if (p[1] == 'd' && !filled) {
-      *out += std::to_string(number);
-      filled = true;
-      ++p;
-    } else {
-      return false;
-    }
-  }
-  return filled;
-}
 
 }  // namespace
 
@@ -160,9 +140,7 @@ IXmlNamespace* CXmlNode::pNamespaceByPrefix(const char* prefix) noexcept {
   return ns ? CXmlNamespace::pGetNamespaceObject(ns) : nullptr;
 }
 
-IXmlNamespace* CXmlNode::pOwnNamespace() noexcept {
-  return CXmlNamespace::pGetNamespaceObject(bIsElement(m_pNode) ? m_pNode->ns : nullptr);
-}
+IXmlNamespace* CXmlNode::pOwnNamespace() noexcept { return GetNamespace(); }
 
 IXmlAttribute* CXmlNode::pAttributeAt(int32_t index) noexcept {
   xmlAttrPtr attribute = pAttributeAtIndex(m_pNode, index);
@@ -240,8 +218,7 @@ int32_t CXmlNode::bDeleteChildElement(const char* name, int32_t index) noexcept 
   xmlNodePtr child = pFindChildElement(name, index);
   if (!child) return 0;
   Confirm();
-  xmlUnlinkNode(child);
-  xmlFreeNode(child);
+  DeleteNode(child);
   return 1;
 }
 
@@ -249,8 +226,7 @@ int32_t CXmlNode::bDeleteChild(int32_t index) noexcept {
   xmlNodePtr child = pChildAt(m_pNode, index, kXmlAnyKind);
   if (!child) return 0;
   Confirm();
-  xmlUnlinkNode(child);
-  xmlFreeNode(child);
+  DeleteNode(child);
   return 1;
 }
 
@@ -314,8 +290,7 @@ int32_t CXmlNode::bDelete() noexcept {
   if (!node) return 0;
   Unbind();
   m_nState = kXmlNodeDeleted;
-  xmlUnlinkNode(node);
-  xmlFreeNode(node);
+  DeleteNode(node);
   return 1;
 }
 
@@ -338,8 +313,7 @@ int32_t CXmlNode::bMoveToNextSibling(int32_t kindMask, int32_t deleteCurrent) no
   Unbind();
   // A detached node belongs to its object: letting go of it frees it.
   if (deleteCurrent || !current->parent) {
-    xmlUnlinkNode(current);
-    xmlFreeNode(current);
+    DeleteNode(current);
   }
   // The sibling's own object, if any, lets go of it (one object per node).
   if (next) Rebind(next);
@@ -375,7 +349,7 @@ IXmlNode* CXmlNode::pChildElementByValue(const CTypedValue* name, int32_t index)
 }
 
 int32_t CXmlNode::bSetAttributeWide(const char16_t* name, const char16_t* value) noexcept {
-  return bSetAttribute(Utf8Of(name).c_str(), Utf8Of(value).c_str());
+  return bSetAttributeFromStrings(name, value) ? 1 : 0;
 }
 
 int32_t CXmlNode::bAddChildWide(const char16_t* name, const char16_t* text, IXmlNode** out) noexcept {
@@ -473,15 +447,10 @@ IXmlNode* CXmlNode::pChildNamedTrimmed(const char16_t* name) noexcept {
 
 int32_t CXmlNode::bMakeFreshPrefix(const char* format, CRefString* out) noexcept {
   if (!format || !out) return 0;
-  std::string prefix;
-  for (int32_t n = 1; n < 1000000; ++n) {
-    if (!bFillNumberFormat(format, n, &prefix)) return 0;
-    if (!m_pNode || !xmlSearchNs(m_pNode->doc, m_pNode, X(prefix.c_str()))) {
-      out->nAssignBytes(prefix.data(), int32_t(prefix.size()));
-      return 1;
-    }
-  }
-  return 0;
+  const std::string prefix = MakeFreshPrefix(m_pNode, format);
+  if (prefix.empty()) return 0;
+  out->nAssignBytes(prefix.data(), int32_t(prefix.size()));
+  return 1;
 }
 
 char* CXmlNode::pszNsAttribute(const char* name, const char* uri) noexcept {

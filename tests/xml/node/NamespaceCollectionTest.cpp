@@ -92,8 +92,12 @@ TEST(NamespaceCollection, AddedAndInsertedDeclarationsJoinTheList) {
   EXPECT_EQ(error.nCode, kErrXmlNoItemAtIndex);
   CXmlNamespace* unbound = CXmlNamespace::pCreateForVariable();
   EXPECT_EQ(declarations.nAdd(unbound, nullptr, nullptr), kXmlEditFailed);
+  CXError taken;
+  CXmlNamespace* again = Detached("a", "urn:again");
+  EXPECT_EQ(declarations.nAdd(again, nullptr, &taken), kXmlEditFailed) << "the prefix is declared already";
+  EXPECT_EQ(uint32_t(taken.nCode), kErrXmlPrefixAlreadyDeclared);
   EXPECT_EQ(declarations.nCount(), 4);
-  for (CXmlNamespace* n : {b, first, other, late, unbound}) n->Release();
+  for (CXmlNamespace* n : {b, first, other, late, unbound, again}) n->Release();
   child->Release();
 }
 

@@ -186,6 +186,19 @@ TEST(XmlNode, SettingTextKeepsElementChildren) {
   EXPECT_EQ(std::string(out.pszGetA(), out.nByteLength()), "<r k=\"1\"><c/>new</r>");
 }
 
+TEST(XmlNode, WideAttributesAreSetWithoutNamespace) {
+  Parsed p(R"(<r xmlns:p="urn:p" k="old"/>)");
+  ASSERT_TRUE(p.root->bSetAttributeWide(u"k", u"n\u00e9w"));
+  ASSERT_TRUE(p.root->bSetAttributeWide(u"p:x", nullptr));  // the name as it is, no lookup
+  EXPECT_FALSE(p.root->bSetAttributeWide(u"", u"v"));
+  CRefString out;
+  p.doc->bBuildText(&out, nullptr, kXmlSaveNoDeclaration | kXmlSaveNoFinalLineBreak);
+  EXPECT_EQ(std::string(out.pszGetA(), out.nByteLength()), "<r xmlns:p=\"urn:p\" k=\"n&#xE9;w\" p:x=\"\"/>");
+  xmlAttrPtr x = xmlHasProp(CXmlNode::pOf(p.root)->pNode(), reinterpret_cast<const xmlChar*>("p:x"));
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->ns, nullptr);
+}
+
 TEST(XmlNode, AddedChildrenReadBack) {
   Parsed p("<r><x/></r>");
   CTypedValue value;
