@@ -116,19 +116,36 @@ void CNativeEdit::SetFont() noexcept {
 
 // The text keeps within the margins and left of the button area; a side
 // without a margin keeps the control's own edge.
+// Inside the field's frame and margins (two pixels from the frame
+// without one), clear of the button area; a one-line field's line is
+// centred in its height.
 void CNativeEdit::SetFormatRect() noexcept {
-  ui::Rect client{};
-  if (!hWindow() || !ui::ClientRect(hWindow(), &client)) return;
-  Send(kSetFormatRect, 0, 0);
-  const int32_t buttons = owner_->ButtonArea().Width();
-  if (owner_->nLeftMargin == 0 && owner_->nRightMargin == 0 && buttons == 0) return;
-  ui::Rect own{};
-  Send(kGetFormatRect, 0, Word(&own));
-  const int32_t width = client.Width();
-  const int32_t left = owner_->nLeftMargin ? client.left + std::clamp(owner_->nLeftMargin, 0, width) : own.left;
-  const int32_t right = owner_->nRightMargin ? client.right - std::clamp(owner_->nRightMargin, 0, width) : own.right;
-  const ui::Rect format{left, client.top, std::max(left, right - buttons), client.bottom};
+  constexpr int32_t kTextPadding = 2;
+  const ui::Rect inner = owner_ ? owner_->TextArea() : ui::Rect{};
+  if (!hWindow() || inner.IsEmpty()) return;
+  const int32_t width = inner.Width();
+  const int32_t left = inner.left + (owner_->nLeftMargin ? std::clamp(owner_->nLeftMargin, 0, width) : kTextPadding);
+  const int32_t right = inner.right - (owner_->nRightMargin ? std::clamp(owner_->nRightMargin, 0, width) : kTextPadding);
+  ui::Rect format{left, inner.top, std::max(left, right - owner_->ButtonArea().Width()), inner.bottom};
+  const int32_t line = nLineHeight();
+  if (!owner_->bMultiline && line > 0 && line < format.Height()) {
+    format.top += (format.Height() - line) / 2;
+    format.bottom = format.top + line;
+  }
   Send(kSetFormatRect, 0, Word(&format));
+}
+
+int32_t CNativeEdit::nLineHeight() noexcept {
+  namespace gdi = platform::gdi;
+  const gdi::Hgdi font = gdi::Hgdi(Send(kGetFont, 0, 0));
+  const ui::Hdc dc = font ? ui::ClientDc(hWindow()) : 0;
+  if (!dc) return 0;
+  const gdi::Hgdi previous = gdi::SelectObject(dc, font);
+  gdi::TextMetric metrics{};
+  const bool measured = gdi::TextMetrics(dc, &metrics);
+  gdi::SelectObject(dc, previous);
+  ui::ReleaseDc(hWindow(), dc);
+  return measured ? metrics.height : 0;
 }
 
 bool CNativeEdit::bTextFits(const std::u16string& text) noexcept {
