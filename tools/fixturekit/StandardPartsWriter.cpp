@@ -212,7 +212,7 @@ Bytes EditPart(const EditPartSpec& spec) {
 EditPartSpec PlainEditSpec(bool mandatory) {
   EditPartSpec edit;
   edit.maxLength = 0;
-  edit.settings = {0, 1, 0, 0, 0, 1, 0, 0, 0, mandatory ? 1u : 0u};
+  edit.settings = {0, 1, 5, 0, 1, 1, 0, 1, 0, mandatory ? 1u : 0u};
   edit.vScroll = edit.hScroll = 2;
   edit.rememberHistory = 0;
   edit.mask = edit.minimum = edit.maximum = edit.hint = u"";

@@ -32,9 +32,10 @@ struct EditPartSpec {
 
 Bytes EditPart(const EditPartSpec& spec);
 
-// The part of an edit field as a new one has it: left aligned, no mask,
-// limits or hint, no scroll bars (a one-line field scrolls its text
-// sideways); mandatory only when asked.
+// The part of an edit field as a new one has it: left aligned, its text
+// selected whole when it takes the focus (what is typed then replaces
+// it), no mask, limits or hint, no scroll bars (a one-line field scrolls
+// its text sideways); mandatory only when asked.
 EditPartSpec PlainEditSpec(bool mandatory = false);
 // An edit field's appearance as a new one has it: a sunken frame round a
 // white inside; its caption is drawn only when the field has one.

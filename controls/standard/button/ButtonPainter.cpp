@@ -131,11 +131,11 @@ void CButtonPainter::DrawPictogram(ui::Hdc dc) noexcept {
 }
 
 // A flat face (a frame that draws no border of its own) gets a one-pixel
-// border in its frame colour; a bevelled face is bordered by its rings.
+// border in the colour of the description's own frame, the field's
+// border; a bevelled face is bordered by its rings.
 void CButtonPainter::DrawBorder(ui::Hdc dc) noexcept {
-  const CFrameStyle& frame = StateFrame();
-  const uint32_t colour = frame.nFrameColour;
-  if (colour == kTransparent || colour == kTransparentToo || frame.nBorderWidth() > 0) return;
+  const uint32_t colour = button_->Style().Frame.nFrameColour;
+  if (colour == kTransparent || colour == kTransparentToo || StateFrame().nBorderWidth() > 0) return;
   const ui::Hgdi pen = gdi::CreatePen(gdi::PS_SOLID, 1, nColourToRgb(colour));
   const ui::Hgdi oldPen = gdi::SelectObject(dc, pen);
   const ui::Hgdi oldBrush = gdi::SelectObject(dc, gdi::StockObject(gdi::NULL_BRUSH));

@@ -23,8 +23,8 @@ bool CEdit::bShowsHistoryButton() noexcept {
 }
 
 ui::Rect CEdit::ButtonArea() noexcept {
-  const ui::Rect client = TextArea();
-  if (client.IsEmpty()) return {};
+  ui::Rect client{};
+  if (!hWnd() || !ui::ClientRect(hWnd(), &client) || client.IsEmpty()) return {};
   if (!bEditsFullScreen(*this) && !bShowsHistoryButton()) return {};
   const int32_t width = std::min(nButtonAreaWidth(), client.Width());
   return {client.right - width, client.top, client.right, client.bottom};

@@ -1,6 +1,7 @@
 // The edit field's frame: the content frame of its description (sunken
 // for a new field) drawn round the native control's text, which keeps
-// inside it, a line of text centred in a one-line field.
+// inside it, a line of text centred in a one-line field; the button area
+// stands beside it, on the control's right edge.
 #include <algorithm>
 
 #include "controls/appearance/base/PaintTarget.h"
@@ -16,22 +17,31 @@ CFrameStyle* CEdit::pContentFrame() noexcept {
   return description ? &description->ContentFrame : nullptr;
 }
 
-ui::Rect CEdit::TextArea() noexcept {
+// The client area left of the button area, which stands beside the frame.
+ui::Rect CEdit::FrameArea() noexcept {
   ui::Rect client{};
   if (!hWnd() || !ui::ClientRect(hWnd(), &client)) return {};
+  const ui::Rect button = ButtonArea();
+  if (!button.IsEmpty()) client.right = std::max(client.left, button.left);
+  return client;
+}
+
+ui::Rect CEdit::TextArea() noexcept {
+  const ui::Rect area = FrameArea();
   const CFrameStyle* frame = pContentFrame();
-  const int32_t border = frame ? std::min(frame->nBorderWidth(), std::min(client.Width(), client.Height()) / 2) : 0;
-  return {client.left + border, client.top + border, client.right - border, client.bottom - border};
+  const int32_t border = frame ? frame->nBorderWidth() : 0;
+  const int32_t side = std::min(border, area.Width() / 2), edge = std::min(border, area.Height() / 2);
+  return {area.left + side, area.top + edge, area.right - side, area.bottom - edge};
 }
 
 // The frame only: the control's own painting filled the inside.
 void CEdit::PaintContentFrame(ui::Hdc dc) noexcept {
   CFrameStyle* frame = pContentFrame();
-  ui::Rect client{};
-  if (!frame || !hWnd() || !ui::ClientRect(hWnd(), &client)) return;
+  const ui::Rect area = FrameArea();
+  if (!frame || area.IsEmpty()) return;
   const ui::Rect kept = frame->rect;
   const uint32_t noBackground = frame->bNoBackground;
-  frame->rect = client;
+  frame->rect = area;
   frame->bNoBackground = 1;
   SPaintTarget target;
   target.dc = dc;

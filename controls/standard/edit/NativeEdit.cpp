@@ -114,19 +114,20 @@ void CNativeEdit::SetFont() noexcept {
   if (font) Send(kSetFont, uint32_t(font), 1);
 }
 
-// The text keeps within the margins and left of the button area; a side
-// without a margin keeps the control's own edge.
-// Inside the field's frame and margins (two pixels from the frame
-// without one), clear of the button area; a one-line field's line is
-// centred in its height.
+// Inside the field's frame, two pixels from it; a margin counts from the
+// control's edge (or the button area's) and keeps the text inside the
+// frame too. A one-line field's line is centred in its height.
 void CNativeEdit::SetFormatRect() noexcept {
   constexpr int32_t kTextPadding = 2;
-  const ui::Rect inner = owner_ ? owner_->TextArea() : ui::Rect{};
-  if (!hWindow() || inner.IsEmpty()) return;
-  const int32_t width = inner.Width();
-  const int32_t left = inner.left + (owner_->nLeftMargin ? std::clamp(owner_->nLeftMargin, 0, width) : kTextPadding);
-  const int32_t right = inner.right - (owner_->nRightMargin ? std::clamp(owner_->nRightMargin, 0, width) : kTextPadding);
-  ui::Rect format{left, inner.top, std::max(left, right - owner_->ButtonArea().Width()), inner.bottom};
+  if (!hWindow() || !owner_) return;
+  const ui::Rect area = owner_->FrameArea(), inner = owner_->TextArea();
+  const int32_t width = area.Width();
+  const int32_t left = owner_->nLeftMargin ? std::max(area.left + std::clamp(owner_->nLeftMargin, 0, width), inner.left)
+                                           : inner.left + kTextPadding;
+  const int32_t right = owner_->nRightMargin
+                            ? std::min(area.right - std::clamp(owner_->nRightMargin, 0, width), inner.right)
+                            : inner.right - kTextPadding;
+  ui::Rect format{left, inner.top, std::max(left, right), std::max(inner.top, inner.bottom)};
   const int32_t line = nLineHeight();
   if (!owner_->bMultiline && line > 0 && line < format.Height()) {
     format.top += (format.Height() - line) / 2;
