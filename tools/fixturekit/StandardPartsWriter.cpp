@@ -100,6 +100,13 @@ Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec) {
   return out;
 }
 
+Bytes SunkenGaugeAppearanceRecord() {
+  GaugeAppearanceSpec gauge;
+  gauge.base.frame.frame.shape = 5;
+  gauge.base.frame.caption = 0;
+  return GaugeAppearanceRecord(gauge);
+}
+
 Bytes FieldGroupPart(const FieldGroupPartSpec& spec) {
   Bytes out = spec.children;
   if (spec.version == 0) return out;

@@ -90,6 +90,9 @@ struct GaugeAppearanceSpec {
 };
 
 Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec);
+// A gauge's appearance as a new one has it: its bar inside a sunken frame,
+// no caption.
+Bytes SunkenGaugeAppearanceRecord();
 
 // The appearance record, with its defaults, that the description object of
 // a kind reads (the base record for kinds that make none of their own).

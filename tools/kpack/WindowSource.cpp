@@ -546,6 +546,8 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
     record.appearance = fixture::EditAppearanceRecord(!field.caption.empty());
   else if (record.kind == kButtonKind)
     record.appearance = fixture::ButtonAppearanceRecord();
+  else if (record.kind == kGaugeKind)
+    record.appearance = fixture::SunkenGaugeAppearanceRecord();
   else if (field.kind != kComboKind)
     record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   if (field.kind == kFieldGroupKind)

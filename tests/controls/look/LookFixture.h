@@ -5,6 +5,7 @@
 
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/gauge/Gauge.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenReading.h"
 #include "tests/controls/windows/FormWindowFixture.h"
@@ -40,6 +41,13 @@ inline Bytes PlainButton(const std::u16string& name, const std::u16string& capti
   record.caption = caption;
   record.appearance = fixture::ButtonAppearanceRecord();
   record.kindPart = fixture::ButtonPart({.caption = caption});
+  return fixture::FieldRecord(record);
+}
+
+inline Bytes PlainGauge(const std::u16string& name, platform::ui::Rect rect, int32_t order, double value) {
+  fixture::FieldRecordSpec record = Placed(CGauge::kControlType, name, rect, order);
+  record.appearance = fixture::SunkenGaugeAppearanceRecord();
+  record.kindPart = fixture::GaugePart({0, 100, value});
   return fixture::FieldRecord(record);
 }
 
