@@ -103,70 +103,11 @@ fi
 "$framework/kpack" "$root/App" "$root/App/$name"
 
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' | sed "$ports" > "$root/expected.txt"
-end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
 input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
 KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" ||
   status=$?
 cat "$root/shown.txt" >&2
-if tr -d '\r' < "$source" | grep -q '^// sqlite table: '; then
-  /usr/bin/python3 "$(dirname "$0")/sqlite-compare.py" "$source" "$root/output.txt"
-  grep -vE '^(data|case|row)( |$)' "$root/output.txt" > "$root/traced.txt" || true
-  mv "$root/traced.txt" "$root/output.txt"
-fi
-diff -u "$root/expected.txt" "$root/output.txt"
-while IFS= read -r text; do
-  if ! grep -qF -- "$text" "$root/shown.txt"; then
-    echo "not shown: $text" >&2
-    exit 1
-  fi
-done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown: ||p')
-while IFS= read -r text; do
-  count=$(grep -cF -- "$text" "$root/shown.txt" || true)
-  if [ "$count" -ne 1 ]; then
-    echo "shown $count times: $text" >&2
-    exit 1
-  fi
-done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown once: ||p')
-while read -r written expected; do
-  [ -n "$written" ] || continue
-  xmllint --c14n "$root/$written" > "$root/written.c14n"
-  xmllint --c14n "$(dirname "$source")/fixtures/$expected" > "$root/expected.c14n"
-  diff -u "$root/expected.c14n" "$root/written.c14n"
-  /usr/bin/python3 -c 'import sys
-from lxml import etree
-a, b = (etree.tostring(etree.parse(f), method="c14n") for f in sys.argv[1:])
-sys.exit(a != b)' "$root/$written" "$(dirname "$source")/fixtures/$expected"
-done < <(tr -d '\r' < "$source" | sed -n 's|^// expect c14n: ||p')
-while read -r written fuzz fixture options; do
-  [ -n "$written" ] || continue
-  expected="$root/expected-pixels.${written##*.}"
-  read -r -a words <<< "$options"
-  convert "$(dirname "$source")/fixtures/$fixture" "${words[@]//_/ }" "$expected"
-  differing=$(compare -metric AE -fuzz "$fuzz%" "$root/$written" "$expected" null: 2>&1 || true)
-  if [ "$differing" != 0 ]; then
-    echo "$written: $differing pixels differ from $fixture $options" >&2
-    exit 1
-  fi
-done < <(tr -d '\r' < "$source" | sed -n 's|^// expect pixels: ||p')
-while read -r written golden; do
-  [ -n "$written" ] || continue
-  if [ -n "${KP_WRITE_GOLDENS:-}" ]; then
-    cp "$root/$written" "$KP_WRITE_GOLDENS/$golden"
-    continue
-  fi
-  differing=$(compare -metric AE "$root/$written" "$(dirname "$source")/goldens/$golden" null: 2>&1 || true)
-  if [ "$differing" != "0" ]; then
-    echo "picture $written differs from goldens/$golden: $differing" >&2
-    exit 1
-  fi
-done < <(tr -d '\r' < "$source" | sed -n 's|^// expect picture: ||p')
-if grep -qF "Position of the error:" "$root/shown.txt" &&
-  ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
-  echo "the program stopped on an error it does not expect" >&2
-  exit 1
-fi
-if [ "$status" -ne "${end:-0}" ]; then
-  echo "end value $status, expected ${end:-0}" >&2
-  exit 1
-fi
+# shellcheck source=tests/language/run-checks.sh
+source "$(dirname "$0")/run-checks.sh"
+check_run "$source" "$root" "$status"

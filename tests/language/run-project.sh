@@ -7,8 +7,8 @@
 # the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
 # as run-program.sh checks them; "// analysis: ", "// window: ", "// user
-# interface", "// input: ", "// fixture: ", "// expect shown: " and "// sqlite"
-# lines work as they do for run-program.sh, and so is an error box it shows.
+# interface", "// input: ", "// fixture: ", "// sqlite" lines and the checks
+# after the run (run-checks.sh) work as they do for run-program.sh.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
@@ -51,29 +51,10 @@ fi
 "$framework/kpack" "$root/App" "$root/App/$name"
 
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
-end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
 input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
 KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" || status=$?
 cat "$root/shown.txt" >&2
-if tr -d '\r' < "$source" | grep -q '^// sqlite table: '; then
-  /usr/bin/python3 "$(dirname "$0")/sqlite-compare.py" "$source" "$root/output.txt"
-  grep -vE '^(data|case|row)( |$)' "$root/output.txt" > "$root/traced.txt" || true
-  mv "$root/traced.txt" "$root/output.txt"
-fi
-diff -u "$root/expected.txt" "$root/output.txt"
-while IFS= read -r text; do
-  if ! grep -qF -- "$text" "$root/shown.txt"; then
-    echo "not shown: $text" >&2
-    exit 1
-  fi
-done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown: ||p')
-if grep -qF "Position of the error:" "$root/shown.txt" &&
-  ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
-  echo "the program stopped on an error it does not expect" >&2
-  exit 1
-fi
-if [ "$status" -ne "${end:-0}" ]; then
-  echo "end value $status, expected ${end:-0}" >&2
-  exit 1
-fi
+# shellcheck source=tests/language/run-checks.sh
+source "$(dirname "$0")/run-checks.sh"
+check_run "$source" "$root" "$status"

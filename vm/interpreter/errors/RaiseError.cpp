@@ -86,6 +86,20 @@ void DropTakenError(const CExecContext& context, CXError* pError) noexcept {
   if (!context.m_pThread || pError != &context.m_pThread->m_clException) pError->Reset();
 }
 
+// The end value of a program stopped by an error that nothing took.
+constexpr uint32_t kFatalErrorEndValue = 1;
+
+// The end of a program that an error nothing took has stopped: a restart
+// the error box asked for starts it again, otherwise it ends with the end
+// value that tells its caller the run failed.
+void EndAfterFatalError(int nShown) noexcept {
+  SInterpreterHooks& hooks = InterpreterHooks();
+  if (nShown == kFatalShownRestart || !hooks.EndApplication)
+    hooks.EndProgram(nShown == kFatalShownRestart ? 1 : 0);
+  else
+    hooks.EndApplication(kFatalErrorEndValue, nullptr);
+}
+
 }  // namespace
 
 // Puts a text and a line break in front of the error's message (the text
@@ -200,7 +214,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     }
     pError->Reset();
     RaiseState(kStateStopped);
-    InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
+    EndAfterFatalError(nShown);
   }
   return 0;
 }
@@ -233,7 +247,7 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
     m_pThread->m_pExceptionContext = nullptr;
   }
   pError->Reset();
-  InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
+  EndAfterFatalError(nShown);
 }
 
 int CExecContext::ShowFatalError(CXError* pError, bool, bool bAllowRestart, bool bIsolated) noexcept {
@@ -249,5 +263,5 @@ void CExecContext::PropagateException(const char16_t* pszMessage) noexcept {
   if (bApplicationTakes(this, &exception)) return;
   const int nShown = ShowFatalError(&exception, true, true, false);
   if (nShown == kFatalShownDebugger) StopInDebugger(this);
-  InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
+  EndAfterFatalError(nShown);
 }
