@@ -10,7 +10,6 @@ packages=(
   libsqlite3-dev:i386 libre2-dev:i386
   libarchive-dev:i386 unzip zip p7zip-full libarchive-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
-  python3-lxml
   zbar-tools dmtx-utils qrencode libzint-dev:i386 libzbar-dev:i386
   libcairo2-dev:i386 libuemf-dev:i386 emf2svg poppler-utils python3-reportlab libreoffice-draw-nogui
   tesseract-ocr imagemagick librsvg2-bin python3-lxml

@@ -6,6 +6,12 @@
 # settings. Prints the trace lines; checks them against the example's
 # expected-output.txt and the end value against its end-value.txt, and
 # exits 0 when both are as expected.
+# Each window the program opens is saved as a screenshot when it has first
+# painted and again as it closes (in KP_SCREENSHOTS when set, else in the
+# run's own folder); an example with a screen-words.txt has the words its
+# windows must show read back from those screenshots by OCR (tesseract),
+# each line naming a screenshot (a pattern of its file name) and the words
+# it shows.
 # The example is examples/squares unless named (examples/window opens a
 # window on the headless display); "assembly" packs squares
 # from its byte-code assembly (a fixture of the packer's tests) through the
@@ -51,8 +57,30 @@ status=0
 # a user, KP_INPUT_SCRIPT).
 input=""
 [ -f "$example/input.txt" ] && input=$(tr -d '\r\n' < "$example/input.txt")
-KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$program" > "$root/output.txt" || status=$?
+shots=${KP_SCREENSHOTS:-$root/screens}
+mkdir -p "$shots"
+KP_SCREENSHOT_DIR="$shots" KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$program" > "$root/output.txt" || status=$?
 cat "$root/output.txt"
 echo "end value: $status"
 diff -u "$example/expected-output.txt" "$root/output.txt"
 [ "$status" -eq "$(cat "$example/end-value.txt")" ]
+[ -f "$example/screen-words.txt" ] || exit 0
+if ! command -v tesseract > /dev/null || ! command -v convert > /dev/null; then
+  echo "tesseract or convert is not installed: the screenshots are not read"
+  exit 0
+fi
+unread=0
+while read -r pattern words; do
+  case $pattern in ''|'#'*) continue ;; esac
+  shot=$(find "$shots" -name "$pattern" | sort | head -n 1)
+  if [ -z "$shot" ]; then
+    echo "no screenshot $pattern"
+    unread=1
+    continue
+  fi
+  text=$(bash "$top/tools/read-screen.sh" "$shot")
+  for word in $words; do
+    grep -qwF -- "$word" <<< "$text" || { echo "$(basename "$shot"): \"$word\" not read (read: $(tr '\n' ' ' <<< "$text"))"; unread=1; }
+  done
+done < "$example/screen-words.txt"
+exit $unread

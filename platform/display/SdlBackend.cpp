@@ -1,6 +1,8 @@
 #include "platform/display/SdlBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +44,26 @@ int32_t ScaleSetting(const DeviceProfile& profile) {
     if (value >= 1 && value <= 8) return value;
   }
   return profile.dpi >= 192 ? 1 : 2;
+}
+
+// Losing the X server ends the program at once with a clear message:
+// Xlib gives no way back from it, and an ordinary exit would run the
+// program's destructors while its threads still draw.
+int DisplayLost(void*) {
+  static constexpr char kMessage[] = "The display was lost (its X server ended): the program ends.\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(kDisplayLostExitCode);
+}
+
+// SDL loads the X library itself; its I/O error handler is replaced
+// once SDL has set up its own.
+void EndOnDisplayLoss() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(DisplayLost);
+  dlclose(x11);
 }
 
 }  // namespace
@@ -156,6 +178,7 @@ void SdlBackend::Run() {
   window_ = window;
   renderer_ = renderer;
   texture_ = texture;
+  EndOnDisplayLoss();
   SDL_StartTextInput();
   started_ = true;
   bool pressed = false;

@@ -14,6 +14,9 @@
 
 namespace platform::display {
 
+// The program's end value when the display's X server goes away.
+inline constexpr int kDisplayLostExitCode = 3;
+
 class SdlBackend {
  public:
   bool Start();

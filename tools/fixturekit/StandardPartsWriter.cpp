@@ -100,6 +100,13 @@ Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec) {
   return out;
 }
 
+Bytes SunkenGaugeAppearanceRecord() {
+  GaugeAppearanceSpec gauge;
+  gauge.base.frame.frame.shape = 5;
+  gauge.base.frame.caption = 0;
+  return GaugeAppearanceRecord(gauge);
+}
+
 Bytes FieldGroupPart(const FieldGroupPartSpec& spec) {
   Bytes out = spec.children;
   if (spec.version == 0) return out;
@@ -194,7 +201,7 @@ Bytes EditPart(const EditPartSpec& spec) {
   PutText(out, spec.minimum);
   PutText(out, spec.maximum);
   Bytes extension;
-  Put(extension, {0, spec.words[0], spec.words[1], 0, 1, 1, 0, spec.words[2], uint32_t(spec.vScroll),
+  Put(extension, {0, spec.words[0], spec.words[1], 0, spec.rememberHistory, 1, 0, spec.words[2], uint32_t(spec.vScroll),
                   uint32_t(spec.hScroll)});
   PutText(extension, spec.hint);
   Put(extension, {0, 0, 0, 0, spec.calendar});
@@ -207,6 +214,33 @@ Bytes EditPart(const EditPartSpec& spec) {
   const Bytes sized = Sized(extension);
   out.insert(out.end(), sized.begin(), sized.end());
   return out;
+}
+
+EditPartSpec PlainEditSpec(bool mandatory) {
+  EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.settings = {0, 1, 5, 0, 1, 1, 0, 1, 0, mandatory ? 1u : 0u};
+  edit.vScroll = edit.hScroll = 2;
+  edit.rememberHistory = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  return edit;
+}
+
+Bytes EditAppearanceRecord(bool captioned) {
+  FontFrameStyleDescSpec edit;
+  edit.base.frame.caption = captioned ? 1 : 0;
+  return WriteFontFrameStyleDescRecord(edit);
+}
+
+Bytes ButtonAppearanceRecord() {
+  constexpr int32_t kStateShapes[7] = {6, 4, 6, 4, 4, 6, 4};
+  StateSetDescSpec button;
+  for (int state = 0; state < 7; ++state) {
+    button.frames[state].shape = kStateShapes[state];
+    button.frames[state].background = 0xF2000000;
+    button.texts[state].horizontal = button.texts[state].vertical = 1;
+  }
+  return WriteStateSetDescRecord(button);
 }
 
 Bytes PlainStaticPart() {

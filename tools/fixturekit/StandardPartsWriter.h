@@ -22,6 +22,7 @@ struct EditPartSpec {
   std::u16string minimum = u"A", maximum = u"Z";
   uint32_t words[3] = {16, 17, 23};
   int32_t vScroll = 2, hScroll = 1;
+  uint32_t rememberHistory = 1;  // the input history kept and offered
   std::u16string hint = u"Nom";
   uint32_t calendar = 0;
   std::vector<uint8_t> calendarRecord;  // with the button: the type code and the calendar's record
@@ -30,6 +31,18 @@ struct EditPartSpec {
 };
 
 Bytes EditPart(const EditPartSpec& spec);
+
+// The part of an edit field as a new one has it: left aligned, its text
+// selected whole when it takes the focus (what is typed then replaces
+// it), no mask, limits or hint, no scroll bars (a one-line field scrolls
+// its text sideways); mandatory only when asked.
+EditPartSpec PlainEditSpec(bool mandatory = false);
+// An edit field's appearance as a new one has it: a sunken frame round a
+// white inside; its caption is drawn only when the field has one.
+Bytes EditAppearanceRecord(bool captioned);
+// A push button's appearance as a new one has it: a raised face, sunken
+// while pressed, its caption centred both ways.
+Bytes ButtonAppearanceRecord();
 
 // A static text's record of version 9 without a display mask.
 Bytes PlainStaticPart();
@@ -77,6 +90,9 @@ struct GaugeAppearanceSpec {
 };
 
 Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec);
+// A gauge's appearance as a new one has it: its bar inside a sunken frame,
+// no caption.
+Bytes SunkenGaugeAppearanceRecord();
 
 // The appearance record, with its defaults, that the description object of
 // a kind reads (the base record for kinds that make none of their own).

@@ -258,26 +258,16 @@ fixture::Bytes TreeViewPart(const FieldSource& field) {
   return fixture::TreeViewPart(view);
 }
 
-// An edit part without mask or limits; mandatory only when asked.
-fixture::Bytes PlainEditPart(bool mandatory = false) {
-  constexpr size_t kMandatorySetting = 9;
-  fixture::EditPartSpec edit;
-  edit.maxLength = 0;
-  edit.settings[kMandatorySetting] = mandatory ? 1 : 0;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-  return fixture::EditPart(edit);
-}
+fixture::Bytes PlainEditPart(bool mandatory = false) { return fixture::EditPart(fixture::PlainEditSpec(mandatory)); }
 
 // A currency edit field's part: amounts with two decimals, its currency
 // options with the popup menu and the secondary text on, rounded to two
 // decimals, the secondary currency chosen by the field.
 fixture::Bytes CurrencyEditPart(const FieldSource& field) {
-  fixture::EditPartSpec edit;
+  fixture::EditPartSpec edit = fixture::PlainEditSpec();
   edit.kind = 1;
   edit.valueType = 10;
-  edit.maxLength = 0;
   edit.mask = u"999 999 999,99";
-  edit.minimum = edit.maximum = edit.hint = u"";
   const uint16_t main = uint16_t(field.currency), shown = uint16_t(field.displayed < 0 ? field.currency : field.displayed);
   fixture::AppendU32(edit.currency, 701);
   fixture::AppendU16(edit.currency, shown);
@@ -552,6 +542,12 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   // Plain combos keep no appearance object: their records carry none.
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
+  else if (record.kind == kEditKind)
+    record.appearance = fixture::EditAppearanceRecord(!field.caption.empty());
+  else if (record.kind == kButtonKind)
+    record.appearance = fixture::ButtonAppearanceRecord();
+  else if (record.kind == kGaugeKind)
+    record.appearance = fixture::SunkenGaugeAppearanceRecord();
   else if (field.kind != kComboKind)
     record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   if (field.kind == kFieldGroupKind)

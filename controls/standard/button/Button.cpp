@@ -40,8 +40,12 @@ MadeAppearance CButton::CreateAppearance() noexcept { return pMakeDescAppearance
 
 void* CButton::pGetFont() noexcept { return captionFont_.pDescribe(style_ ? &style_->Frame.CaptionStyle : nullptr); }
 
+// The font of the caption and of the seven states' text styles.
 void CButton::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
-  if (CStyleFont::bWrite(style_ ? &style_->Frame.CaptionStyle : nullptr, logFont, colour)) InvalidateField(nullptr, 0);
+  bool written = CStyleFont::bWrite(style_ ? &style_->Frame.CaptionStyle : nullptr, logFont, colour);
+  if (auto* states = dynamic_cast<CStateSetStyleDesc*>(style_))
+    for (CTextStyle& text : states->States.Texts) written = CStyleFont::bWrite(&text, logFont, colour) && written;
+  if (written) InvalidateField(nullptr, 0);
 }
 
 CButtonEventHandler* CButton::pEventHandler() noexcept {

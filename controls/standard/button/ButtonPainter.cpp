@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/images/ImagePieces.h"
 #include "controls/appearance/text/TextPainter.h"
@@ -35,28 +36,60 @@ bool bHasColourMarkup(const std::u16string& text) {
 
 }  // namespace
 
+// The look of the visual state: its frame and text style in the state set
+// of a seven-state description, else the description's own frame.
+CFrameStyle& CButtonPainter::StateFrame() noexcept {
+  auto* states = dynamic_cast<CStateSetStyleDesc*>(&button_->Style());
+  CFrameStyle* frame = states ? states->States.pGetFrameStyle(button_->nVisualState()) : nullptr;
+  return frame ? *frame : button_->Style().Frame;
+}
+
+CTextStyle& CButtonPainter::StateText() noexcept {
+  auto* states = dynamic_cast<CStateSetStyleDesc*>(&button_->Style());
+  CTextStyle* text = states ? states->States.pGetTextStyle(button_->nVisualState()) : nullptr;
+  return text ? *text : button_->Style().Frame.CaptionStyle;
+}
+
+// The default push button is ringed in the dark shadow colour, its face
+// inside the ring; the focus shows as a dotted rectangle inside the face.
 void CButtonPainter::Paint(ui::Hdc dc) noexcept {
+  const bool ringed = button_->bIsDefaultButton() && button_->nClientWidth > 4 && button_->nClientHeight > 4;
+  face_ = {0, 0, button_->nClientWidth, button_->nClientHeight};
+  if (ringed) face_ = {1, 1, face_.right - 1, face_.bottom - 1};
   ComputeContentRect(dc);
   SPaintTarget context;
   context.dc = dc;
-  button_->Style().Frame.SetRect(0, 0, button_->nClientWidth, button_->nClientHeight);
-  button_->Style().Frame.Draw(context);
+  CFrameStyle& frame = StateFrame();
+  frame.SetRect(face_.left, face_.top, face_.right, face_.bottom);
+  frame.Draw(context);
   DrawStateImage(dc);
   DrawPictogram(dc);
   DrawCaption(dc);
-  DrawBorder(dc);
+  if (ringed) DrawRing(dc);
+  else DrawBorder(dc);
+  if (button_->bFocused && rcFocus.Width() > 2 && rcFocus.Height() > 2) gdi::DrawFocusRect(dc, rcFocus);
+}
+
+void CButtonPainter::DrawRing(ui::Hdc dc) noexcept {
+  const ui::Hgdi pen = gdi::CreatePen(gdi::PS_SOLID, 1, nColourToRgb(kColourDarkShadow));
+  const ui::Hgdi oldPen = gdi::SelectObject(dc, pen);
+  const ui::Hgdi oldBrush = gdi::SelectObject(dc, gdi::StockObject(gdi::NULL_BRUSH));
+  gdi::DrawRectangle(dc, 0, 0, button_->nClientWidth, button_->nClientHeight);
+  gdi::SelectObject(dc, oldBrush);
+  gdi::SelectObject(dc, oldPen);
+  gdi::DeleteObject(pen);
 }
 
 void CButtonPainter::ComputeContentRect(ui::Hdc dc) noexcept {
-  const ui::Rect client{0, 0, button_->nClientWidth, button_->nClientHeight};
+  const ui::Rect client = face_;
   ui::Rect inner = client;
-  button_->Style().Frame.CFrameStyle::GetInnerRect(client, &inner);
+  StateFrame().CFrameStyle::GetInnerRect(client, &inner);
   ui::Rect clip{};
   gdi::ClipBox(dc, &clip);
   rcContent = {std::max(inner.left, clip.left), std::max(inner.top, clip.top), std::min(inner.right, clip.right),
                std::min(inner.bottom, clip.bottom)};
   rcCaption = inner;
-  rcFocus = inner;
+  rcFocus = {inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
 }
 
 void CButtonPainter::DrawCaption(ui::Hdc dc) noexcept {
@@ -66,11 +99,13 @@ void CButtonPainter::DrawCaption(ui::Hdc dc) noexcept {
   context.dc = dc;
   ui::Rect area = rcCaption;
   const bool pressed = button_->nVisualState() == CButton::kPressed;
-  if (pressed && bSinksWhenPressed(button_->Style().Frame.nShape)) area = {area.left + 1, area.top + 1, area.right + 1, area.bottom + 1};
-  CTextPainter painter(button_->Style().Frame.CaptionStyle);
+  if (pressed && bSinksWhenPressed(StateFrame().nShape)) area = {area.left + 1, area.top + 1, area.right + 1, area.bottom + 1};
+  CTextStyle& style = StateText();
+  style.rcArea = area;
+  CTextPainter painter(style);
   const bool disabled = button_->bIsDisabled();
   if (bHasColourMarkup(caption)) painter.DrawMarkupText(context, caption, button_->nGetWindowDpi(), area, disabled, button_->pWindow);
-  else painter.DrawTextInRect(context, caption, area, disabled);
+  else painter.DrawText(context, caption, disabled);
 }
 
 // The image of the button's state over the inside of the frame.
@@ -95,9 +130,12 @@ void CButtonPainter::DrawPictogram(ui::Hdc dc) noexcept {
   rcCaption.left = std::min(rcCaption.left + width, rcCaption.right);
 }
 
+// A flat face (a frame that draws no border of its own) gets a one-pixel
+// border in the colour of the description's own frame, the field's
+// border; a bevelled face is bordered by its rings.
 void CButtonPainter::DrawBorder(ui::Hdc dc) noexcept {
   const uint32_t colour = button_->Style().Frame.nFrameColour;
-  if (colour == kTransparent || colour == kTransparentToo) return;
+  if (colour == kTransparent || colour == kTransparentToo || StateFrame().nBorderWidth() > 0) return;
   const ui::Hgdi pen = gdi::CreatePen(gdi::PS_SOLID, 1, nColourToRgb(colour));
   const ui::Hgdi oldPen = gdi::SelectObject(dc, pen);
   const ui::Hgdi oldBrush = gdi::SelectObject(dc, gdi::StockObject(gdi::NULL_BRUSH));

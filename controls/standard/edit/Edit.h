@@ -196,6 +196,13 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool bShowsHistoryButton() noexcept;
   // The area in the field's client coordinates; empty without a button.
   platform::ui::Rect ButtonArea() noexcept;
+  // The content frame of the field's description (null without one), the
+  // client area it frames (left of the button area), the area inside it,
+  // and the frame drawn over the control's edge.
+  CFrameStyle* pContentFrame() noexcept;
+  platform::ui::Rect FrameArea() noexcept;
+  platform::ui::Rect TextArea() noexcept;
+  void PaintContentFrame(platform::ui::Hdc dc) noexcept;
   void PaintButtonArea(platform::ui::Hdc dc) noexcept;
   // A press at a point of the field's client area: true when it was on the
   // button, which then opens (or closes) what it stands for.

@@ -157,6 +157,7 @@ int32_t CEditEventHandler::OnPaint(uint32_t wParam, int32_t lParam) noexcept {
     gdi::SetBackMode(dc, mode);
   }
   edit_->PaintButtonArea(dc);
+  edit_->PaintContentFrame(dc);
   ui::ReleaseDc(edit_->hWnd(), dc);
   return result;
 }

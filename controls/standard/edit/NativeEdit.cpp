@@ -114,21 +114,39 @@ void CNativeEdit::SetFont() noexcept {
   if (font) Send(kSetFont, uint32_t(font), 1);
 }
 
-// The text keeps within the margins and left of the button area; a side
-// without a margin keeps the control's own edge.
+// Inside the field's frame, two pixels from it; a margin counts from the
+// control's edge (or the button area's) and keeps the text inside the
+// frame too. A one-line field's line is centred in its height.
 void CNativeEdit::SetFormatRect() noexcept {
-  ui::Rect client{};
-  if (!hWindow() || !ui::ClientRect(hWindow(), &client)) return;
-  Send(kSetFormatRect, 0, 0);
-  const int32_t buttons = owner_->ButtonArea().Width();
-  if (owner_->nLeftMargin == 0 && owner_->nRightMargin == 0 && buttons == 0) return;
-  ui::Rect own{};
-  Send(kGetFormatRect, 0, Word(&own));
-  const int32_t width = client.Width();
-  const int32_t left = owner_->nLeftMargin ? client.left + std::clamp(owner_->nLeftMargin, 0, width) : own.left;
-  const int32_t right = owner_->nRightMargin ? client.right - std::clamp(owner_->nRightMargin, 0, width) : own.right;
-  const ui::Rect format{left, client.top, std::max(left, right - buttons), client.bottom};
+  constexpr int32_t kTextPadding = 2;
+  if (!hWindow() || !owner_) return;
+  const ui::Rect area = owner_->FrameArea(), inner = owner_->TextArea();
+  const int32_t width = area.Width();
+  const int32_t left = owner_->nLeftMargin ? std::max(area.left + std::clamp(owner_->nLeftMargin, 0, width), inner.left)
+                                           : inner.left + kTextPadding;
+  const int32_t right = owner_->nRightMargin
+                            ? std::min(area.right - std::clamp(owner_->nRightMargin, 0, width), inner.right)
+                            : inner.right - kTextPadding;
+  ui::Rect format{left, inner.top, std::max(left, right), std::max(inner.top, inner.bottom)};
+  const int32_t line = nLineHeight();
+  if (!owner_->bMultiline && line > 0 && line < format.Height()) {
+    format.top += (format.Height() - line) / 2;
+    format.bottom = format.top + line;
+  }
   Send(kSetFormatRect, 0, Word(&format));
+}
+
+int32_t CNativeEdit::nLineHeight() noexcept {
+  namespace gdi = platform::gdi;
+  const gdi::Hgdi font = gdi::Hgdi(Send(kGetFont, 0, 0));
+  const ui::Hdc dc = font ? ui::ClientDc(hWindow()) : 0;
+  if (!dc) return 0;
+  const gdi::Hgdi previous = gdi::SelectObject(dc, font);
+  gdi::TextMetric metrics{};
+  const bool measured = gdi::TextMetrics(dc, &metrics);
+  gdi::SelectObject(dc, previous);
+  ui::ReleaseDc(hWindow(), dc);
+  return measured ? metrics.height : 0;
 }
 
 bool CNativeEdit::bTextFits(const std::u16string& text) noexcept {

@@ -78,6 +78,8 @@ class CNativeEdit : public INativeEdit {
   void SetFont() noexcept override;
   void SetFormatRect() noexcept override;
   bool bTextFits(const std::u16string& text) noexcept override;
+  // The height of a line in the control's font (0 without one).
+  int32_t nLineHeight() noexcept;
 
  private:
   platform::ui::Hwnd hWindow() const noexcept;

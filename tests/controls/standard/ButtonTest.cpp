@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -287,6 +288,33 @@ TEST_F(Button, ItPaintsItsBorderAndCaptionOnTheScreenshot) {
   for (int32_t y = 2; y < button_->nClientHeight - 2; ++y)
     for (int32_t x = 2; x < button_->nClientWidth - 2; ++x) inked += shot->Read(corner.x + x, corner.y + y) == 0 ? 1 : 0;
   EXPECT_GT(inked, 20) << "the caption";
+}
+
+// The caption is drawn in the text style of the button's visual state:
+// red while normal, blue while pressed, as the state set gives them.
+TEST_F(Button, ItsCaptionTakesTheTextStyleOfItsState) {
+  auto* look = dynamic_cast<CStateSetStyleDesc*>(&button_->Style());
+  ASSERT_NE(look, nullptr);
+  look->States.pGetTextStyle(CButton::kNormal)->nFontColour = 0x000000FF;  // red in the low byte
+  look->States.pGetTextStyle(CButton::kPressed)->nFontColour = 0x00FF0000;
+  auto inked = [&](uint32_t pixel) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-button-states-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    int count = 0;
+    const ui::Point corner = Screen(0, 0);
+    for (int32_t y = 0; shot && y < button_->nClientHeight; ++y)
+      for (int32_t x = 0; x < button_->nClientWidth; ++x) count += shot->Read(corner.x + x, corner.y + y) == pixel;
+    return count;
+  };
+  EXPECT_GT(inked(0xFF0000), 20) << "normal: the caption in red";
+  EXPECT_EQ(inked(0x0000FF), 0);
+  button_->SetVisualState(CButton::kPressed);
+  EXPECT_GT(inked(0x0000FF), 20) << "pressed: the caption in blue";
+  EXPECT_EQ(inked(0xFF0000), 0);
 }
 
 // A button draws its border and caption from its size: a resize repaints

@@ -381,8 +381,8 @@ TEST_F(EditHistory, TheDropDownButtonNarrowsTheTextAndItsPressOpensEveryEntry) {
   EXPECT_EQ(area.Width(), 16);
   EXPECT_EQ(area.right, client.right);
   EXPECT_EQ(area.Height(), client.Height());
-  EXPECT_LE(TextArea(edit).right, area.left) << "the text keeps left of the button";
-  EXPECT_GE(TextArea(edit).right, area.left - 1) << "within the control's own edge";
+  EXPECT_EQ(TextArea(edit).right, area.left - 4) << "the text keeps left of the button, inside the sunken frame "
+                                                     "beside it and two pixels from that frame";
   edit->nRightMargin = 5;
   edit->pGetControlInterface()->SetFormatRect();
   EXPECT_EQ(TextArea(edit).right, client.right - 21) << "and left of the right margin";
@@ -423,8 +423,8 @@ TEST_F(EditHistory, AFieldKeepingNoHistoryHasNoButtonArea) {
   ASSERT_NE(edit, nullptr);
   EXPECT_FALSE(edit->bShowsHistoryButton());
   EXPECT_TRUE(edit->ButtonArea().IsEmpty());
-  const int32_t whole = TextArea(edit).right;  // the control's own rectangle
-  EXPECT_GE(whole, Client(edit).right - 1);
+  const int32_t whole = TextArea(edit).right;  // inside the frame round the whole control
+  EXPECT_EQ(whole, Client(edit).right - 4);
   EXPECT_FALSE(edit->bPressButtonArea(Client(edit).right - 2, 2));
   edit->ToggleKeptHistory();
   ASSERT_TRUE(edit->bShowsHistoryButton()) << "switched on from the menu";

@@ -90,11 +90,12 @@ class Edit : public StandardTest {
     int grey = 0;
     ui::Point corner{0, 0};
     ui::ClientToScreen(edit->hWnd(), &corner);
-    // The text's area only: the history's button has a grey frame.
-    const ui::Rect buttons = edit->ButtonArea();
-    const int32_t width = buttons.IsEmpty() ? edit->nClientWidth : buttons.left;
-    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
-      for (int32_t x = 0; x < width; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
+    // Inside the field's sunken frame only: the frame and the history's
+    // button are grey too.
+    const ui::Rect inside = edit->TextArea();
+    for (int32_t y = inside.top; shot && y < inside.bottom; ++y)
+      for (int32_t x = inside.left; x < inside.right; ++x)
+        grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
     return grey;
   }
   static int32_t Command(CEdit* edit, uint32_t command) {
