@@ -420,7 +420,7 @@ TEST_F(ClassRunTest, AnInstanceWhoseConstructorFailsGoesWithoutItsDestructor) {
     EXPECT_EQ(output.find("constructed"), std::string::npos) << output;
     EXPECT_EQ(output.find("destroyed"), std::string::npos) << output;
     EXPECT_NE(output.find("Constructor"), std::string::npos) << "the failure names the constructor:\n" << output;
-    EXPECT_EQ(nEnd, 0) << "the run stops after the report, and nothing leaks:\n" << output;
+    EXPECT_EQ(nEnd, 1) << "the run stops after the report with the failed run's end value, and nothing leaks:\n" << output;
   }
 }
 

@@ -636,6 +636,7 @@ TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTic
   Name(&CImageField::SetProperty5, u"\\halves.bmp");
   ASSERT_NE(field_->pAnimation(), nullptr);
   EXPECT_FALSE(field_->pAnimation()->bRunning()) << "animation is off";
+  field_->pAnimation()->SetAllDelays(600000);  // only the ticks the test sends move it
   CTypedValue on;
   on.SetBoolean(1);
   CXError* error = pNewControlsError();
@@ -669,7 +670,9 @@ TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTic
 TEST_F(ImageFieldOnScreen, AnImageWithFramesOfItsOwnPlaysThemAtEachTick) {
   image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
   gif.Looping();
-  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
+  // Frames of ten minutes: only the ticks the test sends move them, however
+  // slowly the test runs.
+  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 60000).Image(0, 0, 4, 4, Bytes(16, frame));
   images_.WriteBytes("frames.gif", gif.End());
   ASSERT_TRUE(field_->bSetDisplayMode('E'));
   field_->bAnimationOn = 1;
@@ -707,7 +710,9 @@ TEST_F(ImageFieldOnScreen, AGifGivenAsAValuePlaysAndSwitchingItOnAgainDoesNotRew
   };
   image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
   gif.Looping();
-  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
+  // Frames of ten minutes: only the ticks the test sends move them, however
+  // slowly the test runs.
+  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 60000).Image(0, 0, 4, 4, Bytes(16, frame));
   images_.WriteBytes("frames.gif", gif.End());
   images_.WriteBmp("halves.bmp", 40, 30, Halves);
   ASSERT_TRUE(field_->bSetDisplayMode('E'));
