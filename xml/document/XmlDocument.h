@@ -130,6 +130,7 @@ enum : uint32_t {
   kErrXmlNotLinked = 40030,
   kErrXmlUnboundNode = 40031,
   kErrXmlChildOfText = 40033,
+  kErrXmlNamespaceOfText = 40035,
   kErrXmlSerialize = 40040,
   kErrXmlParse = 40057,
   kErrXmlDeletedNode = 40061,

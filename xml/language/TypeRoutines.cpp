@@ -182,6 +182,18 @@ bool bGetNodeNamespace(void* object, SAccessRecord* access, CXError* error) {
   return GiveObject(access, ns ? ns->pLanguageFace() : nullptr, kXmlNamespaceCode);
 }
 
+// An object property's setter takes the word that holds the object.
+CXmlNamespace* NamespaceIn(const void* value) {
+  void* face = nullptr;
+  if (value) std::memcpy(&face, value, sizeof face);
+  return face ? Namespace(face) : nullptr;
+}
+
+bool bSetNodeNamespace(void* object, const void* value, uintptr_t, CXError* error) {
+  if (!object || !value || bDeleted(Node(object), error)) return false;
+  return Node(object)->bSetNamespace(NamespaceIn(value), error);
+}
+
 bool bGetNodeOccurrence(void* object, SAccessRecord* access, CXError*) {
   if (!object) return false;
   return GiveInt(access, CSameNamedSiblings(Node(object)).nCount(false, nullptr));
@@ -196,7 +208,7 @@ const SXmlPropertyRow kNodeProperties[] = {
     {184, kTextCode, bGetNodeName, bSetNodeName},
     {185, kTextCode, bGetNodeSource, nullptr},
     {186, kIntCode, bGetNodeKind, bSetNodeKind},
-    {187, kXmlNamespaceCode, bGetNodeNamespace, nullptr},
+    {187, kXmlNamespaceCode, bGetNodeNamespace, bSetNodeNamespace},
     {188, kIntCode, bGetNodeOccurrence, nullptr},
     {189, kBoolCode, bGetNodeExists, nullptr},
 };
@@ -256,6 +268,11 @@ bool bGetAttributeNamespace(void* object, SAccessRecord* access, CXError* error)
   return GiveObject(access, ns ? ns->pLanguageFace() : nullptr, kXmlNamespaceCode);
 }
 
+bool bSetAttributeNamespace(void* object, const void* value, uintptr_t, CXError* error) {
+  if (!object || !value || bAttributeDeleted(Attribute(object), error)) return false;
+  return Attribute(object)->bSetNamespace(NamespaceIn(value), error);
+}
+
 bool bGetAttributeMissing(void* object, SAccessRecord* access, CXError*) {
   return object && GiveBool(access, Attribute(object)->bStateFlag());
 }
@@ -263,7 +280,7 @@ bool bGetAttributeMissing(void* object, SAccessRecord* access, CXError*) {
 const SXmlPropertyRow kAttributeProperties[] = {
     {197, kTextCode, bGetAttributeName, bSetAttributeName},
     {198, kAnyCode, bGetAttributeValue, bSetAttributeValue},
-    {199, kXmlNamespaceCode, bGetAttributeNamespace, nullptr},
+    {199, kXmlNamespaceCode, bGetAttributeNamespace, bSetAttributeNamespace},
     {200, kBoolCode, bGetAttributeMissing, nullptr},
 };
 

@@ -125,6 +125,11 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   IXmlNamespace* pNamespaceByPrefix(const char* prefix) noexcept override;
   IXmlNamespace* pOwnNamespace() noexcept override;
   int32_t bSetNamespace(IXmlNamespace* ns) noexcept override;
+  // Sets the node's namespace from a namespace object (null removes it);
+  // false with the error when the object is unbound (40037), the node
+  // does not exist (40031), is text (40035) or no declaration with the
+  // object's prefix is in scope (40036).
+  bool bSetNamespace(CXmlNamespace* ns, CXError* error) noexcept;
   int32_t bDeclareNamespace(const char* prefix, const char* uri, IXmlNamespace** out) noexcept override;
   int32_t bSetTextValue(const CTypedValue* text) noexcept override;
   int32_t bGetXmlSource(CTypedValue* out) noexcept override;

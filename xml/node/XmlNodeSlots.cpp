@@ -9,6 +9,7 @@
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "xml/component/XmlModule.h"
 #include "xml/document/XmlDocument.h"
 #include "xml/node/NamespaceFixups.h"
 #include "xml/node/NodeLinks.h"
@@ -164,17 +165,26 @@ IXmlAttribute* CXmlNode::pAttribute(const char* name) noexcept {
 }
 
 int32_t CXmlNode::bSetNamespace(IXmlNamespace* ns) noexcept {
-  if (!m_pNode || bIsTextLike(m_pNode)) return 0;
-  xmlNsPtr declaration = nullptr;
-  if (ns) {
-    xmlNsPtr wanted = CXmlNamespace::pOf(ns)->pDeclaration();
-    if (!wanted) return 0;
-    declaration = xmlSearchNs(m_pNode->doc, m_pNode, wanted->prefix);
-    if (!declaration) return 0;
-  }
+  return bSetNamespace(ns ? CXmlNamespace::pOf(ns) : nullptr, nullptr) ? 1 : 0;
+}
+
+// The declaration in scope with the object's prefix becomes the node's
+// namespace; no object removes it.
+bool CXmlNode::bSetNamespace(CXmlNamespace* ns, CXError* error) noexcept {
   Confirm();
+  xmlNsPtr wanted = ns ? ns->pDeclaration() : nullptr;
+  uint32_t refusal = ns && !wanted ? kErrXmlUnboundNamespace
+                     : !m_pNode     ? kErrXmlUnboundNode
+                     : bIsTextLike(m_pNode) ? kErrXmlNamespaceOfText
+                                            : 0;
+  xmlNsPtr declaration = refusal || !wanted ? nullptr : xmlSearchNs(m_pNode->doc, m_pNode, wanted->prefix);
+  if (!refusal && wanted && !declaration) refusal = kErrXmlNoDeclarationInScope;
+  if (refusal) {
+    RecordXmlError(error, refusal);
+    return false;
+  }
   xmlSetNs(m_pNode, declaration);
-  return 1;
+  return true;
 }
 
 int32_t CXmlNode::bDeclareNamespace(const char* prefix, const char* uri, IXmlNamespace** out) noexcept {

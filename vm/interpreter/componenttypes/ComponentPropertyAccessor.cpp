@@ -12,6 +12,7 @@
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/variablemodel/VariableErrors.h"
@@ -79,7 +80,15 @@ bool CComponentPropertyAccessor::bGetPropriete(CStackEntry* pOut, CExecContext* 
   }
   pOut->SetEmpty();
   SAccessRecord access{pOut, 0, pContext};
-  return bSucceeded([&](CXError* pOwn) { return pfnGet(m_pObject, &access, pOwn); }, pError, m_pszName);
+  // An object the getter hands back is of a type of the property's own
+  // component, whatever element call runs around the access.
+  const int32_t nFormer = pContext ? pContext->m_nPropertyComponent : -1;
+  CComponentType* pType = pComponentTypeOfInstance(m_pInstance);
+  if (pContext && pType) pContext->m_nPropertyComponent = pType->component;
+  const bool bDone =
+      bSucceeded([&](CXError* pOwn) { return pfnGet(m_pObject, &access, pOwn); }, pError, m_pszName);
+  if (pContext) pContext->m_nPropertyComponent = nFormer;
+  return bDone;
 }
 
 // The value goes to the setter converted to the property's type, in the
@@ -94,6 +103,8 @@ bool CComponentPropertyAccessor::bSetPropriete(const CStackEntry& source, CExecC
     SetVmError(pError, kErrReadOnly, m_pszName);
     return false;
   }
+  if (!bTextSetter && bIsComponentTypeCode(m_record.valueType))
+    return bSetObjectProperty(source, pContext, pError);
   const uint16_t nCode = bTextSetter ? uint16_t(kTypeString) : nLanguageCode(m_record.valueType);
   CStackEntry value{};
   value.SetEmpty();
@@ -106,4 +117,23 @@ bool CComponentPropertyAccessor::bSetPropriete(const CStackEntry& source, CExecC
                        m_pszName);
   value.Clear(pContext);
   return bDone;
+}
+
+// An object of one of the component's types goes to the setter as the
+// word that holds it (null for no object), as a function's argument of
+// that type does; an object of another type is refused.
+bool CComponentPropertyAccessor::bSetObjectProperty(const CStackEntry& source, CExecContext* pContext,
+                                                    CXError* pError) noexcept {
+  CComponentType* pType = pComponentTypeOfInstance(m_pInstance);
+  void* pArgument = nullptr;
+  CXError own;
+  const bool bTaken = pType && bComponentTypeArgument(pContext, uint32_t(pType->component), m_record.valueType,
+                                                      source, &pArgument, &own);
+  if (!bTaken || !pArgument) {
+    if (!own.bIsError()) SetVmError(&own, kErrNotAssignableType);
+    if (pError) pError->CopyFrom(own);
+    return false;
+  }
+  const auto pfnSet = reinterpret_cast<PropertySetterFn>(m_record.setter);
+  return bSucceeded([&](CXError* pOwn) { return pfnSet(m_pObject, pArgument, 0, pOwn); }, pError, m_pszName);
 }

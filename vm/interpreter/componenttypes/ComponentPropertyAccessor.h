@@ -30,6 +30,7 @@ class CComponentPropertyAccessor final : public CVariableObject {
   CComponentPropertyAccessor(CInstance* pInstance, void* pObject, const SPropertyMemberRecord& record,
                              const char16_t* pszName) noexcept;
   ~CComponentPropertyAccessor();
+  bool bSetObjectProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
 
   CInstance* m_pInstance;
   void* m_pObject;

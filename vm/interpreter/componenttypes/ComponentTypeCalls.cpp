@@ -58,7 +58,12 @@ bool bStoreComponentTypeResult(CStackEntry& slot, CExecContext* pContext, uint32
   slot.SetObject(nullptr);
   if (!pObject) return true;
   const CElementCallRecord* pCall = pContext ? pContext->m_pCurrentElementCall : nullptr;
-  CClassDescription* pClass = pCall ? pComponentClassOfCode(pContext, pCall->nComponent, nTypeCode) : nullptr;
+  const int32_t nComponent = !pContext ? -1
+                             : pContext->m_nPropertyComponent >= 0 ? pContext->m_nPropertyComponent
+                             : pCall ? int32_t(pCall->nComponent)
+                                     : -1;
+  CClassDescription* pClass =
+      nComponent >= 0 ? pComponentClassOfCode(pContext, uint32_t(nComponent), nTypeCode) : nullptr;
   if (!pClass) {
     SetVmError(pError, kErrNotAssignableType);
     return false;

@@ -760,6 +760,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The call record of the element handler that runs now (null between
   // calls), and the chain's flags (bit 1: the analysis filter is in place).
   CElementCallRecord* m_pCurrentElementCall = nullptr;
+  // The component whose type's property getter runs now (-1 otherwise):
+  // the objects it hands back are of that component's types.
+  int32_t m_nPropertyComponent = -1;
   uint32_t m_nActionFlags = 0;
   // The first handler of the action chain (the context's own when no
   // filter is in front of it), once the timing filter is put in place when
