@@ -40,32 +40,11 @@ uintptr_t nThreadStackLow(uintptr_t at) noexcept {
   return at > kAssumedStack ? at - kAssumedStack : 0;
 }
 
-// The compile stack of a thread: reserved (not committed) at its first
-// compilation, kept for the next ones and given back when the thread ends.
-class CCompileStack {
- public:
-  CCompileStack() = default;
-  CCompileStack(const CCompileStack&) = delete;
-  CCompileStack& operator=(const CCompileStack&) = delete;
-  ~CCompileStack() {
-    if (m_base) munmap(m_base, kCompileStackSize);
-  }
-  // The stack, null when it cannot be reserved.
-  void* pBase() noexcept {
-    if (!m_base) {
-      void* made = mmap(nullptr, kCompileStackSize, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-      m_base = made == MAP_FAILED ? nullptr : made;
-    }
-    return m_base;
-  }
-  bool m_inUse = false;  // a compilation runs on it
-
- private:
-  void* m_base = nullptr;
-};
-
-thread_local CCompileStack tCompileStack;
+// A compilation runs on the compile stack of this thread. The stack is
+// reserved (not committed) for each compilation and given back after it:
+// a region kept per thread would need a thread-exit hook in this library,
+// which then could not be unloaded while the thread lives.
+thread_local bool tOnCompileStack = false;
 
 struct SStackWork {
   void (*work)(void*);
@@ -86,10 +65,15 @@ void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
   // The address sanitizer does not follow a change of stacks: there the
   // room check alone keeps the walks inside the thread's stack. A
   // compilation started from one already on the compile stack stays there.
-  CCompileStack& own = tCompileStack;
-  void* stack = kSanitizedAddresses || own.m_inUse ? nullptr : own.pBase();
+  void* stack = nullptr;
+  if (!kSanitizedAddresses && !tOnCompileStack) {
+    void* made = mmap(nullptr, kCompileStackSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    stack = made == MAP_FAILED ? nullptr : made;
+  }
   ucontext_t context;
   if (!stack || getcontext(&context) != 0) {
+    if (stack) munmap(stack, kCompileStackSize);
     work(argument);
     return;
   }
@@ -101,10 +85,11 @@ void RunOnCompileStack(void (*work)(void*), void* argument) noexcept {
   const uintptr_t savedLow = tStackLow;
   tStackLow = reinterpret_cast<uintptr_t>(stack);
   gStarting = &run;
-  own.m_inUse = true;
+  tOnCompileStack = true;
   swapcontext(&run.caller, &context);
-  own.m_inUse = false;
+  tOnCompileStack = false;
   tStackLow = savedLow;
+  munmap(stack, kCompileStackSize);
 }
 
 bool bStackRoomLeft() noexcept {

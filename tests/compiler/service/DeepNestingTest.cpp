@@ -90,20 +90,21 @@ int nCompileStacks() {
   return count;
 }
 
-// A thread reserves its compile stack at its first compilation, keeps it
-// for the next ones and gives it back when it ends.
-TEST_F(DeepNestingTest, EachThreadKeepsOneCompileStackUntilItEnds) {
+// Each compilation, on any thread, gives its compile stack back once it is
+// over: the compiler's library holds no stack between compilations.
+TEST_F(DeepNestingTest, EachCompilationGivesItsCompileStackBack) {
   const int before = nCompileStacks();
   ASSERT_GE(before, 0);
-  int during[3] = {};
+  int after[3] = {};
   std::thread compiling([&] {
-    for (int& seen : during) {
+    for (int& seen : after) {
       EXPECT_EQ(nCompile(Parenthesised(2000)), 0);
       seen = nCompileStacks();
     }
   });
   compiling.join();
-  for (int seen : during) EXPECT_EQ(seen, before + 1);
+  for (int seen : after) EXPECT_EQ(seen, before);
+  EXPECT_EQ(nCompile(Parenthesised(2000)), 0);
   EXPECT_EQ(nCompileStacks(), before);
 }
 
