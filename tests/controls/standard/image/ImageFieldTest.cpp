@@ -710,9 +710,7 @@ TEST_F(ImageFieldOnScreen, AGifGivenAsAValuePlaysAndSwitchingItOnAgainDoesNotRew
   };
   image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
   gif.Looping();
-  // Frames of ten minutes: only the ticks the test sends move them, however
-  // slowly the test runs.
-  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 60000).Image(0, 0, 4, 4, Bytes(16, frame));
+  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
   images_.WriteBytes("frames.gif", gif.End());
   images_.WriteBmp("halves.bmp", 40, 30, Halves);
   ASSERT_TRUE(field_->bSetDisplayMode('E'));
