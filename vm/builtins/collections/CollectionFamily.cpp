@@ -28,6 +28,8 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/collections/CollectionMember.h"
+#include "vm/variables/collections/MapAdapter.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/types/variablemodel/IVariable.h"
 #include "vm/types/variablemodel/VariableErrors.h"
 
@@ -167,7 +169,33 @@ void AddElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   });
 }
 
+// Deletes an associative array's element through its editor: the one
+// with the key, or without a key the current element of the loop walking
+// the array (3206 outside such a loop). The result is the number removed.
+void DeleteAssociativeElement(SBuiltinCall* call, CComponentBase* library, CAssociativeArray* pMap,
+                              const CStackEntry& key) {
+  IAssociativeEditor* pEditor = pMap->pGetAssociativeEditor();
+  int32_t nRemoved = 0;
+  if (pEditor->nDeleteKey(key, call->pContext, pCallError(library), &nRemoved) == kCollectionDone)
+    SetIntResult(*call, nRemoved);
+  pEditor->Release();
+}
+
 void DeleteElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  if (auto* pMap = pHeldObject<CAssociativeArray>(pVariableArgument(arguments, 0), kVtArray)) {
+    CStackEntry key{};
+    if (call->nSyntax == 0) key.SetInt32(nIntArgument(arguments, 1));
+    const CStackEntry& given =
+        call->nSyntax != 0 && nFurtherArgumentCount(*call, 1) ? FurtherArgument(*call, 1, 0) : key;
+    DeleteAssociativeElement(call, library, pMap, given);
+    key.Clear(call->pContext);
+    return;
+  }
+  if (call->nSyntax != 0) {
+    // Only an associative array takes a key or no position.
+    OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionNotOffered(c); });
+    return;
+  }
   const int32_t position = nIntArgument(arguments, 1);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
     if (bCollectionDelete(c, position))
@@ -705,6 +733,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSeek, "v:[16458]*", &SeekValues},
     {kInsertElement, "-:[16458]i*", &InsertElement},
     {kDeleteElement, "i:[16458]i", &DeleteElement},
+    {kDeleteElement, "i:[16458]*", &DeleteElement},
     {kDeleteAll, "-:[16458]", &DeleteAllElements},
     {kOrder, "-:[16458]", &OrderElements},
     {kOrder, "-:[16458]i", &OrderElements},

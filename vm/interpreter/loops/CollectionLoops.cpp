@@ -106,7 +106,10 @@ class CAssociativeLoop final : public CLoopIterator {
 
 class CSequenceLoop final : public CLoopIterator {
  public:
-  explicit CSequenceLoop(CSequenceEnumerator* pEnumerator) noexcept : m_pEnumerator(pEnumerator) {}
+  // nLastNumber: the number of the last element when the walk starts
+  // there, else 0.
+  CSequenceLoop(CSequenceEnumerator* pEnumerator, int32_t nLastNumber) noexcept
+      : m_pEnumerator(pEnumerator), m_nLastNumber(nLastNumber) {}
   int32_t nFirst(CExecContext* pContext) noexcept override {
     m_pOuter = pRunningLoop(pContext);
     SetRunningLoop(pContext, m_pEnumerator);
@@ -120,11 +123,15 @@ class CSequenceLoop final : public CLoopIterator {
     if (m_bOn) ++m_nNumber;
     return nCursorAnswer(nAnswer);
   }
-  // The index variable: the element's number in the walk's order.
+  // The index variable: the element's own number, as for arrays, whatever
+  // the direction.
   bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
     if (!m_bOn) return CLoopIterator::bGetSecondValue(pOut, pContext);
-    pOut->SetInt32(m_nNumber);
+    pOut->SetInt32(nPositionOfCount(0));
     return true;
+  }
+  int32_t nPositionOfCount(int32_t) noexcept override {
+    return m_nLastNumber ? m_nLastNumber - m_nNumber + 1 : m_nNumber;
   }
   void Finish(CExecContext* pContext) noexcept override {
     CLoopIterator::Finish(pContext);
@@ -148,6 +155,7 @@ class CSequenceLoop final : public CLoopIterator {
   CVariable* pBoundVariable() noexcept override { return m_bOn ? m_pEnumerator->pLoopVariable() : nullptr; }
   CSequenceEnumerator* m_pEnumerator;
   CSequenceEnumerator* m_pOuter = nullptr;
+  int32_t m_nLastNumber;
   bool m_bOn = false;
   int32_t m_nNumber = 0;
 };
@@ -192,10 +200,10 @@ class CInstanceLoop final : public CLoopIterator {
 
 // Gives the made iterator its loop variable, or frees the walker when no
 // memory is left.
-template <class Loop, class Walker, class Free>
-CLoopIterator* pWrap(Walker* pWalker, Free free, CExecContext* pContext) noexcept {
+template <class Loop, class Walker, class Free, class... More>
+CLoopIterator* pWrap(Walker* pWalker, Free free, CExecContext* pContext, More... more) noexcept {
   if (!pWalker) return nullptr;
-  CLoopIterator* pLoop = new (std::nothrow) Loop(pWalker);
+  CLoopIterator* pLoop = new (std::nothrow) Loop(pWalker, more...);
   if (!pLoop) {
     free(pWalker);
     SetVmError(&pContext->m_clError, kErrNoMemory);
@@ -232,7 +240,11 @@ CLoopIterator* pLoopOver(IVariable* pVariable, const CValueType* pDeclared, bool
   if (auto* pSequence = static_cast<CSequenceContainer*>(pVariable->pGetSequenceObject())) {
     CSequenceEnumerator* pEnumerator = pSequence->pNewEnumerator(bForward ? 1 : 0, 0);
     if (!pEnumerator) SetVmError(pError, kErrNoMemory);
-    return pWrap<CSequenceLoop>(pEnumerator, [](CSequenceEnumerator* p) { p->Destroy(); }, pContext);
+    // Only a list can be walked from its end; queues and stacks always
+    // walk from their first element out.
+    const bool bFromEnd = !bForward && pSequence->nKind() == kSequenceList;
+    const int32_t nLastNumber = bFromEnd ? int32_t(pSequence->nCount()) : 0;
+    return pWrap<CSequenceLoop>(pEnumerator, [](CSequenceEnumerator* p) { p->Destroy(); }, pContext, nLastNumber);
   }
   SetVmError(pError, kErrNotIterable);
   return nullptr;
