@@ -25,6 +25,11 @@ class IListCollectionFace {
   // A new element equal to the given one (an object of the element type)
   // at the position; false when it cannot be made.
   virtual bool bInsertCopy(int32_t nPosition, void* pElement) noexcept = 0;
+  // As bInsertCopy, the collection's own reason for a refusal recorded in
+  // the error (left unset when it has none to give).
+  virtual bool bInsertCopyWithReason(int32_t nPosition, void* pElement, CXError*) noexcept {
+    return bInsertCopy(nPosition, pElement);
+  }
   // The element at the position goes (the later ones move down); false
   // outside the list.
   virtual bool bRemoveElement(int32_t nPosition) noexcept = 0;

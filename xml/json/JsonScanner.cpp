@@ -6,16 +6,11 @@
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "xml/json/JsonNumbers.h"
+#include "xml/text/HexDigits.h"
 
 namespace {
 
 bool IsHexUnit(char16_t c) noexcept { return c < 128 && JsonScanner::IsHex(static_cast<char>(c)); }
-
-int HexValue(char16_t c) noexcept {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return c - u'A' + 10;
-}
 
 // Resolves the escapes of a string's text in one pass. The escape character
 // is the backslash or the full-width backslash; any other character after
@@ -41,8 +36,7 @@ std::u16string Unescape(std::u16string text) {
       case u'u':
         if (i + 5 < text.size() && IsHexUnit(text[i + 2]) && IsHexUnit(text[i + 3]) && IsHexUnit(text[i + 4]) &&
             IsHexUnit(text[i + 5])) {
-          resolved = static_cast<char16_t>(HexValue(text[i + 2]) << 12 | HexValue(text[i + 3]) << 8 |
-                                           HexValue(text[i + 4]) << 4 | HexValue(text[i + 5]));
+          resolved = static_cast<char16_t>(nParseHex4(text.data() + i + 2));
           out.push_back(resolved);
           i += 5;
           continue;

@@ -85,7 +85,10 @@ class CAttributeListFace final : public CCountedFace<CXmlNode, IListCollectionFa
   bool bInsertNew(int32_t) noexcept override { return false; }
   bool bInsertCopy(int32_t position, void* element) noexcept override {
     CXError error;
-    return Items().nInsert(PositionKey(position), CXmlAttribute::pFromFace(element), &error) == kXmlEditDone;
+    return bInsertCopyWithReason(position, element, &error);
+  }
+  bool bInsertCopyWithReason(int32_t position, void* element, CXError* error) noexcept override {
+    return Items().nInsert(PositionKey(position), CXmlAttribute::pFromFace(element), error) == kXmlEditDone;
   }
   bool bRemoveElement(int32_t position) noexcept override {
     return Items().nDelete(PositionKey(position), nullptr) == kXmlEditDone;
@@ -110,7 +113,10 @@ class CNamespaceListFace final : public CCountedFace<CXmlNode, IListCollectionFa
   bool bInsertNew(int32_t) noexcept override { return false; }
   bool bInsertCopy(int32_t position, void* element) noexcept override {
     CXError error;
-    return Items().nInsert(position, CXmlNamespace::pFromFace(element), &error) == kXmlEditDone;
+    return bInsertCopyWithReason(position, element, &error);
+  }
+  bool bInsertCopyWithReason(int32_t position, void* element, CXError* error) noexcept override {
+    return Items().nInsert(position, CXmlNamespace::pFromFace(element), error) == kXmlEditDone;
   }
   bool bRemoveElement(int32_t position) noexcept override { return Items().nDelete(position, nullptr) == kXmlEditDone; }
   void Clear() noexcept override { Items().nDeleteAll(); }

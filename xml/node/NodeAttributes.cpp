@@ -68,11 +68,13 @@ bool CXmlNode::bAddAttribute(CXmlAttribute* attribute, CXError* error, _xmlAttr*
       return false;
     }
   }
-  // An attribute of another document's tree is copied: its names may live in
-  // that document's dictionary.
+  // An attribute of another document (in its tree, or a detached copy made
+  // from it) is copied into this document: its names may live in the other
+  // document's dictionary.
   xmlAttrPtr linked = item;
-  if (item->parent && item->parent->doc != element->doc) {
-    if (!(linked = xmlCopyProp(nullptr, item))) {
+  if (item->doc && item->doc != element->doc) {
+    linked = reinterpret_cast<xmlAttrPtr>(xmlDocCopyNode(reinterpret_cast<xmlNodePtr>(item), element->doc, 1));
+    if (!linked) {
       RecordXmlError(error, kErrXmlNotLinked);
       return false;
     }

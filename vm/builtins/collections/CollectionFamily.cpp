@@ -30,6 +30,7 @@
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/MapAdapter.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
+#include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/types/variablemodel/IVariable.h"
 #include "vm/types/variablemodel/VariableErrors.h"
 
@@ -102,6 +103,29 @@ bool bOnCollectionInstance(IVariable* pVariable, CExecContext* pContext, CXError
   return true;
 }
 
+// The value object the argument at the position is (Object.Member gives
+// one), else null.
+IVariable* pValueObjectArgument(void** arguments, uint32_t nPosition) noexcept {
+  const auto* slot = arguments ? static_cast<const CStackEntry*>(arguments[nPosition]) : nullptr;
+  return slot ? slot->pValueObjectOrNull() : nullptr;
+}
+
+// Runs a function on a collection member of an instance named by the
+// program (Object.Member) as that member's collection; false for any other
+// variable.
+template <class Function>
+bool bOnMemberReference(IVariable* pVariable, CExecContext* pContext, CXError* pError, Function&& function) {
+  if (!pVariable || pVariable->nGetKind() != kVariableKindMemberRef)
+    return false;
+  auto* pReference = static_cast<CCollectionMemberRef*>(pVariable);
+  CInstance* pInstance = pReference->pInstance();
+  if (!pInstance || CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) != kInstanceUsable)
+    return false;
+  RunOnInstance<CInstanceCollection>(pInstance, pContext, pError, function, pInstance, pContext,
+                                     ArrayValueDescription(pTypeOf(pVariable)), pReference->pMember());
+  return true;
+}
+
 // Runs a collection function on the array argument: an associative array,
 // an object of another component and a class instance with collection
 // members answer through their own interfaces
@@ -118,7 +142,8 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
     return;
   }
   const auto onCollection = [&](const SCollectionCall& c) { function(c, static_cast<CArray*>(nullptr)); };
-  if (bOnCollectionInstance(pVariable, call->pContext, pError, onCollection) ||
+  if (bOnMemberReference(pValueObjectArgument(arguments, nPosition), call->pContext, pError, onCollection) ||
+      bOnCollectionInstance(pVariable, call->pContext, pError, onCollection) ||
       bOnComponentObject(pVariable, call->pContext, pError, onCollection))
     return;
   CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);

@@ -172,19 +172,19 @@ int32_t CInstanceCollection::nRequest(ECollectionInterface which, uint16_t, void
   switch (which) {
     case ECollectionInterface::kReadAny:
     case ECollectionInterface::kRead:
-      *ppInterface = pQueryCollectionInfo(m_pInstance, nullptr, m_pContext, pError);
+      *ppInterface = pQueryCollectionInfo(m_pInstance, m_pMember, m_pContext, pError);
       break;
     case ECollectionInterface::kEdit:
-      *ppInterface = pQueryArrayFunctions(m_pInstance, nullptr, m_pContext, pError);
+      *ppInterface = pQueryArrayFunctions(m_pInstance, m_pMember, m_pContext, pError);
       break;
     case ECollectionInterface::kList: {
       IListEdit* pEditor = nullptr;
-      pQueryArrayEditor(m_pInstance, &pEditor, nullptr, m_pContext, pError);
+      pQueryArrayEditor(m_pInstance, &pEditor, m_pMember, m_pContext, pError);
       *ppInterface = pEditor;
       break;
     }
     case ECollectionInterface::kTable:
-      *ppInterface = pQueryGridEditor(m_pInstance, nullptr, m_pContext, pError);
+      *ppInterface = pQueryGridEditor(m_pInstance, m_pMember, m_pContext, pError);
       break;
     default: break;
   }

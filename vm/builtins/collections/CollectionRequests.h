@@ -12,6 +12,7 @@
 
 class CArray;
 class CAssociativeArray;
+struct CCollectionMember;
 class CInstance;
 class INativeClassCalls;
 class CSequenceContainer;
@@ -120,18 +121,21 @@ class CComponentObjectCollection final : public ICollectionValue {
 };
 
 // A class instance whose class has collection members seen as a collection
-// value: the default member answers the read, edit and list requests
-// through the adapters of its kind. It is described by its type's text.
+// value: the given member (the default one when none is given) answers the
+// read, edit and list requests through the adapters of its kind. It is
+// described by its type's text.
 class CInstanceCollection final : public ICollectionValue {
  public:
-  CInstanceCollection(CInstance* pInstance, CExecContext* pContext, std::u16string description) noexcept
-      : m_pInstance(pInstance), m_pContext(pContext), m_description(std::move(description)) {}
+  CInstanceCollection(CInstance* pInstance, CExecContext* pContext, std::u16string description,
+                      const CCollectionMember* pMember = nullptr) noexcept
+      : m_pInstance(pInstance), m_pMember(pMember), m_pContext(pContext), m_description(std::move(description)) {}
   int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                    CXError* pError) noexcept override;
   std::u16string Description() noexcept override { return m_description; }
 
  private:
   CInstance* m_pInstance;
+  const CCollectionMember* m_pMember;
   CExecContext* m_pContext;
   std::u16string m_description;
 };

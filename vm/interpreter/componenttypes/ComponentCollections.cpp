@@ -146,8 +146,9 @@ class CComponentList final : public IListSource, public IListEditor {
     }
     // An element the collection cannot take where it is asked (a node into
     // its own subtree) is refused, not taken for a lack of memory.
-    if (m_pFace->bInsertCopy(nPosition, pObject)) return kCollectionDone;
-    SetVmError(pError, kErrResetRefused, pszClassNameOf(pInstance));
+    // The collection's own reason, when it gives one, stands.
+    if (m_pFace->bInsertCopyWithReason(nPosition, pObject, pError)) return kCollectionDone;
+    if (!pError || !pError->bIsError()) SetVmError(pError, kErrResetRefused, pszClassNameOf(pInstance));
     return kCollectionFailed;
   }
   uint32_t nDelete(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
