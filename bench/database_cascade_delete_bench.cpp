@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchDeviceRoot.h"
 #include "common/files/PathHelpers.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
@@ -38,17 +39,14 @@ fixture::AnalysisItem Item(const char16_t* name, uint16_t keyWord) {
 }
 
 struct SEngineSide {
-  std::string root;
+  BenchDeviceRoot root{"cascade-bench"};
   CEngineManager manager;
   CDatabaseContext* context = nullptr;
   CFileDataSource* customers = nullptr;
   CFileDataSource* orders = nullptr;
 
   SEngineSide() {
-    char pattern[] = "/tmp/kp-cascade-bench-XXXXXX";
-    root = mkdtemp(pattern);
-    platform::SetDeviceRoot(root);
-    std::filesystem::create_directories(root + "/App");
+    std::filesystem::create_directories(root.path + "/App");
     SetProgramFolder(u"\\App");
     fixture::AnalysisFile customer, order;
     customer.name = u"Customer";
@@ -91,8 +89,6 @@ struct SEngineSide {
   ~SEngineSide() {
     manager.ReleaseContext(context);
     SetProgramFolder(nullptr);
-    platform::SetDeviceRoot("");
-    std::filesystem::remove_all(root);
   }
   CFileDataSource* Source(const char16_t* name) {
     return dynamic_cast<CFileDataSource*>(context->pGetOperationSource(name, kNeedReadWrite, true, u""));
